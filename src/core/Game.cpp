@@ -1,0 +1,159 @@
+#include "core/Game.hpp"
+
+#include "assets/AssetManager.hpp"
+#include "core/Debug.hpp"
+#include "core/GuiContext.hpp"
+#include "gui/Gui.hpp"
+#include "input/InputManager.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "render/RenderManager.hpp"
+#include "states/GameState.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/MainMenuState.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+bool Game::init()
+{
+    if (!Debug::openLogFile())
+        return false;
+
+    settingsManager = SettingsManager::getInstance();
+    if (!settingsManager->load())
+        return false;
+
+    createWindow();
+
+    gui = &getGuiContext();
+    gui->window = &window;
+    gui->gui = std::make_shared<gui::Gui>();
+    gui->gui->setTarget(window);
+
+    gameObjectManager = GameObjectManager::getInstance();
+
+    inputManager = InputManager::getInstance();
+    if (!inputManager->init())
+        return false;
+
+    physicsManager = PhysicsManager::getInstance();
+    renderManager = RenderManager::getInstance();
+    updateManager = UpdateManager::getInstance();
+
+    assetManager = AssetManager::getInstance();
+    if (!assetManager->init(*this))
+        return false;
+
+    // Inactive objects are initialised too: every object exists from here on.
+    for (const auto& object : gameObjectManager->objects)
+    {
+        for (const auto& component : object->components)
+        {
+            if (!component->init())
+                return false;
+        }
+    }
+
+    gameStateManager = GameStateManager::getInstance();
+    gameStateManager->game = this;
+    gameStateManager->current = gameStateManager->mainMenuState;
+    return gameStateManager->current->init(*this);
+}
+
+void Game::createWindow()
+{
+    sf::Uint32 style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
+    window.create(sf::VideoMode(settingsManager->getWidth(), settingsManager->getHeight(), 32), "Ostrel", style,
+                  sf::ContextSettings());
+    // Re-creating a window drops its frame-rate limit, so it is set every time.
+    window.setFramerateLimit(settingsManager->getFps());
+}
+
+bool Game::run()
+{
+    if (!init())
+        return false;
+
+    while (window.isOpen())
+        runFrame();
+
+    shutdown();
+    return true;
+}
+
+void Game::runFrame()
+{
+    sf::Event event;
+    while (window.pollEvent(event))
+    {
+        if (event.type == sf::Event::Closed)
+            window.close();
+        else if (event.type == sf::Event::Resized)
+            window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(event.size.width),
+                                                  static_cast<float>(event.size.height))));
+        gui->gui->handleEvent(event);
+    }
+
+    elapsed = clock.restart();
+    deltaTime = elapsed.asSeconds();
+
+    inputManager->update();
+    stepPhysics(deltaTime);
+    updateObjects(deltaTime);
+    gameStateManager->current->update(deltaTime);
+    render();
+}
+
+void Game::stepPhysics(float frameTime)
+{
+    // The step is the frame's own length, so the first frame runs none.
+    physicsManager->accumulator += frameTime;
+    while (physicsManager->accumulator > frameTime)
+    {
+        physicsManager->step(frameTime);
+        physicsManager->accumulator -= frameTime;
+    }
+}
+
+void Game::updateObjects(float frameTime)
+{
+    for (const auto& object : updateManager->objects)
+    {
+        // Read once: a component that switches its object off does not stop
+        // the object's later components this frame.
+        if (!object->active)
+            continue;
+        for (const auto& component : object->components)
+            component->update(frameTime);
+    }
+}
+
+void Game::render()
+{
+    window.clear(sf::Color(0, 0, 0, 255));
+    for (const auto& drawable : renderManager->drawList)
+    {
+        if (drawable->owner->active)
+            drawable->draw(window);
+    }
+    if (renderManager->drawColliders)
+    {
+        for (const auto& body : renderManager->outlineList)
+            Debug::drawColliders(window, body);
+    }
+    gui->gui->draw();
+    window.display();
+}
+
+void Game::shutdown()
+{
+    Debug::log<Game>("Shutdown", LogLevel::Info);
+    settingsManager->save();
+    for (const auto& object : gameObjectManager->objects)
+        object->components.clear();
+    if (Debug::logFile.is_open())
+        Debug::logFile.close();
+}

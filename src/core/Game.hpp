@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Time.hpp>
+
+class AssetManager;
+class GameObjectManager;
+class GameStateManager;
+class InputManager;
+class PhysicsManager;
+class RenderManager;
+class SettingsManager;
+class UpdateManager;
+struct GuiContext;
+
+// Owns the window and runs start-up, the frame loop and shut-down.
+class Game
+{
+public:
+    // Start-up; false when a step failed (that step has logged why).
+    bool init();
+    // Start-up, the frame loop while the window is open, then shut-down.
+    // Returns false when start-up failed.
+    bool run();
+    // One frame: events, time, input, physics, updates, state, drawing.
+    void runFrame();
+    // Physics steps for one frame of the given length.
+    void stepPhysics(float frameTime);
+    // Component updates of every active object in the update list.
+    void updateObjects(float frameTime);
+    void render();
+    void shutdown();
+
+    // Creates (or re-creates) the window from the settings, frame-rate limit
+    // included.
+    void createWindow();
+
+    sf::RenderWindow window;
+    sf::Clock clock;
+    sf::Time elapsed;
+    float deltaTime = 0;
+    AssetManager* assetManager = nullptr;
+    GameObjectManager* gameObjectManager = nullptr;
+    GameStateManager* gameStateManager = nullptr;
+    InputManager* inputManager = nullptr;
+    PhysicsManager* physicsManager = nullptr;
+    RenderManager* renderManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    UpdateManager* updateManager = nullptr;
+    GuiContext* gui = nullptr;
+};

@@ -1,0 +1,9 @@
+#include "core/GuiContext.hpp"
+
+#include "gui/Gui.hpp"
+
+GuiContext& getGuiContext()
+{
+    static GuiContext context;
+    return context;
+}

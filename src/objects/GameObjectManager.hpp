@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+// Every object of the game, plus the players and the bullet pool.
+class GameObjectManager
+{
+public:
+    static GameObjectManager* getInstance();
+
+    void addObject(std::shared_ptr<GameObject> object);
+    std::shared_ptr<GameObject> findObject(const std::string& name);
+    std::vector<std::shared_ptr<GameObject>> getPlayers();
+    // The pool is used round robin: a bullet still in flight is handed out
+    // again when its turn comes. Empty when the pool is empty.
+    std::shared_ptr<GameObject> takeBullet();
+
+    std::vector<std::shared_ptr<GameObject>> objects;
+    // Position in this list is the player number the input registry uses.
+    std::vector<std::shared_ptr<GameObject>> players;
+    std::vector<std::shared_ptr<GameObject>> bullets;
+    unsigned int nextBullet = 0;
+
+private:
+    GameObjectManager();
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+
+// The objects whose components the frame loop updates.
+class UpdateManager
+{
+public:
+    static UpdateManager* getInstance();
+
+    void addObject(std::shared_ptr<GameObject> object);
+
+    std::vector<std::shared_ptr<GameObject>> objects;
+
+private:
+    UpdateManager();
+};

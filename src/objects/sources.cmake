@@ -1,0 +1,6 @@
+list(APPEND OSTREL_SOURCES
+    src/objects/Component.cpp
+    src/objects/GameObject.cpp
+    src/objects/GameObjectManager.cpp
+    src/objects/UpdateManager.cpp
+)

@@ -1,0 +1,2 @@
+list(APPEND OSTREL_SOURCES
+)

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "states/GameState.hpp"
+
+// Placeholder until the screens land.
+class CreditsState : public GameState
+{
+};

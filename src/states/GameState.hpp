@@ -1,0 +1,15 @@
+#pragma once
+
+class Game;
+
+// One screen of the game. Entering a screen calls init; update runs once per
+// frame while it is current.
+class GameState
+{
+public:
+    virtual ~GameState();
+
+    // Switches every object off; screens switch on what they show.
+    virtual bool init(Game& game);
+    virtual void update(float deltaTime);
+};

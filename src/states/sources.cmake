@@ -1,0 +1,4 @@
+list(APPEND OSTREL_SOURCES
+    src/states/GameState.cpp
+    src/states/GameStateManager.cpp
+)
