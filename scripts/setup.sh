@@ -1,0 +1,53 @@
+# Shared set-up of run.sh, test.sh and bench.sh: sourced, not run.
+
+# Debian packages the game needs to build and run.
+OSTREL_RUNTIME_PACKAGES=(cmake g++ make pkg-config libsfml-dev librapidxml-dev libfreetype-dev libx11-dev fonts-dejavu-core)
+# What the tests need on top: GoogleTest, Google Benchmark, a virtual X server,
+# input and screenshot tools, and Tiled's renderer for the level.
+OSTREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick tiled)
+
+# Runs one named step and says clearly which one failed.
+step() {
+    local name=$1
+    shift
+    echo "==> $name"
+    if ! "$@"; then
+        echo "!! Step failed: $name" >&2
+        exit 1
+    fi
+}
+
+missing_packages() {
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            echo "$package"
+        fi
+    done
+}
+
+# Installs only what is missing; quiet and quick when everything is there.
+ensure_packages() {
+    local missing
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These packages are missing and there is no sudo to install them: $missing" >&2
+            return 1
+        fi
+        sudo="sudo"
+    fi
+    echo "Installing: $missing"
+    # shellcheck disable=SC2086
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+build_jobs() {
+    local jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    echo "${OSTREL_JOBS:-$jobs}"
+}
