@@ -1,15 +1,67 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 class Game;
 
-// Placeholder until asset loading lands.
+namespace gui
+{
+class Texture;
+}
+
+namespace sf
+{
+class Music;
+class Sprite;
+class Texture;
+} // namespace sf
+
+// Owns every image, sprite and music stream of the game under a string key,
+// and builds every object of the game once, during start-up.
 class AssetManager
 {
 public:
-    static AssetManager* getInstance()
-    {
-        static AssetManager instance;
-        return &instance;
-    }
-    bool init(Game& /*game*/) { return true; }
+    static constexpr unsigned bulletPoolSize = 2000;
+    // Every screen is laid out for this size.
+    static constexpr float designWidth = 1920.0f;
+    static constexpr float designHeight = 1080.0f;
+    // Player sprites are drawn at the number of background layers, on speed 500.
+    static constexpr float playerSpeed = 500.0f;
+
+    static AssetManager* getInstance();
+
+    // Loads everything and builds every object; false when a step failed
+    // (it has logged why).
+    bool init(Game& game);
+    // Throws std::out_of_range for a key that is not in the table.
+    std::shared_ptr<gui::Texture> getGuiTexture(const std::string& key);
+
+    bool loadAssets();
+    // Builds the tileset textures, tile layers, players, spawners and blockers
+    // of the map at `path`. A bad map logs one error and gives false; what was
+    // built before the failure stays.
+    bool loadMap(const std::string& path);
+
+    // Relative to the working directory; tests point it elsewhere (and
+    // mapPath with it).
+    std::string assetPath = "../assets/";
+    std::string mapPath = assetPath + "Maps/";
+    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
+    std::unordered_map<std::string, std::shared_ptr<gui::Texture>> guiTextures;
+    // Each bound to the texture of the same key.
+    std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
+    std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
+    Game* game = nullptr;
+
+private:
+    AssetManager();
+
+    // Files the texture under `key`. A sprite does not own its texture, so a
+    // texture that a later entry of the same key displaces is kept alive.
+    void storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
+
+    std::vector<std::shared_ptr<sf::Texture>> displacedTextures;
 };

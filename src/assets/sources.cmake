@@ -1,2 +1,6 @@
 list(APPEND OSTREL_SOURCES
+    src/assets/AssetManager.cpp
+    src/assets/GameObjectFactory.cpp
+    src/assets/LayerBuilder.cpp
+    src/assets/TmxMap.cpp
 )

@@ -1,5 +1,9 @@
 #include "core/Debug.hpp"
 
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+
 #include <cxxabi.h>
 #include <sys/stat.h>
 
@@ -101,7 +105,13 @@ std::string Debug::className(const std::type_info& type)
     return name;
 }
 
-void Debug::drawColliders(sf::RenderWindow& /*window*/, std::shared_ptr<RigidBodyComponent> /*body*/)
+void Debug::drawColliders(sf::RenderWindow& window, std::shared_ptr<RigidBodyComponent> body)
 {
-    // Outlines arrive with the collider shapes.
+    for (const auto& collider : body->colliders)
+    {
+        if (auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider))
+            window.draw(box->shape, sf::RenderStates::Default);
+        else if (auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider))
+            window.draw(circle->shape, sf::RenderStates::Default);
+    }
 }

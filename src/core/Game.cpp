@@ -10,12 +10,18 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
 #include <SFML/Window/Event.hpp>
+
+namespace
+{
+const std::string guiFontPath = "../assets/Fonts/DejaVuSans.ttf";
+} // namespace
 
 bool Game::init()
 {
@@ -32,6 +38,12 @@ bool Game::init()
     gui->window = &window;
     gui->gui = std::make_shared<gui::Gui>();
     gui->gui->setTarget(window);
+    // Without the font no label, counter or key name would show.
+    if (!gui->gui->setFont(guiFontPath))
+    {
+        Debug::log<Game>("Couldn't load font at: " + guiFontPath, LogLevel::Error);
+        return false;
+    }
 
     gameObjectManager = GameObjectManager::getInstance();
 
@@ -142,7 +154,10 @@ void Game::render()
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
-            Debug::drawColliders(window, body);
+        {
+            if (body->owner->active)
+                Debug::drawColliders(window, body);
+        }
     }
     gui->gui->draw();
     window.display();

@@ -1,2 +1,8 @@
 list(APPEND OSTREL_SOURCES
+    src/gameplay/AudioComponent.cpp
+    src/gameplay/ControllerComponent.cpp
+    src/gameplay/PlayerController.cpp
+    src/gameplay/ProjectileController.cpp
+    src/gameplay/ScoreComponent.cpp
+    src/gameplay/SpawnerController.cpp
 )

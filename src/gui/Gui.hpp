@@ -1,22 +1,88 @@
 #pragma once
 
-#include <SFML/Graphics/RenderWindow.hpp>
-#include <SFML/Window/Event.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sf
+{
+class Event;
+class Font;
+class RenderWindow;
+}
 
 namespace gui
 {
 
-// Placeholder until the widget toolkit lands: draws nothing.
+class Group;
+class Widget;
+
+// The root of a widget tree drawn into one window. Its view is the window in
+// pixels, one unit per pixel, whatever size the window has now (also after
+// the window was re-created on the same object).
+//
+// Mouse events go to the topmost visible widget under the mouse. Handlers run
+// inside handleEvent and may change the tree in any way, including emptying it.
 class Gui
 {
 public:
-    void setTarget(sf::RenderWindow& window) { target = &window; }
-    bool handleEvent(const sf::Event&) { return false; }
-    void draw() {}
-    void removeAllWidgets() {}
+    Gui();
+    explicit Gui(sf::RenderWindow& window);
+    Gui(const Gui&) = delete;
+    Gui& operator=(const Gui&) = delete;
+    ~Gui();
+
+    void setTarget(sf::RenderWindow& window);
+    sf::RenderWindow* getTarget() const { return target; }
+
+    // Whether a widget used the event.
+    bool handleEvent(const sf::Event& event);
+    // Draws every visible widget over whatever the window shows; the window's
+    // own view is left as it was.
+    void draw();
+
+    bool add(const std::shared_ptr<Widget>& widget, const std::string& name = "");
+    bool remove(const std::shared_ptr<Widget>& widget);
+    // Forgets the hovered, pressed and focused widgets, then drops every widget.
+    void removeAllWidgets();
+    const std::vector<std::shared_ptr<Widget>>& getWidgets() const;
+    std::shared_ptr<Widget> get(const std::string& name) const;
+
+    // Loads the font for every widget's text; on failure the old font stays.
+    bool setFont(const std::string& path);
+    std::shared_ptr<sf::Font> getFont() const;
+
+    // The pixel view, as large as the window (or the latest resize event
+    // before any window is bound).
+    sf::View getView() const;
+
+    // Whether the widget is in this Gui's tree right now.
+    bool contains(const Widget& widget) const;
 
 private:
+    void updateSize();
+    // The tracked widget if it is still in the tree; forgets it otherwise.
+    std::shared_ptr<Widget> stillInTree(std::weak_ptr<Widget>& tracked) const;
+    // Sends leave and enter as the widget under the mouse changes.
+    void updateHovered(const std::shared_ptr<Widget>& widget);
+    void updateFocused(const std::shared_ptr<Widget>& widget);
+
+    bool mouseMoved(sf::Vector2f point);
+    bool mousePressed(bool left, sf::Vector2f point);
+    bool mouseReleased(bool left, sf::Vector2f point);
+    bool mouseWheelScrolled(float delta, sf::Vector2f point);
+
     sf::RenderWindow* target = nullptr;
+    std::shared_ptr<Group> root;
+    sf::Vector2f size;
+    // Weak, so a removed widget is never kept alive by them; checked against
+    // the tree before every use.
+    std::weak_ptr<Widget> hoveredWidget;
+    std::weak_ptr<Widget> pressedWidget;
+    std::weak_ptr<Widget> focusedWidget;
 };
 
 } // namespace gui

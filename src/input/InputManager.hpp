@@ -1,14 +1,81 @@
 #pragma once
 
-// Placeholder until the input registry lands.
+#include "input/InputTypes.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class GameObject;
+class InputDevice;
+
+// Turns the polled keyboard and gamepad state into per-player callbacks.
+// Players own keys, or one gamepad with some of its buttons and sticks; only
+// players whose object is active get called. Holding Escape closes the window.
 class InputManager
 {
 public:
-    static InputManager* getInstance()
-    {
-        static InputManager instance;
-        return &instance;
-    }
-    bool init() { return true; }
-    void update() {}
+    static InputManager* getInstance();
+
+    // Detects the connected gamepads; always succeeds.
+    bool init();
+    // Rebuilds the free gamepads from those connected now (ids 0 to 3).
+    void detectControllers();
+    // Forgets every key, gamepad and callback, and detects the gamepads again.
+    void reset();
+    // One poll of every registered key, button and stick.
+    void update();
+
+    // The first player to ask keeps the key.
+    void registerKey(int key, int player);
+    // Returns the position of the callback in the player's list for that type.
+    std::size_t addKeyboardAction(InputEventType type, KeyCallback callback, int player);
+    // Gives the player the lowest free gamepad; false when none is free.
+    bool assignController(int player);
+    void registerStick(Joystick stick, int player);
+    void registerButton(Button button, int player);
+    void setStickAction(int player, StickCallback callback);
+    // Returns the position of the callback in the player's list for that type.
+    std::size_t addButtonAction(int player, InputEventType type, ButtonCallback callback);
+
+    // Where the key, button and axis states come from; SFML's unless replaced.
+    void setDevice(std::shared_ptr<InputDevice> device);
+
+    static constexpr unsigned controllerCount = 4;
+    // SFML axes run from -100 to 100; smaller readings than this are noise.
+    static constexpr float deadZone = 25.0f;
+    static constexpr float axisRange = 100.0f;
+    static constexpr int escapeKey = 36;
+
+    std::unordered_map<int, int> keyOwners;
+    // Registered keys that were down at the previous poll.
+    std::unordered_set<int> pressedKeys;
+    std::unordered_map<int, std::unordered_map<InputEventType, std::vector<KeyCallback>>> keyActions;
+    // Connected gamepads no player has yet.
+    std::set<unsigned> freeControllers;
+    std::unordered_map<int, unsigned> controllerOf;
+    std::unordered_map<unsigned, std::unordered_set<Joystick>> registeredSticks;
+    // Last reported position per gamepad and stick, raw units after the dead zone.
+    std::unordered_map<unsigned, std::unordered_map<Joystick, sf::Vector2f>> stickPositions;
+    // Duplicates are kept: a button registered twice is polled twice.
+    std::unordered_map<unsigned, std::vector<Button>> registeredButtons;
+    std::unordered_map<unsigned, std::unordered_set<Button>> pressedButtons;
+    std::unordered_map<int, StickCallback> stickActions;
+    std::unordered_map<int, std::unordered_map<InputEventType, std::vector<ButtonCallback>>> buttonActions;
+
+private:
+    InputManager();
+
+    void pollKeys(const std::vector<std::shared_ptr<GameObject>>& players);
+    void pollButtons(int player, unsigned id, bool active);
+    void pollSticks(int player, unsigned id, bool active);
+    // False once a callback has reset the registry or moved the gamepad.
+    bool ownsController(int player, unsigned id) const;
+
+    std::shared_ptr<InputDevice> device;
 };

@@ -1,23 +1,49 @@
 #pragma once
 
-// Placeholder until the settings file lands.
+#include "input/SettingsFile.hpp"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The game's configuration, read from the settings file at start-up and
+// written back at shut-down. Absent keys keep the values set here.
 class SettingsManager
 {
 public:
-    static SettingsManager* getInstance()
-    {
-        static SettingsManager instance;
-        return &instance;
-    }
-    bool load() { return true; }
-    void save() {}
-    unsigned getFps() const { return fps; }
-    unsigned getWidth() const { return width; }
-    unsigned getHeight() const { return height; }
-    bool& getFullscreen() { return fullscreen; }
+    static SettingsManager* getInstance();
 
+    // False when the file cannot be read or a key binding names no key.
+    bool load();
+    // Puts the typed values back and rewrites the file; the bindings keep
+    // the texts that load read.
+    void save();
+
+    unsigned getFps();
+    unsigned getWidth();
+    unsigned getHeight();
+    unsigned getPlayers();
+    bool& getFullscreen();
+    unsigned& getVolume();
+    // index 0 is player 1; throws std::out_of_range past the last player.
+    std::vector<bool>::reference usesController(std::size_t index);
+    // Throws std::out_of_range for an unknown player ("player1" to "player4")
+    // or action ("up", "left", "down", "right", "dash").
+    int& getKeyBinding(const std::string& playerName, const std::string& action);
+
+    std::string settingsPath = "../config/settings.txt";
+    SettingsFile settingsFile;
     unsigned fps = 60;
     unsigned width = 720;
     unsigned height = 480;
     bool fullscreen = false;
+    std::vector<bool> useController;
+    // Player name to action name to key code.
+    std::unordered_map<std::string, std::unordered_map<std::string, int>> keyBindings;
+    unsigned players = 1;
+    unsigned volume = 1;
+
+private:
+    SettingsManager() = default;
 };

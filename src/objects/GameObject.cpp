@@ -1,5 +1,16 @@
 #include "objects/GameObject.hpp"
 
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "physics/CollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <cstdlib>
 #include <utility>
 
 namespace
@@ -35,4 +46,49 @@ void GameObject::activate()
     active = true;
     setPosition(spawnPosition);
     setRotation(0);
+
+    if (auto body = getComponent<RigidBodyComponent>())
+    {
+        body->owner->setPosition(spawnPosition);
+        for (const auto& collider : body->colliders)
+            collider->setPosition(spawnPosition);
+        // Whatever was pushed while the object was off must never be applied.
+        body->forces.clear();
+        body->impulses.clear();
+        body->acceleration = sf::Vector2f(0, 0);
+        body->velocity = sf::Vector2f(0, 0);
+    }
+
+    // The sprite's next update moves it onto the object plus its offset.
+    if (auto spriteComponent = getComponent<SpriteComponent>())
+    {
+        if (spriteComponent->sprite)
+            spriteComponent->sprite->setPosition(spawnPosition);
+    }
+
+    // Timers and the point interval carry over between games on purpose.
+    if (auto score = getComponent<ScoreComponent>())
+        score->score = 0;
+
+    // The play screen empties the input registry just before, so the player
+    // binds its input afresh.
+    if (auto player = getComponent<PlayerController>())
+    {
+        player->direction = sf::Vector2f(0, 0);
+        player->init();
+    }
+
+    // Never the wave pattern (0): a new game starts with one of the others.
+    if (auto spawner = getComponent<SpawnerController>())
+    {
+        spawner->pattern = (std::rand() % 8) + 1;
+        spawner->fireInterval = spawner->baseFireInterval;
+    }
+
+    // Bullets are parked off screen; spawners switch them on when they fire.
+    if (getComponent<ProjectileController>())
+    {
+        setPosition(sf::Vector2f(-200, -200));
+        active = false;
+    }
 }

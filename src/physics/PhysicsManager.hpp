@@ -1,15 +1,38 @@
 #pragma once
 
-// Placeholder until the physics pass lands.
+#include <memory>
+#include <vector>
+
+class RigidBodyComponent;
+struct CollisionData;
+
+// The physics pass: finds overlapping colliders, separates contacting bodies,
+// reports collisions and integrates forces into motion.
 class PhysicsManager
 {
 public:
-    static PhysicsManager* getInstance()
-    {
-        static PhysicsManager instance;
-        return &instance;
-    }
-    void step(float /*deltaTime*/) {}
+    static PhysicsManager* getInstance();
 
+    // One step of deltaTime seconds: detect, resolve, integrate.
+    void step(float deltaTime);
+    // Tests every pair (i < j) of active bodies that contains a player.
+    void detectCollisions();
+    // Separates the contacts in order until the first one already moving apart.
+    void resolveCollisions();
+    // Forces and impulses into velocity, velocity into position, for active bodies.
+    void integrate(float deltaTime);
+    // The tests of one pair: bodyA's owner has been found active; bodyB's
+    // active flag is read here. Records contacts and calls bodyA's report.
+    void detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
+                    const std::shared_ptr<RigidBodyComponent>& bodyB);
+
+    // In the order the factory added them; never reordered.
+    std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
+    // The contacts of the latest step.
+    std::vector<std::shared_ptr<CollisionData>> contacts;
+    // Owned by the frame loop, which runs one step per frame time it holds.
     float accumulator = 0;
+
+private:
+    PhysicsManager();
 };

@@ -2,17 +2,23 @@
 
 #include "objects/Component.hpp"
 
-#include <SFML/Graphics/RenderWindow.hpp>
-
 #include <memory>
-#include <utility>
+
+namespace sf
+{
+class RenderTarget;
+}
 
 // A component that draws; lower draw orders are drawn first.
 class RenderComponent : public Component
 {
 public:
-    RenderComponent(int drawOrder, std::shared_ptr<GameObject> owner) : Component(std::move(owner)), drawOrder(drawOrder) {}
-    virtual void draw(sf::RenderWindow& window) = 0;
+    RenderComponent(int drawOrder, std::shared_ptr<GameObject> owner);
 
+    // Takes any render target, so the window and off-screen textures draw
+    // the same way.
+    virtual void draw(sf::RenderTarget& target) = 0;
+
+    // Set at construction and never changed: the draw list is sorted on it.
     int drawOrder;
 };

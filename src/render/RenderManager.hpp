@@ -7,17 +7,21 @@
 
 class RigidBodyComponent;
 
-// Placeholder until drawing lands.
+// Every drawable component of the game, kept in drawing order.
 class RenderManager
 {
 public:
-    static RenderManager* getInstance()
-    {
-        static RenderManager instance;
-        return &instance;
-    }
+    static RenderManager* getInstance();
 
+    // Appends and re-sorts the whole list; all insertions happen while loading.
+    void addDrawable(std::shared_ptr<RenderComponent> component);
+
+    // Ascending draw order; equal draw orders keep no defined order.
     std::vector<std::shared_ptr<RenderComponent>> drawList;
+    // Bodies whose colliders the debug view outlines, in the order added.
     std::vector<std::shared_ptr<RigidBodyComponent>> outlineList;
     bool drawColliders = false;
+
+private:
+    RenderManager();
 };

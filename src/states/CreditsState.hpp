@@ -2,7 +2,9 @@
 
 #include "states/GameState.hpp"
 
-// Placeholder until the screens land.
+// The credits picture and a way back.
 class CreditsState : public GameState
 {
+public:
+    bool init(Game& game) override;
 };

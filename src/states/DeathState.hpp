@@ -1,8 +1,8 @@
 #pragma once
 
-#include "states/GameState.hpp"
+#include "states/ContentlessState.hpp"
 
-// Placeholder until the screens land.
-class DeathState : public GameState
+// Reserved for a game-over screen; a finished game returns to the main menu instead.
+class DeathState : public ContentlessState
 {
 };

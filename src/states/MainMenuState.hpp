@@ -2,7 +2,9 @@
 
 #include "states/GameState.hpp"
 
-// Placeholder until the screens land.
+// The title screen: play, options, credits and quit.
 class MainMenuState : public GameState
 {
+public:
+    bool init(Game& game) override;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "states/GameState.hpp"
+#include "states/ContentlessState.hpp"
 
-// Placeholder until the screens land.
-class PauseState : public GameState
+// Reserved for pausing a game; nothing enters it yet.
+class PauseState : public ContentlessState
 {
 };

@@ -1,4 +1,10 @@
 list(APPEND OSTREL_SOURCES
+    src/states/ContentlessState.cpp
+    src/states/CreditsState.cpp
     src/states/GameState.cpp
     src/states/GameStateManager.cpp
+    src/states/MainMenuState.cpp
+    src/states/OptionsState.cpp
+    src/states/PlayState.cpp
+    src/states/ScreenButton.cpp
 )

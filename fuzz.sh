@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the map reader and the settings reader with
+# clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, runs each
+# for a bounded time on a fresh copy of its seed corpus, and reports.
+# Exits non-zero when a target crashed; the input that did it is kept under
+# build-fuzz/artifacts/. OSTREL_FUZZ_SECONDS sets the time per target (60).
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+seconds=${OSTREL_FUZZ_SECONDS:-60}
+build=build-fuzz
+targets=(fuzz_tmx fuzz_settings_line fuzz_settings_file)
+
+step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}" clang libclang-rt-14-dev
+
+# The game library gets the sanitizers and the fuzzer's coverage hooks; only
+# the targets link libFuzzer itself. -O1 without NDEBUG keeps the asserts.
+sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+step "Configuring (fuzzers)" env CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DOSTREL_BUILD_FUZZERS=ON -DOSTREL_BUILD_TESTS=OFF -DOSTREL_SANITIZE=OFF >/dev/null
+step "Building (fuzzers)" cmake --build "$build" -j "$(build_jobs)" --target "${targets[@]}"
+
+# Fresh, writable seed corpora, from our own files only.
+make_corpora() {
+    local corpus=$build/corpus
+    rm -rf "$corpus" "$build/artifacts"
+    mkdir -p "$corpus/fuzz_tmx" "$corpus/fuzz_settings_line" "$corpus/fuzz_settings_file" "$build/artifacts"
+
+    cp fuzz/corpus/tmx/* tools/maps/topdowntest01.tmx "$corpus/fuzz_tmx/"
+    cp tests/data/assets/*.tmx "$corpus/fuzz_tmx/" 2>/dev/null || true
+    # The level cut short, once in the middle of a layer and once in the objects.
+    head -c 4000 tools/maps/topdowntest01.tmx >"$corpus/fuzz_tmx/level-cut-in-layer.tmx"
+    head -c 12000 tools/maps/topdowntest01.tmx >"$corpus/fuzz_tmx/level-cut-in-objects.tmx"
+
+    cp fuzz/corpus/settings/* config/settings.txt "$corpus/fuzz_settings_file/"
+    cp fuzz/corpus/settings/* "$corpus/fuzz_settings_line/"
+    # Every line of the shipped settings on its own.
+    local number=0 line
+    while IFS= read -r line; do
+        number=$((number + 1))
+        printf '%s' "$line" >"$corpus/fuzz_settings_line/settings-line-$number.txt"
+    done <config/settings.txt
+}
+step "Making the seed corpora" make_corpora
+
+dictionary_of() {
+    case $1 in
+        fuzz_tmx) echo fuzz/tmx.dict ;;
+        *) echo fuzz/settings.dict ;;
+    esac
+}
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+failed=()
+summary=()
+for target in "${targets[@]}"; do
+    echo "==> Fuzzing $target for ${seconds}s"
+    log=$build/$target.log
+    status=0
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -dict="$(dictionary_of "$target")" -artifact_prefix="$build/artifacts/$target-" \
+        "$build/corpus/$target" >"$log" 2>&1 || status=$?
+
+    executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+    coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+' "$log" | tail -n 1 || true)
+    if [ "$status" -eq 0 ]; then
+        result="no crash"
+    else
+        result="CRASHED (exit $status), see $log"
+        failed+=("$target")
+    fi
+    summary+=("$(printf '%-20s %12s runs %8s/s   %-34s %s' "$target" "${executions:-?}" "${speed:-?}" "${coverage:-?}" "$result")")
+done
+
+echo "==> Summary (corpora and logs in $build/)"
+printf '%s\n' "${summary[@]}"
+if [ "${#failed[@]}" -gt 0 ]; then
+    echo "!! Crashed: ${failed[*]}; the inputs are in $build/artifacts/:" >&2
+    ls -1 "$build/artifacts" >&2
+    exit 1
+fi
+echo "==> No crash"

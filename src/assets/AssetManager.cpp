@@ -1,0 +1,394 @@
+#include "assets/AssetManager.hpp"
+
+#include "assets/GameObjectFactory.hpp"
+#include "assets/LayerBuilder.hpp"
+#include "assets/TmxMap.hpp"
+#include "core/Debug.hpp"
+#include "gameplay/AudioComponent.hpp"
+#include "gui/Texture.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "objects/UpdateManager.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/FileInputStream.hpp>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+struct AssetFile
+{
+    const char* key;
+    const char* file;
+};
+
+const AssetFile screenFiles[] = {
+    {"Mainmenu", "Screens/Mainscreen.png"},
+    {"Gameover", "Screens/Gameover.png"},
+    {"Credits", "Screens/Credits.png"},
+    {"Options", "Screens/Options.png"},
+};
+
+const AssetFile guiTextureFiles[] = {
+    {"playTexture", "Buttons/PlayButton.png"},
+    {"playTextureHover", "Buttons/PlayButtonHover.png"},
+    {"optionsTexture", "Buttons/OptionsButton.png"},
+    {"optionsTextureHover", "Buttons/OptionsButtonHover.png"},
+    {"creditsTexture", "Buttons/CreditsButton.png"},
+    {"creditsTextureHover", "Buttons/CreditsButtonHover.png"},
+    {"quitTexture", "Buttons/QuitButton.png"},
+    {"quitTextureHover", "Buttons/QuitButtonHover.png"},
+    {"backTexture", "Buttons/BackButton.png"},
+    {"backTextureHover", "Buttons/BackButtonHover.png"},
+    {"retryTexture", "Buttons/RetryButton.png"},
+    {"retryTextureHover", "Buttons/RetryButtonHover.png"},
+    {"fullscreenLabel", "Labels/Fullscreen.png"},
+    {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
+    {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
+    {"checkbox_checked", "Other/Checkbox_checked.png"},
+    {"volumeLabel", "Labels/Volume.png"},
+    {"volumeHoverLabel", "Labels/VolumeHover.png"},
+    {"sliderTrack", "Other/SliderTrack.png"},
+    {"sliderThumb", "Other/SliderThumb.png"},
+    {"controllerLabel", "Labels/Controller.png"},
+    {"controllerHoverLabel", "Labels/ControllerHover.png"},
+    {"emptyKey", "Other/Key_empty.png"},
+    {"emptyButton", "Other/Gamepad_button.png"},
+    {"emptyStick", "Other/Gamepad_stick.png"},
+};
+
+const AssetFile musicFiles[] = {
+    {"Track00", "Audio/vesp00.wav"}, {"Track01", "Audio/vesp01.wav"}, {"Track02", "Audio/vesp02.wav"},
+    {"Track03", "Audio/vesp03.wav"}, {"Track04", "Audio/vesp04.wav"},
+};
+
+// The jukebox plays the playlist from the last track to the first.
+const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
+
+const char* const mapFile = "topdowntest01.tmx";
+const sf::Vector2f designCentre(960, 540);
+
+sf::Vector2f sizeOf(const sf::Texture& texture)
+{
+    return sf::Vector2f(static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y));
+}
+
+std::string badNumber(const TmxObject& object, const TmxProperty& property, const char* problem)
+{
+    return "property \"" + property.name + "\" of object \"" + object.name + "\" " + problem + ": \"" + property.value +
+           "\"";
+}
+
+// The standard conversions read the map's numbers; a malformed one is a bad
+// map, not a crash.
+bool readInt(const TmxObject& object, const TmxProperty& property, int& value, std::string& error)
+{
+    try
+    {
+        value = std::stoi(property.value);
+        return true;
+    }
+    catch (const std::invalid_argument&)
+    {
+        error = badNumber(object, property, "is not a number");
+    }
+    catch (const std::out_of_range&)
+    {
+        error = badNumber(object, property, "is out of range");
+    }
+    return false;
+}
+
+bool readFloat(const TmxObject& object, const TmxProperty& property, float& value, std::string& error)
+{
+    try
+    {
+        value = std::stof(property.value);
+        return true;
+    }
+    catch (const std::invalid_argument&)
+    {
+        error = badNumber(object, property, "is not a number");
+    }
+    catch (const std::out_of_range&)
+    {
+        error = badNumber(object, property, "is out of range");
+    }
+    return false;
+}
+
+} // namespace
+
+AssetManager::AssetManager()
+{
+    Debug::log<AssetManager>("Constructed", LogLevel::Info);
+}
+
+AssetManager* AssetManager::getInstance()
+{
+    static AssetManager instance;
+    return &instance;
+}
+
+bool AssetManager::init(Game& newGame)
+{
+    Debug::log<AssetManager>("Initializing", LogLevel::Info);
+    game = &newGame;
+    return loadAssets();
+}
+
+std::shared_ptr<gui::Texture> AssetManager::getGuiTexture(const std::string& key)
+{
+    return guiTextures.at(key);
+}
+
+void AssetManager::storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture)
+{
+    auto existing = textures.find(key);
+    if (existing != textures.end())
+    {
+        displacedTextures.push_back(existing->second);
+        existing->second = std::move(texture);
+    }
+    else
+    {
+        textures.emplace(key, std::move(texture));
+    }
+}
+
+bool AssetManager::loadAssets()
+{
+    GameObjectFactory factory;
+
+    // An image that cannot be loaded leaves its texture empty; loading goes on.
+    auto bulletTexture = std::make_shared<sf::Texture>();
+    storeTexture("Bullet", bulletTexture);
+    bulletTexture->loadFromFile(assetPath + "Projectile/projectile.png");
+    auto bulletSprite = std::make_shared<sf::Sprite>();
+    sprites["Bullet"] = bulletSprite;
+    bulletSprite->setTexture(*bulletTexture, false);
+    sf::Vector2f bulletSize = sizeOf(*bulletTexture);
+    // Every bullet has a sprite of its own; all share the one texture.
+    for (unsigned i = 0; i < bulletPoolSize; ++i)
+        factory.createBullet(bulletSize, sf::Vector2f(designWidth, designHeight),
+                             std::make_shared<sf::Sprite>(*bulletSprite));
+
+    for (const AssetFile& screen : screenFiles)
+    {
+        auto texture = std::make_shared<sf::Texture>();
+        storeTexture(screen.key, texture);
+        texture->loadFromFile(assetPath + screen.file);
+        auto sprite = std::make_shared<sf::Sprite>();
+        sprites[screen.key] = sprite;
+        sprite->setTexture(*texture, false);
+
+        int type = std::string(screen.key) == "Mainmenu" ? ObjectType::Menu : 0;
+        auto object = std::make_shared<GameObject>(screen.key, type);
+        auto spriteComponent = std::make_shared<SpriteComponent>(0, object);
+        spriteComponent->setSprite(sprite);
+        sf::Vector2f size = sizeOf(*texture);
+        // A picture that failed to load stays unscaled rather than infinite.
+        if (size.x > 0 && size.y > 0)
+            sprite->setScale(designWidth / size.x, designHeight / size.y);
+        sprite->setPosition(designCentre);
+
+        object->addComponent(spriteComponent);
+        factory.renderManager->addDrawable(spriteComponent);
+        factory.gameObjectManager->addObject(object);
+        object->setOrigin(0, 0);
+    }
+
+    // The screens cannot be built without their images: a missing one stops
+    // the start-up.
+    for (const AssetFile& image : guiTextureFiles)
+    {
+        auto texture = std::make_shared<gui::Texture>();
+        guiTextures[image.key] = texture;
+        std::string path = assetPath + image.file;
+        if (!texture->load(path, {}, {}, gui::Texture::defaultSmooth))
+        {
+            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path, LogLevel::Error);
+            return false;
+        }
+    }
+
+    for (const AssetFile& track : musicFiles)
+    {
+        auto stream = std::make_shared<sf::Music>();
+        music[track.key] = stream;
+        stream->openFromFile(assetPath + track.file);
+    }
+
+    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectType::Menu | ObjectType::Play);
+    auto audio = std::make_shared<AudioComponent>(jukebox);
+    for (const char* key : playlist)
+        audio->addTrack(music.at(key));
+    audio->setVolume(static_cast<float>(SettingsManager::getInstance()->getVolume()));
+    audio->setLoop(true);
+    jukebox->addComponent(audio);
+    factory.gameObjectManager->addObject(jukebox);
+    factory.updateManager->addObject(jukebox);
+
+    return loadMap(mapPath + mapFile);
+}
+
+bool AssetManager::loadMap(const std::string& path)
+{
+    GameObjectFactory factory;
+
+    sf::FileInputStream file;
+    if (!file.open(path))
+    {
+        Debug::log<AssetManager>("Couldn't load map at: " + mapPath, LogLevel::Error);
+        return false;
+    }
+
+    // Read in chunks rather than trusting the reported size, then end the
+    // text with the zero the reader needs.
+    std::vector<char> text;
+    char chunk[4096];
+    sf::Int64 count = 0;
+    while ((count = file.read(chunk, sizeof chunk)) > 0)
+        text.insert(text.end(), chunk, chunk + count);
+    text.push_back('\0');
+    std::string problem;
+    std::unique_ptr<TmxMap> map = parseTmx(text.data(), problem);
+    text = std::vector<char>();
+
+    auto fail = [&path](const std::string& reason) {
+        Debug::log<AssetManager>("Couldn't load map at: " + path + ": " + reason, LogLevel::Error);
+        return false;
+    };
+    if (!map)
+        return fail(problem);
+
+    Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map->width) + ", " +
+                                 std::to_string(map->height) + " and tile size: " + std::to_string(map->tileWidth) +
+                                 ", " + std::to_string(map->tileHeight),
+                             LogLevel::Info);
+
+    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
+    for (const TmxTileset& tileset : map->tilesets)
+    {
+        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
+                                     ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
+                                     std::to_string(tileset.tileHeight),
+                                 LogLevel::Info);
+        auto texture = std::make_shared<sf::Texture>();
+        if (!texture->loadFromFile(mapPath + tileset.imageSource))
+        {
+            Debug::log<AssetManager>("Couldn't load texture at: " + mapPath + tileset.imageSource, LogLevel::Error);
+            return false;
+        }
+        storeTexture(tileset.name, texture);
+        tilesetTextures[tileset.name] = texture;
+    }
+
+    int backgroundLayerCount = 0;
+    for (const TmxLayer& layer : map->layers)
+    {
+        if (layer.name == "Background")
+            ++backgroundLayerCount;
+    }
+
+    for (std::size_t i = 0; i < map->layers.size(); ++i)
+    {
+        const TmxLayer& layer = map->layers[i];
+        Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width) +
+                                     " and height: " + std::to_string(layer.height),
+                                 LogLevel::Info);
+        BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetTextures);
+        factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
+    }
+
+    unsigned players = SettingsManager::getInstance()->getPlayers();
+    unsigned textureCounter = 0;
+    // The groups' names and visibility are not consulted: hidden groups count.
+    for (const TmxObjectGroup& group : map->objectGroups)
+    {
+        for (const TmxObject& object : group.objects)
+        {
+            sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
+            int playerId = -1;
+            sf::Vector2f size(0, 0);
+            sf::Vector2f facing(0, 0);
+            float fullAngle = 0;
+            std::shared_ptr<sf::Sprite> sprite;
+
+            for (const TmxProperty& property : object.properties)
+            {
+                const std::string& name = property.name;
+                // Read like the others so that a malformed value is caught, then unused.
+                int unusedInt = 0;
+                float unusedFloat = 0;
+                bool converted = true;
+                if (name == "Texture")
+                {
+                    auto texture = std::make_shared<sf::Texture>();
+                    if (!texture->loadFromFile(assetPath + property.value))
+                    {
+                        Debug::log<AssetManager>("Couldn't load texture at: " + assetPath + property.value,
+                                                 LogLevel::Error);
+                        return false;
+                    }
+                    std::string key = object.name + std::to_string(textureCounter);
+                    ++textureCounter;
+                    size = sizeOf(*texture);
+                    storeTexture(key, texture);
+                    sprite = std::make_shared<sf::Sprite>();
+                    sprite->setTexture(*texture, false);
+                    sprites[key] = sprite;
+                }
+                else if (name == "PlayerID")
+                    converted = readInt(object, property, playerId, problem);
+                else if (name == "FacingX")
+                    converted = readFloat(object, property, facing.x, problem);
+                else if (name == "FacingY")
+                    converted = readFloat(object, property, facing.y, problem);
+                else if (name == "Fullangle")
+                    converted = readFloat(object, property, fullAngle, problem);
+                else if (name == "TextureRectLeft" || name == "TextureRectTop")
+                    converted = readInt(object, property, unusedInt, problem);
+                else if (name == "Bounciness" || name == "Mass")
+                    converted = readFloat(object, property, unusedFloat, problem);
+                if (!converted)
+                    return fail(problem);
+            }
+
+            if (object.type == "Player")
+            {
+                if (playerId == -1)
+                {
+                    Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
+                    return false;
+                }
+                if (!sprite)
+                    return fail("player \"" + object.name + "\" has no \"Texture\" property");
+                // Compared unsigned: a negative id is a very large slot and is never created.
+                if (static_cast<unsigned>(playerId) < players)
+                    factory.createPlayer(position, size, playerId, playerSpeed, backgroundLayerCount,
+                                         std::make_shared<sf::Sprite>(*sprite));
+            }
+            else if (object.type == "Blocker")
+            {
+                factory.createBlocker(
+                    position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+            }
+            else if (object.type == "Spawner")
+            {
+                factory.createSpawner(position, facing, fullAngle);
+            }
+        }
+    }
+    return true;
+}

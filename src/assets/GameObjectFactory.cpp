@@ -1,0 +1,126 @@
+#include "assets/GameObjectFactory.hpp"
+
+#include "core/Debug.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "render/LayerComponent.hpp"
+#include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <utility>
+
+namespace
+{
+const sf::Vector2f bulletParkingPosition(-200, -200);
+} // namespace
+
+GameObjectFactory::GameObjectFactory()
+    : gameObjectManager(GameObjectManager::getInstance()), physicsManager(PhysicsManager::getInstance()),
+      renderManager(RenderManager::getInstance()), updateManager(UpdateManager::getInstance())
+{
+}
+
+void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed,
+                                     int drawOrder, std::shared_ptr<sf::Sprite> sprite)
+{
+    auto object = std::make_shared<GameObject>("Player", ObjectType::Play | ObjectType::Player, position);
+
+    auto spriteComponent = std::make_shared<SpriteComponent>(drawOrder, object);
+    spriteComponent->setSprite(std::move(sprite));
+    // The controller finds the body itself when it is initialised.
+    auto controller = std::make_shared<PlayerController>(object, static_cast<unsigned>(playerId), speed);
+    auto body = std::make_shared<RigidBodyComponent>(object, 0.0f, playerMass);
+    auto collider = std::make_shared<CircleCollisionComponent>(false, size.x * 0.5f, object, body);
+    auto score = std::make_shared<ScoreComponent>(object);
+
+    object->addComponent(spriteComponent);
+    object->addComponent(controller);
+    object->addComponent(body);
+    object->addComponent(collider);
+    object->addComponent(score);
+    body->colliders.push_back(collider);
+
+    gameObjectManager->addObject(object);
+    renderManager->addDrawable(spriteComponent);
+    renderManager->outlineList.push_back(body);
+    updateManager->addObject(object);
+    physicsManager->bodies.push_back(body);
+}
+
+void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds,
+                                     std::shared_ptr<sf::Sprite> sprite)
+{
+    auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet, bulletParkingPosition);
+
+    auto spriteComponent = std::make_shared<SpriteComponent>(bulletDrawOrder, object);
+    spriteComponent->setSprite(std::move(sprite));
+    auto controller = std::make_shared<ProjectileController>(object, sf::Vector2f(0, -1), bulletSpeed, bounds);
+    auto body = std::make_shared<RigidBodyComponent>(object, 0.0f, bulletMass);
+    auto collider = std::make_shared<CircleCollisionComponent>(false, size.x * 0.5f, object, body);
+
+    object->addComponent(spriteComponent);
+    object->addComponent(controller);
+    object->addComponent(body);
+    object->addComponent(collider);
+    body->colliders.push_back(collider);
+
+    gameObjectManager->addObject(object);
+    renderManager->addDrawable(spriteComponent);
+    renderManager->outlineList.push_back(body);
+    updateManager->addObject(object);
+    physicsManager->bodies.push_back(body);
+}
+
+void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle)
+{
+    auto object = std::make_shared<GameObject>("Spawner", ObjectType::Play | ObjectType::Spawner, position);
+    object->addComponent(std::make_shared<SpawnerController>(0.0f, object, facing, fullAngle));
+    object->setPosition(position);
+
+    gameObjectManager->addObject(object);
+    updateManager->addObject(object);
+}
+
+void GameObjectFactory::createBlocker(const sf::Vector2f& position, const sf::Vector2f& size)
+{
+    auto object = std::make_shared<GameObject>("Blocker", ObjectType::Play | ObjectType::Blocker, position);
+
+    auto body = std::make_shared<RigidBodyComponent>(object, 0.0f, blockerMass);
+    auto collider = std::make_shared<BoxCollisionComponent>(false, size.x, size.y, object, body);
+    body->colliders.push_back(collider);
+    object->addComponent(body);
+    object->addComponent(collider);
+
+    gameObjectManager->addObject(object);
+    renderManager->outlineList.push_back(body);
+    updateManager->addObject(object);
+    physicsManager->bodies.push_back(body);
+}
+
+void GameObjectFactory::createLayer(int type, std::vector<std::shared_ptr<sf::Sprite>> tiles, int drawOrder)
+{
+    if (!(type & (ObjectType::Background | ObjectType::Foreground)))
+    {
+        Debug::log<GameObjectFactory>("Can't create layer since it's neither foreground nor background!",
+                                      LogLevel::Warning);
+        return;
+    }
+
+    std::string name = (type & ObjectType::Background) ? "Background" : "Foreground";
+    auto object = std::make_shared<GameObject>(name, type);
+    auto layer = std::make_shared<LayerComponent>(drawOrder, object, std::move(tiles));
+    object->addComponent(layer);
+
+    gameObjectManager->addObject(object);
+    renderManager->addDrawable(layer);
+}

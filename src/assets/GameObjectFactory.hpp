@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <vector>
+
+class GameObjectManager;
+class PhysicsManager;
+class RenderManager;
+class UpdateManager;
+
+namespace sf
+{
+class Sprite;
+}
+
+// Assembles the objects the world is made of and hands them and their
+// components to the managers. Used only while loading.
+class GameObjectFactory
+{
+public:
+    // The bullets' draw order: above every layer of the usual maps.
+    static constexpr int bulletDrawOrder = 10;
+    static constexpr float bulletSpeed = 1000.0f;
+    static constexpr float playerMass = 0.25f;
+    static constexpr float bulletMass = 1.0f;
+    // Walls never move: their inverse mass is about 1e-30.
+    static constexpr float blockerMass = 1e30f;
+
+    GameObjectFactory();
+
+    // `size` is the player image's size; only its x is used, for the radius.
+    void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed, int drawOrder,
+                      std::shared_ptr<sf::Sprite> sprite);
+    // Parked at (-200, -200), outside the visible field; `bounds` is the play area.
+    void createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds, std::shared_ptr<sf::Sprite> sprite);
+    void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
+    void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
+    // `type` must hold ObjectType::Background or ObjectType::Foreground;
+    // any other layer is refused with a warning.
+    void createLayer(int type, std::vector<std::shared_ptr<sf::Sprite>> tiles, int drawOrder);
+
+    GameObjectManager* gameObjectManager;
+    PhysicsManager* physicsManager;
+    RenderManager* renderManager;
+    UpdateManager* updateManager;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct TmxMap;
+
+namespace sf
+{
+class Sprite;
+class Texture;
+} // namespace sf
+
+// What one tile layer of the map becomes, ready for GameObjectFactory::createLayer.
+struct BuiltLayer
+{
+    int type = 0;
+    std::vector<std::shared_ptr<sf::Sprite>> tiles;
+    int drawOrder = 0;
+};
+
+// Turns a tile layer of the parsed map into tile sprites, a type and a draw order.
+class LayerBuilder
+{
+public:
+    // `tilesetTextures` holds the tileset images by tileset name. Cells whose
+    // id finds no tileset or no tile in its image are skipped, like empty ones.
+    static BuiltLayer build(const TmxMap& map, std::size_t layerIndex, int backgroundLayerCount,
+                            const std::unordered_map<std::string, std::shared_ptr<sf::Texture>>& tilesetTextures);
+};

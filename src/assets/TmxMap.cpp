@@ -1,0 +1,244 @@
+#include "assets/TmxMap.hpp"
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+using Node = rapidxml::xml_node<char>;
+
+// Walks the document and keeps the first problem it meets.
+struct Reader
+{
+    std::string error;
+
+    bool fail(const std::string& problem)
+    {
+        if (error.empty())
+            error = problem;
+        return false;
+    }
+
+    // The attribute's text, or null after recording what is missing.
+    const char* required(const Node* element, const char* attribute)
+    {
+        const rapidxml::xml_attribute<char>* found = element->first_attribute(attribute);
+        if (!found)
+        {
+            fail("<" + std::string(element->name()) + "> has no \"" + attribute + "\" attribute");
+            return nullptr;
+        }
+        return found->value();
+    }
+
+    bool readInt(const Node* element, const char* attribute, int& value)
+    {
+        const char* text = required(element, attribute);
+        if (!text)
+            return false;
+        value = parseTmxInt(text);
+        return true;
+    }
+
+    bool readString(const Node* element, const char* attribute, std::string& value)
+    {
+        const char* text = required(element, attribute);
+        if (!text)
+            return false;
+        value = text;
+        return true;
+    }
+
+    bool readTileset(const Node* element, TmxTileset& tileset)
+    {
+        if (!readInt(element, "firstgid", tileset.firstGid) || !readString(element, "name", tileset.name) ||
+            !readInt(element, "tilewidth", tileset.tileWidth) || !readInt(element, "tileheight", tileset.tileHeight))
+            return false;
+        const Node* image = element->first_node("image");
+        if (!image)
+            return fail("<tileset> \"" + tileset.name + "\" has no <image> element");
+        return readString(image, "source", tileset.imageSource);
+    }
+
+    bool readLayer(const Node* element, TmxLayer& layer)
+    {
+        if (!readString(element, "name", layer.name) || !readInt(element, "width", layer.width) ||
+            !readInt(element, "height", layer.height))
+            return false;
+        if (layer.width < 0 || layer.height < 0)
+            return fail("<layer> \"" + layer.name + "\" has a negative size");
+        const Node* data = element->first_node("data");
+        if (!data)
+            return fail("<layer> \"" + layer.name + "\" has no <data> element");
+
+        // Any run of separators splits two ids, so empty fields vanish.
+        const char* separators = " \t,\n\r";
+        const char* cursor = data->value();
+        const char* end = cursor + data->value_size();
+        std::string token;
+        while (cursor < end)
+        {
+            if (std::strchr(separators, *cursor))
+            {
+                ++cursor;
+                continue;
+            }
+            token.clear();
+            while (cursor < end && !std::strchr(separators, *cursor))
+                token += *cursor++;
+            layer.data.push_back(parseTmxTileId(token.c_str()));
+        }
+
+        long long expected = static_cast<long long>(layer.width) * layer.height;
+        if (static_cast<long long>(layer.data.size()) != expected)
+            return fail("<layer> \"" + layer.name + "\" has " + std::to_string(layer.data.size()) +
+                        " tile ids, expected " + std::to_string(expected) + " (" + std::to_string(layer.width) + " x " +
+                        std::to_string(layer.height) + ")");
+        return true;
+    }
+
+    bool readObject(const Node* element, TmxObject& object)
+    {
+        if (const auto* name = element->first_attribute("name"))
+            object.name = name->value();
+        if (const auto* gid = element->first_attribute("gid"))
+            object.gid = parseTmxInt(gid->value());
+        // Tiled 1.9 and later write the type as "class".
+        if (const auto* type = element->first_attribute("type"))
+            object.type = type->value();
+        else if (const auto* objectClass = element->first_attribute("class"))
+            object.type = objectClass->value();
+        if (!readInt(element, "x", object.x) || !readInt(element, "y", object.y))
+            return false;
+        if (const auto* width = element->first_attribute("width"))
+            object.width = parseTmxInt(width->value());
+        if (const auto* height = element->first_attribute("height"))
+            object.height = parseTmxInt(height->value());
+
+        if (const Node* properties = element->first_node("properties"))
+        {
+            for (const Node* node = properties->first_node("property"); node; node = node->next_sibling("property"))
+            {
+                TmxProperty property;
+                if (!readString(node, "name", property.name) || !readString(node, "value", property.value))
+                    return false;
+                object.properties.push_back(property);
+            }
+        }
+        return true;
+    }
+
+    bool readObjectGroup(const Node* element, TmxObjectGroup& group)
+    {
+        if (!readString(element, "name", group.name))
+            return false;
+        if (const auto* visible = element->first_attribute("visible"))
+            group.visible = parseTmxInt(visible->value()) != 0;
+        for (const Node* node = element->first_node("object"); node; node = node->next_sibling("object"))
+        {
+            group.objects.emplace_back();
+            if (!readObject(node, group.objects.back()))
+                return false;
+        }
+        return true;
+    }
+
+    bool readMap(const Node* element, TmxMap& map)
+    {
+        if (!readInt(element, "width", map.width) || !readInt(element, "height", map.height) ||
+            !readInt(element, "tilewidth", map.tileWidth) || !readInt(element, "tileheight", map.tileHeight))
+            return false;
+        for (const Node* node = element->first_node("tileset"); node; node = node->next_sibling("tileset"))
+        {
+            map.tilesets.emplace_back();
+            if (!readTileset(node, map.tilesets.back()))
+                return false;
+        }
+        for (const Node* node = element->first_node("layer"); node; node = node->next_sibling("layer"))
+        {
+            map.layers.emplace_back();
+            if (!readLayer(node, map.layers.back()))
+                return false;
+        }
+        for (const Node* node = element->first_node("objectgroup"); node; node = node->next_sibling("objectgroup"))
+        {
+            map.objectGroups.emplace_back();
+            if (!readObjectGroup(node, map.objectGroups.back()))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
+{
+    char* start = text;
+    if (std::strncmp(start, "\xEF\xBB\xBF", 3) == 0)
+        start += 3;
+
+    rapidxml::xml_document<char> document;
+    try
+    {
+        document.parse<0>(start);
+    }
+    catch (const rapidxml::parse_error& parseError)
+    {
+        // The XML library reports malformed text only by throwing.
+        error = std::string("XML error: ") + parseError.what() + " at offset " +
+                std::to_string(parseError.where<char>() - text);
+        return nullptr;
+    }
+
+    const Node* mapElement = document.first_node("map");
+    if (!mapElement)
+    {
+        error = "no <map> element";
+        return nullptr;
+    }
+
+    auto map = std::make_unique<TmxMap>();
+    Reader reader;
+    if (!reader.readMap(mapElement, *map))
+    {
+        error = reader.error;
+        return nullptr;
+    }
+    return map;
+}
+
+int parseTmxInt(const char* text)
+{
+    long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::uint32_t parseTmxTileId(const char* text)
+{
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+
+    unsigned long long value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text)
+    {
+        value = value * 10 + static_cast<unsigned>(*text - '0');
+        if (value > UINT32_MAX)
+            return 0;
+    }
+    if (negative && value != 0)
+        return 0;
+    return static_cast<std::uint32_t>(value);
+}

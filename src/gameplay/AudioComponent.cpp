@@ -1,0 +1,55 @@
+#include "gameplay/AudioComponent.hpp"
+
+#include <SFML/Audio/Music.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace
+{
+constexpr float minimumVolume = 0.0f;
+constexpr float maximumVolume = 100.0f;
+} // namespace
+
+AudioComponent::AudioComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner))
+{
+}
+
+void AudioComponent::addTrack(std::shared_ptr<sf::Music> track)
+{
+    tracks.push_back(std::move(track));
+}
+
+void AudioComponent::setVolume(float volume)
+{
+    float clamped = std::min(std::max(volume, minimumVolume), maximumVolume);
+    for (const auto& track : tracks)
+        track->setVolume(clamped);
+}
+
+void AudioComponent::setLoop(bool loop)
+{
+    for (const auto& track : tracks)
+        track->setLoop(loop);
+}
+
+void AudioComponent::update(float deltaTime)
+{
+    if (tracks.empty())
+        return;
+
+    playTime += deltaTime;
+    if (tracks[currentTrack]->getStatus() == sf::SoundSource::Stopped)
+        tracks[currentTrack]->play();
+
+    // The first update finds a duration of 0, so it switches to a random
+    // track at once; the pick may repeat the track, which then restarts.
+    if (playTime >= trackDuration)
+    {
+        tracks[currentTrack]->stop();
+        currentTrack = static_cast<unsigned>(std::rand()) % tracks.size();
+        trackDuration = tracks[currentTrack]->getDuration().asSeconds();
+        playTime = 0;
+    }
+}

@@ -1,0 +1,189 @@
+#include "gameplay/PlayerController.hpp"
+
+#include "core/Debug.hpp"
+#include "input/InputManager.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "physics/VectorMath.hpp"
+#include "states/GameStateManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr int spaceKey = sf::Keyboard::Space;
+constexpr int escapeKey = sf::Keyboard::Escape;
+constexpr double degreesPerRadian = 180 / 3.14159;
+
+float length(sf::Vector2f v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+} // namespace
+
+PlayerController::PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed)
+    : ControllerComponent(speed, std::move(owner), sf::Vector2f(0, 0)), playerIndex(playerIndex),
+      inputManager(InputManager::getInstance()), gameStateManager(GameStateManager::getInstance())
+{
+}
+
+bool PlayerController::init()
+{
+    if (!ControllerComponent::init())
+        return false;
+
+    onKeyPressed = [this](sf::Keyboard::Key key) { handleKeyPressed(key); };
+    onKeyReleased = [this](sf::Keyboard::Key key) { handleKeyReleased(key); };
+    onKeyHeld = [this](sf::Keyboard::Key key) { handleKeyHeld(key); };
+    onButtonPressed = [this](Button button) { handleButtonPressed(button); };
+    onStickMoved = [this](Joystick stick, sf::Vector2f value) { handleStickMoved(stick, value); };
+
+    std::string playerName = "player" + playerNumber();
+    int player = static_cast<int>(playerIndex);
+    SettingsManager* settings = SettingsManager::getInstance();
+
+    if (settings->usesController(playerIndex))
+    {
+        // The result is ignored: without a free gamepad the player just gets no input.
+        inputManager->assignController(player);
+        inputManager->registerStick(Joystick::LeftStick, player);
+        inputManager->registerButton(Button::X, player);
+        inputManager->setStickAction(player, onStickMoved);
+        inputManager->addButtonAction(player, InputEventType::Pressed, onButtonPressed);
+        // Player 1 has no keys here, so this action is never called.
+        if (playerIndex == 0)
+            inputManager->addKeyboardAction(InputEventType::Pressed, onKeyPressed, 0);
+        return true;
+    }
+
+    for (const char* action : {"up", "left", "down", "right", "dash"})
+    {
+        int key = settings->getKeyBinding(playerName, action);
+        actions[action] = key;
+        inputManager->registerKey(key, player);
+    }
+    inputManager->addKeyboardAction(InputEventType::Held, onKeyHeld, player);
+    inputManager->addKeyboardAction(InputEventType::Released, onKeyReleased, player);
+    inputManager->addKeyboardAction(InputEventType::Pressed, onKeyPressed, player);
+
+    // Nothing here reacts to these two; binding them reserves Space and
+    // Escape for player 1 in the registry.
+    if (playerIndex == 0)
+    {
+        actions["switch state"] = spaceKey;
+        inputManager->registerKey(spaceKey, 0);
+        actions["close game"] = escapeKey;
+        inputManager->registerKey(escapeKey, 0);
+    }
+    return true;
+}
+
+void PlayerController::update(float deltaTime)
+{
+    dashTimer += deltaTime;
+    if (dashing && dashTimer >= dashDuration)
+        dashing = false;
+
+    if (length(direction) == 0)
+        return;
+
+    if (body)
+        body->impulses.push_back(direction * moveForce);
+
+    // Degrees from straight up, clockwise for a rightward direction. Clamped
+    // so that a stick reading a hair beyond -1 ... 1 cannot give NaN.
+    double cosine = std::min(std::max(-static_cast<double>(direction.y), -1.0), 1.0);
+    float angle = static_cast<float>(std::acos(cosine) * degreesPerRadian);
+    owner->setRotation(direction.x > 0 ? angle : -angle);
+}
+
+void PlayerController::handleKeyPressed(sf::Keyboard::Key key)
+{
+    if (!inPlay())
+        return;
+    if (isAction("dash", key))
+        dash(direction);
+}
+
+void PlayerController::handleKeyReleased(sf::Keyboard::Key key)
+{
+    if (!inPlay())
+        return;
+    // The remaining axis is not rescaled: a release after a diagonal leaves
+    // e.g. (0.707..., 0).
+    if (isAction("up", key) || isAction("down", key))
+    {
+        direction.y = 0;
+        direction = normalize(direction);
+    }
+    else if (isAction("left", key) || isAction("right", key))
+    {
+        direction.x = 0;
+        direction = normalize(direction);
+    }
+}
+
+void PlayerController::handleKeyHeld(sf::Keyboard::Key key)
+{
+    Debug::log<PlayerController>("Player " + playerNumber() + " held key " + keyCodeToName.at(key),
+                                 LogLevel::Info);
+    if (!inPlay())
+        return;
+
+    if (isAction("up", key))
+        direction.y = -1;
+    else if (isAction("down", key))
+        direction.y = 1;
+    else if (isAction("left", key))
+        direction.x = -1;
+    else if (isAction("right", key))
+        direction.x = 1;
+    direction = normalize(direction);
+}
+
+void PlayerController::handleButtonPressed(Button button)
+{
+    Debug::log<PlayerController>("Player " + playerNumber() + " pressed key " + buttonNames.at(button),
+                                 LogLevel::Info);
+    if (!inPlay())
+        return;
+    dash(normalize(direction));
+}
+
+void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
+{
+    if (!inPlay())
+        return;
+    // Already scaled and dead-zoned by the registry.
+    if (stick == Joystick::LeftStick)
+        direction = value;
+}
+
+bool PlayerController::inPlay()
+{
+    return gameStateManager->getCurrentStateName() == "PlayState";
+}
+
+bool PlayerController::isAction(const std::string& action, sf::Keyboard::Key key) const
+{
+    auto found = actions.find(action);
+    return found != actions.end() && found->second == key;
+}
+
+void PlayerController::dash(sf::Vector2f impulseDirection)
+{
+    if (dashTimer < dashCooldown || length(direction) == 0)
+        return;
+    dashing = true;
+    if (body)
+        body->impulses.push_back(impulseDirection * dashImpulse);
+    dashTimer = 0;
+}
+
+std::string PlayerController::playerNumber() const
+{
+    return std::to_string(playerIndex + 1);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "gameplay/ControllerComponent.hpp"
+#include "input/InputTypes.hpp"
+
+#include <string>
+#include <unordered_map>
+
+class GameStateManager;
+class InputManager;
+
+// One player's keyboard keys or gamepad turned into movement and a dash.
+// Events only act while the play screen is current.
+class PlayerController : public ControllerComponent
+{
+public:
+    // The dash impulse, also what a dash hands over to the player it hits.
+    static constexpr float dashImpulse = 30000.0f;
+
+    PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed);
+
+    // Binds the player's keys or gamepad with the input registry; runs again
+    // at every activation, on a registry emptied just before.
+    bool init() override;
+    // Dash timers, the movement impulse and the facing.
+    void update(float deltaTime) override;
+
+    void handleKeyPressed(sf::Keyboard::Key key);
+    void handleKeyReleased(sf::Keyboard::Key key);
+    void handleKeyHeld(sf::Keyboard::Key key);
+    void handleButtonPressed(Button button);
+    void handleStickMoved(Joystick stick, sf::Vector2f value);
+
+    // 0-based; the player's name in settings and log lines is this + 1.
+    unsigned playerIndex;
+    float moveForce = 500.0f;
+    float dashCooldown = 3.0f;
+    // Starts full so that the first dash is available at once.
+    float dashTimer = 3.0f;
+    // Read by the collision report: a dash in progress is handed over.
+    bool dashing = false;
+    float dashDuration = 0.25f;
+    InputManager* inputManager;
+    GameStateManager* gameStateManager;
+    // Action name -> bound key code.
+    std::unordered_map<std::string, int> actions;
+    KeyCallback onKeyPressed;
+    KeyCallback onKeyReleased;
+    KeyCallback onKeyHeld;
+    ButtonCallback onButtonPressed;
+    StickCallback onStickMoved;
+
+private:
+    bool inPlay();
+    bool isAction(const std::string& action, sf::Keyboard::Key key) const;
+    void dash(sf::Vector2f impulseDirection);
+    std::string playerNumber() const;
+};

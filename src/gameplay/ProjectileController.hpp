@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gameplay/ControllerComponent.hpp"
+
+// Drives a pooled bullet: one constant force along its launch direction, and
+// switched off once it leaves the play area.
+class ProjectileController : public ControllerComponent
+{
+public:
+    ProjectileController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed, sf::Vector2f bounds);
+
+    // Replaces the bullet's force with normalize(x, y) * speed. The velocity
+    // is left alone: a reused bullet's old velocity decays under damping.
+    void fire(float x, float y);
+    // Retires the bullet more than 50 pixels outside the play area.
+    void update(float deltaTime) override;
+
+    // The play area size in pixels.
+    sf::Vector2f bounds;
+};

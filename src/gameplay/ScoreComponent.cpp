@@ -1,0 +1,30 @@
+#include "gameplay/ScoreComponent.hpp"
+
+#include <utility>
+
+namespace
+{
+// The interval stops shrinking once it is this short.
+constexpr float shortestInterval = 0.01f;
+} // namespace
+
+ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner))
+{
+}
+
+void ScoreComponent::update(float deltaTime)
+{
+    elapsed += deltaTime;
+    sinceLastPoint += deltaTime;
+    if (sinceLastPoint < pointInterval)
+        return;
+
+    int wholeSeconds = static_cast<int>(elapsed);
+    // Every point in such a second shortens the interval again, so points
+    // come faster and faster.
+    if (speedUpEvery != 0 && wholeSeconds % speedUpEvery == 0 && wholeSeconds != 0 &&
+        pointInterval >= shortestInterval)
+        pointInterval *= speedUpFactor;
+    ++score;
+    sinceLastPoint = 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <memory>
+
+class GameObject;
+
+// A player's survival score: one point per interval, the interval shrinking
+// as the game goes on.
+class ScoreComponent : public Component
+{
+public:
+    explicit ScoreComponent(std::shared_ptr<GameObject> owner);
+
+    void update(float deltaTime) override;
+
+    int score = 0;
+    float elapsed = 0;
+    float sinceLastPoint = 0;
+    float pointInterval = 1.0f;
+    // A point scored in a whole second that is a non-zero multiple of this
+    // shortens the interval.
+    int speedUpEvery = 10;
+    float speedUpFactor = 0.875f;
+};

@@ -1,0 +1,194 @@
+#include "gameplay/SpawnerController.hpp"
+
+#include "gameplay/ProjectileController.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/VectorMath.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+const std::map<int, std::string> patternNames = {
+    {SpawnerPattern::Wave, "Wave"},
+    {SpawnerPattern::Line, "Line"},
+    {SpawnerPattern::Sweep, "Sweep"},
+    {SpawnerPattern::Aiming, "Aiming"},
+    {SpawnerPattern::Multiline, "Multiline"},
+    {SpawnerPattern::Multisweep, "Multisweep"},
+    {SpawnerPattern::Random, "Random"},
+    {SpawnerPattern::Spiral, "Spiral"},
+    {SpawnerPattern::Multispiral, "Multispiral"},
+};
+
+namespace
+{
+constexpr double degreesToRadians = 3.14159 / 180;
+constexpr float fullTurn = 360.0f;
+// The re-roll draws 0 ... 7, so "Multispiral" only comes from activation.
+constexpr int rerolledPatterns = 8;
+constexpr int multispiralBullets = 4;
+} // namespace
+
+SpawnerController::SpawnerController(float speed, std::shared_ptr<GameObject> owner, sf::Vector2f facing,
+                                     float fullAngle)
+    : ControllerComponent(speed, std::move(owner), facing), gameObjectManager(GameObjectManager::getInstance()),
+      fireTimer(static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100),
+      fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
+{
+}
+
+void SpawnerController::update(float deltaTime)
+{
+    patternTimer += deltaTime;
+    if (patternTimer >= patternDuration)
+    {
+        pattern = std::rand() % rerolledPatterns;
+        if (pattern == SpawnerPattern::Aiming)
+            chooseTarget();
+        patternTimer = 0;
+    }
+
+    fireTimer += deltaTime;
+    if (fireTimer >= fireInterval)
+    {
+        fireVolley();
+        fireTimer = 0;
+    }
+}
+
+void SpawnerController::fireVolley()
+{
+    switch (pattern)
+    {
+    case SpawnerPattern::Wave:
+        fireWave();
+        break;
+    case SpawnerPattern::Line:
+        launch(direction);
+        break;
+    case SpawnerPattern::Sweep:
+        fireSweep();
+        break;
+    case SpawnerPattern::Aiming:
+        fireAiming();
+        break;
+    case SpawnerPattern::Multiline:
+        fireMultiline();
+        break;
+    case SpawnerPattern::Multisweep:
+        fireMultisweep();
+        break;
+    case SpawnerPattern::Random:
+        fireRandom();
+        break;
+    case SpawnerPattern::Spiral:
+        fireSpiral();
+        break;
+    case SpawnerPattern::Multispiral:
+        fireMultispiral();
+        break;
+    default:
+        break;
+    }
+}
+
+void SpawnerController::fireWave()
+{
+    // Rises from 0 to half the period and falls back: -half to +half and back.
+    float t = patternTimer;
+    float d = patternDuration;
+    float u = d * 0.5f > t ? t : d - t;
+    float angle = fullAngle / (d * 0.5f) * u - halfAngle;
+    launch(facingRotatedBy(angle));
+}
+
+void SpawnerController::fireSweep()
+{
+    launch(facingRotatedBy(sweepAngle()));
+}
+
+void SpawnerController::fireAiming()
+{
+    if (!target)
+        chooseTarget();
+    if (!target)
+        return;
+    // A dead target is still aimed at until the next re-roll to this pattern.
+    launch(normalize(target->getPosition() - owner->getPosition()));
+}
+
+void SpawnerController::fireMultiline()
+{
+    float quarterAngle = halfAngle * 0.5f;
+    launch(facingRotatedBy(-quarterAngle));
+    launch(direction);
+    launch(facingRotatedBy(quarterAngle));
+}
+
+void SpawnerController::fireMultisweep()
+{
+    float quarterAngle = halfAngle * 0.5f;
+    float s = sweepAngle();
+    launch(facingRotatedBy(s));
+    launch(facingRotatedBy(s - quarterAngle));
+    launch(facingRotatedBy(s + quarterAngle));
+}
+
+void SpawnerController::fireRandom()
+{
+    // A full angle below one degree leaves no random term rather than
+    // dividing by zero.
+    int wholeDegrees = static_cast<int>(fullAngle);
+    int randomTerm = wholeDegrees != 0 ? std::rand() % wholeDegrees : 0;
+    launch(facingRotatedBy(static_cast<float>(randomTerm) - halfAngle));
+}
+
+void SpawnerController::fireSpiral()
+{
+    launch(facingRotatedBy(spiralAngle()));
+}
+
+void SpawnerController::fireMultispiral()
+{
+    sf::Vector2f d = facingRotatedBy(spiralAngle());
+    for (int bullet = 0; bullet < multispiralBullets; ++bullet)
+        launch(d);
+}
+
+void SpawnerController::chooseTarget()
+{
+    std::vector<std::shared_ptr<GameObject>> players = gameObjectManager->getPlayers();
+    if (players.empty())
+        return;
+    target = players[static_cast<std::size_t>(std::rand()) % players.size()];
+}
+
+void SpawnerController::launch(sf::Vector2f d)
+{
+    std::shared_ptr<GameObject> bullet = gameObjectManager->takeBullet();
+    if (!bullet)
+        return;
+    bullet->setPosition(owner->getPosition());
+    if (auto projectile = bullet->getComponent<ProjectileController>())
+        projectile->fire(d.x, d.y);
+    bullet->active = true;
+}
+
+sf::Vector2f SpawnerController::facingRotatedBy(float degrees) const
+{
+    double radians = degrees * degreesToRadians;
+    float c = static_cast<float>(std::cos(radians));
+    float s = static_cast<float>(std::sin(radians));
+    return sf::Vector2f(direction.x * c - direction.y * s, direction.x * s + direction.y * c);
+}
+
+float SpawnerController::sweepAngle() const
+{
+    return fullAngle / patternDuration * patternTimer - halfAngle;
+}
+
+float SpawnerController::spiralAngle() const
+{
+    return fullTurn / patternDuration * patternTimer - halfAngle;
+}

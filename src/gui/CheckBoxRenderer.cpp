@@ -1,0 +1,62 @@
+#include "gui/CheckBoxRenderer.hpp"
+
+#include <initializer_list>
+
+namespace gui
+{
+
+namespace
+{
+// The first colour set among the choices, most specific first.
+sf::Color firstSet(std::initializer_list<const std::optional<sf::Color>*> choices, sf::Color fallback)
+{
+    for (const std::optional<sf::Color>* choice : choices)
+    {
+        if (choice->has_value())
+            return **choice;
+    }
+    return fallback;
+}
+} // namespace
+
+const Texture& CheckBoxRenderer::getTexture(const State& state) const
+{
+    return state.checked ? textureChecked : textureUnchecked;
+}
+
+sf::Color CheckBoxRenderer::getBackgroundColor(const State& state) const
+{
+    if (state.checked)
+    {
+        if (!state.enabled)
+            return firstSet({&backgroundColorCheckedDisabled, &backgroundColorDisabled, &backgroundColorChecked},
+                            backgroundColor);
+        if (state.hovered)
+            return firstSet({&backgroundColorCheckedHover, &backgroundColorChecked}, backgroundColor);
+        return firstSet({&backgroundColorChecked}, backgroundColor);
+    }
+    if (!state.enabled)
+        return firstSet({&backgroundColorDisabled}, backgroundColor);
+    if (state.hovered)
+        return firstSet({&backgroundColorHover}, backgroundColor);
+    return backgroundColor;
+}
+
+sf::Color CheckBoxRenderer::getBorderColor(const State& state) const
+{
+    if (state.checked)
+    {
+        if (!state.enabled)
+            return firstSet({&borderColorCheckedDisabled, &borderColorDisabled, &borderColorChecked}, borderColor);
+        if (state.hovered)
+            return firstSet({&borderColorCheckedHover, &borderColorChecked}, borderColor);
+        return firstSet({&borderColorChecked}, borderColor);
+    }
+    if (!state.enabled)
+        return firstSet({&borderColorDisabled}, borderColor);
+    if (state.hovered)
+        return firstSet({&borderColorHover}, borderColor);
+    return borderColor;
+}
+
+} // namespace gui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
+
+namespace sf
+{
+class RenderTarget;
+}
+
+namespace gui
+{
+
+class Texture;
+
+// The shapes every widget is drawn from. Fully transparent colours and
+// unloaded textures draw nothing at all.
+
+void drawFilledRect(sf::RenderTarget& target, const sf::RenderStates& states, const sf::FloatRect& rect,
+                    sf::Color color);
+// A frame of the given thickness just inside rect.
+void drawBorders(sf::RenderTarget& target, const sf::RenderStates& states, const sf::FloatRect& rect,
+                 float thickness, sf::Color color);
+// The whole texture stretched over rect.
+void drawTexture(sf::RenderTarget& target, const sf::RenderStates& states, const sf::FloatRect& rect,
+                 const Texture& texture);
+
+} // namespace gui

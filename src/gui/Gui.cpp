@@ -1,0 +1,251 @@
+#include "gui/Gui.hpp"
+
+#include "gui/Group.hpp"
+#include "gui/Widget.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+namespace gui
+{
+
+Gui::Gui() : root(Group::create())
+{
+    root->setSize(0, 0);
+}
+
+Gui::Gui(sf::RenderWindow& window) : Gui()
+{
+    setTarget(window);
+}
+
+Gui::~Gui()
+{
+    removeAllWidgets();
+}
+
+void Gui::setTarget(sf::RenderWindow& window)
+{
+    target = &window;
+    updateSize();
+}
+
+void Gui::updateSize()
+{
+    // Read every time: a resize or a re-created window changes it under us.
+    if (target != nullptr && target->isOpen())
+    {
+        sf::Vector2u windowSize = target->getSize();
+        size = {static_cast<float>(windowSize.x), static_cast<float>(windowSize.y)};
+    }
+    root->setSize(size);
+}
+
+sf::View Gui::getView() const
+{
+    return sf::View(sf::FloatRect(0, 0, size.x, size.y));
+}
+
+bool Gui::add(const std::shared_ptr<Widget>& widget, const std::string& name)
+{
+    return root->add(widget, name);
+}
+
+bool Gui::remove(const std::shared_ptr<Widget>& widget)
+{
+    return root->remove(widget);
+}
+
+void Gui::removeAllWidgets()
+{
+    for (std::weak_ptr<Widget>* tracked : {&hoveredWidget, &pressedWidget, &focusedWidget})
+    {
+        if (std::shared_ptr<Widget> widget = tracked->lock())
+            widget->forgetMouseState();
+        tracked->reset();
+    }
+    root->removeAllWidgets();
+}
+
+const std::vector<std::shared_ptr<Widget>>& Gui::getWidgets() const
+{
+    return root->getWidgets();
+}
+
+std::shared_ptr<Widget> Gui::get(const std::string& name) const
+{
+    return root->get(name);
+}
+
+bool Gui::setFont(const std::string& path)
+{
+    auto font = std::make_shared<sf::Font>();
+    if (!font->loadFromFile(path))
+        return false;
+    root->setFont(font);
+    Widget::setGlobalFont(font);
+    return true;
+}
+
+std::shared_ptr<sf::Font> Gui::getFont() const
+{
+    return root->getFont();
+}
+
+bool Gui::contains(const Widget& widget) const
+{
+    for (const Widget* ancestor = &widget; ancestor != nullptr; ancestor = ancestor->getParent())
+    {
+        if (ancestor == root.get())
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Widget> Gui::stillInTree(std::weak_ptr<Widget>& tracked) const
+{
+    std::shared_ptr<Widget> widget = tracked.lock();
+    if (widget && contains(*widget))
+        return widget;
+    tracked.reset();
+    return nullptr;
+}
+
+void Gui::updateHovered(const std::shared_ptr<Widget>& widget)
+{
+    std::shared_ptr<Widget> previous = stillInTree(hoveredWidget);
+    if (previous == widget)
+        return;
+    hoveredWidget = widget;
+    if (previous)
+        previous->mouseLeft();
+    // The leave handler may have changed the tree.
+    if (widget && hoveredWidget.lock() == widget && contains(*widget))
+        widget->mouseEntered();
+}
+
+void Gui::updateFocused(const std::shared_ptr<Widget>& widget)
+{
+    std::shared_ptr<Widget> focus = widget && widget->canGainFocus() ? widget : nullptr;
+    std::shared_ptr<Widget> previous = stillInTree(focusedWidget);
+    if (previous == focus)
+        return;
+    if (previous)
+        previous->setFocused(false);
+    focusedWidget = focus;
+    if (focus)
+        focus->setFocused(true);
+}
+
+bool Gui::handleEvent(const sf::Event& event)
+{
+    switch (event.type)
+    {
+    case sf::Event::Resized:
+        size = {static_cast<float>(event.size.width), static_cast<float>(event.size.height)};
+        updateSize();
+        return false;
+    case sf::Event::MouseMoved:
+        updateSize();
+        return mouseMoved(sf::Vector2f(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)));
+    case sf::Event::MouseButtonPressed:
+        updateSize();
+        return mousePressed(event.mouseButton.button == sf::Mouse::Left,
+                            sf::Vector2f(static_cast<float>(event.mouseButton.x),
+                                         static_cast<float>(event.mouseButton.y)));
+    case sf::Event::MouseButtonReleased:
+        updateSize();
+        return mouseReleased(event.mouseButton.button == sf::Mouse::Left,
+                             sf::Vector2f(static_cast<float>(event.mouseButton.x),
+                                          static_cast<float>(event.mouseButton.y)));
+    case sf::Event::MouseWheelScrolled:
+        // SFML also sends the old MouseWheelMoved for the same notch: only this one counts.
+        if (event.mouseWheelScroll.wheel != sf::Mouse::VerticalWheel)
+            return false;
+        updateSize();
+        return mouseWheelScrolled(event.mouseWheelScroll.delta,
+                                  sf::Vector2f(static_cast<float>(event.mouseWheelScroll.x),
+                                               static_cast<float>(event.mouseWheelScroll.y)));
+    case sf::Event::MouseLeft:
+        updateHovered(nullptr);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool Gui::mouseMoved(sf::Vector2f point)
+{
+    std::shared_ptr<Widget> widget = root->findWidgetAt(point);
+    updateHovered(widget);
+
+    // A widget that grabbed the mouse follows it wherever it goes.
+    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    if (pressed && pressed->grabsMouse())
+    {
+        pressed->mouseMoved(point);
+        return true;
+    }
+    if (widget && contains(*widget))
+    {
+        widget->mouseMoved(point);
+        return true;
+    }
+    return widget != nullptr;
+}
+
+bool Gui::mousePressed(bool left, sf::Vector2f point)
+{
+    std::shared_ptr<Widget> widget = root->findWidgetAt(point);
+    updateHovered(widget);
+    if (!left)
+        return widget != nullptr;
+
+    updateFocused(widget);
+    if (!widget || !contains(*widget))
+        return widget != nullptr;
+    pressedWidget = widget;
+    widget->leftMousePressed(point);
+    return true;
+}
+
+bool Gui::mouseReleased(bool left, sf::Vector2f point)
+{
+    std::shared_ptr<Widget> widget = root->findWidgetAt(point);
+    if (!left)
+        return widget != nullptr;
+
+    // Decide the click before the marks go, then clear them everywhere, then
+    // call out: the handler may empty the tree.
+    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    bool clicked = widget && widget == pressed && pressed->leftMouseDown;
+    pressedWidget.reset();
+    static_cast<Widget&>(*root).leftMouseReleased();
+
+    if (clicked)
+        widget->leftMouseClicked(point);
+    return widget != nullptr;
+}
+
+bool Gui::mouseWheelScrolled(float delta, sf::Vector2f point)
+{
+    std::shared_ptr<Widget> widget = root->findWidgetAt(point);
+    if (!widget)
+        return false;
+    return widget->mouseWheelScrolled(delta, point);
+}
+
+void Gui::draw()
+{
+    if (target == nullptr || !target->isOpen())
+        return;
+    updateSize();
+
+    sf::View previous = target->getView();
+    target->setView(getView());
+    root->draw(*target, sf::RenderStates::Default);
+    target->setView(previous);
+}
+
+} // namespace gui

@@ -1,0 +1,3 @@
+#include "input/InputDevice.hpp"
+
+InputDevice::~InputDevice() = default;

@@ -1,0 +1,268 @@
+#include "input/InputManager.hpp"
+
+#include "core/Debug.hpp"
+#include "core/Game.hpp"
+#include "input/SfmlInputDevice.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+
+#include <SFML/Window/Joystick.hpp>
+
+#include <string>
+#include <utility>
+
+namespace
+{
+
+// A player counts as active while its object exists and is switched on.
+bool isActive(const std::vector<std::shared_ptr<GameObject>>& players, int player)
+{
+    return player >= 0 && static_cast<std::size_t>(player) < players.size() && players[player]->active;
+}
+
+float applyDeadZone(float value)
+{
+    return value > -InputManager::deadZone && value < InputManager::deadZone ? 0.0f : value;
+}
+
+InputEventType edge(bool downNow, bool downBefore)
+{
+    if (downNow)
+        return downBefore ? InputEventType::Held : InputEventType::Pressed;
+    return downBefore ? InputEventType::Released : InputEventType::Idle;
+}
+
+} // namespace
+
+bool InputManager::ownsController(int player, unsigned id) const
+{
+    auto controller = controllerOf.find(player);
+    return controller != controllerOf.end() && controller->second == id;
+}
+
+InputManager::InputManager() : device(std::make_shared<SfmlInputDevice>())
+{
+    Debug::log<InputManager>("Constructed", LogLevel::Info);
+}
+
+InputManager* InputManager::getInstance()
+{
+    static InputManager instance;
+    return &instance;
+}
+
+bool InputManager::init()
+{
+    detectControllers();
+    Debug::log<InputManager>("Initialized!", LogLevel::Info);
+    return true;
+}
+
+void InputManager::detectControllers()
+{
+    freeControllers.clear();
+    for (unsigned id = 0; id < controllerCount; ++id)
+    {
+        if (device->isJoystickConnected(id))
+            freeControllers.insert(id);
+    }
+}
+
+void InputManager::reset()
+{
+    keyOwners.clear();
+    pressedKeys.clear();
+    keyActions.clear();
+    detectControllers();
+    controllerOf.clear();
+    registeredSticks.clear();
+    stickPositions.clear();
+    registeredButtons.clear();
+    pressedButtons.clear();
+    stickActions.clear();
+    buttonActions.clear();
+}
+
+void InputManager::registerKey(int key, int player)
+{
+    if (keyOwners.emplace(key, player).second)
+        Debug::log<InputManager>("Registered key " + keyCodeToName.at(key), LogLevel::Info);
+    else
+        Debug::log<InputManager>("Can't register already registered key " + keyCodeToName.at(key), LogLevel::Warning);
+}
+
+std::size_t InputManager::addKeyboardAction(InputEventType type, KeyCallback callback, int player)
+{
+    std::vector<KeyCallback>& callbacks = keyActions[player][type];
+    callbacks.push_back(std::move(callback));
+    Debug::log<InputManager>("Registered action for keyboard event", LogLevel::Info);
+    return callbacks.size() - 1;
+}
+
+bool InputManager::assignController(int player)
+{
+    if (freeControllers.empty())
+        return false;
+
+    // A gamepad the player had before is not handed back: it stays unused until the next reset.
+    unsigned id = *freeControllers.begin();
+    freeControllers.erase(freeControllers.begin());
+    controllerOf[player] = id;
+    Debug::log<InputManager>("Assigned Controller " + std::to_string(id) + " to player " + std::to_string(player + 1),
+                             LogLevel::Info);
+    return true;
+}
+
+void InputManager::registerStick(Joystick stick, int player)
+{
+    auto controller = controllerOf.find(player);
+    if (controller == controllerOf.end())
+    {
+        Debug::log<InputManager>("Player " + std::to_string(player + 1) + " doesn't have a controller assigned!",
+                                 LogLevel::Warning);
+        return;
+    }
+    if (!registeredSticks[controller->second].insert(stick).second)
+        Debug::log<InputManager>("Axis is already registered!", LogLevel::Warning);
+}
+
+void InputManager::registerButton(Button button, int player)
+{
+    auto controller = controllerOf.find(player);
+    if (controller == controllerOf.end())
+    {
+        Debug::log<InputManager>("Player " + std::to_string(player + 1) + " doesn't have a controller assigned!",
+                                 LogLevel::Warning);
+        return;
+    }
+    registeredButtons[controller->second].push_back(button);
+}
+
+void InputManager::setStickAction(int player, StickCallback callback)
+{
+    stickActions[player] = std::move(callback);
+    Debug::log<InputManager>("Registered action for controller event", LogLevel::Info);
+}
+
+std::size_t InputManager::addButtonAction(int player, InputEventType type, ButtonCallback callback)
+{
+    std::vector<ButtonCallback>& callbacks = buttonActions[player][type];
+    callbacks.push_back(std::move(callback));
+    Debug::log<InputManager>("Registered action for controller event", LogLevel::Info);
+    return callbacks.size() - 1;
+}
+
+void InputManager::setDevice(std::shared_ptr<InputDevice> newDevice)
+{
+    device = std::move(newDevice);
+}
+
+void InputManager::update()
+{
+    if (device->isKeyPressed(escapeKey))
+    {
+        // Unit tests run the registry without a game.
+        Game* game = GameStateManager::getInstance()->game;
+        if (game)
+            game->window.close();
+    }
+
+    const std::vector<std::shared_ptr<GameObject>> players = GameObjectManager::getInstance()->getPlayers();
+
+    pollKeys(players);
+
+    // Callbacks may register or reset, so the walk goes over a copy.
+    const std::unordered_map<int, unsigned> controllers = controllerOf;
+    for (const auto& [player, id] : controllers)
+    {
+        bool active = isActive(players, player);
+        pollButtons(player, id, active);
+        pollSticks(player, id, active);
+    }
+}
+
+void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& players)
+{
+    // Callbacks may register or reset, so the walk goes over a copy.
+    const std::unordered_map<int, int> owners = keyOwners;
+    for (const auto& [key, player] : owners)
+    {
+        // A callback may have reset the registry since the copy was taken.
+        auto owner = keyOwners.find(key);
+        if (owner == keyOwners.end() || owner->second != player)
+            continue;
+
+        bool down = device->isKeyPressed(key);
+        bool wasDown = pressedKeys.count(key) > 0;
+        if (down)
+            pressedKeys.insert(key);
+        else
+            pressedKeys.erase(key);
+
+        // Edges are tracked for inactive players too, so a player switched on
+        // with its key still down sees Held, not Pressed.
+        if (!isActive(players, player))
+            continue;
+        const std::vector<KeyCallback> callbacks = keyActions[player][edge(down, wasDown)];
+        for (const KeyCallback& callback : callbacks)
+        {
+            if (callback)
+                callback(static_cast<sf::Keyboard::Key>(key));
+        }
+    }
+}
+
+void InputManager::pollButtons(int player, unsigned id, bool active)
+{
+    const std::vector<Button> buttons = registeredButtons[id];
+    for (Button button : buttons)
+    {
+        if (!ownsController(player, id))
+            return;
+        bool down = device->isButtonPressed(id, static_cast<unsigned>(button));
+        std::unordered_set<Button>& pressed = pressedButtons[id];
+        bool wasDown = pressed.count(button) > 0;
+        if (down)
+            pressed.insert(button);
+        else
+            pressed.erase(button);
+
+        if (!active)
+            continue;
+        const std::vector<ButtonCallback> callbacks = buttonActions[player][edge(down, wasDown)];
+        for (const ButtonCallback& callback : callbacks)
+        {
+            if (callback)
+                callback(button);
+        }
+    }
+}
+
+void InputManager::pollSticks(int player, unsigned id, bool active)
+{
+    const std::unordered_set<Joystick> sticks = registeredSticks[id];
+    for (Joystick stick : sticks)
+    {
+        if (!ownsController(player, id))
+            return;
+        bool left = stick == Joystick::LeftStick;
+        // The vertical axis is read first.
+        float y = applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V));
+        float x = applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U));
+        sf::Vector2f position(x, y);
+
+        // Only changes are reported, so a stick held still stays quiet.
+        if (position == stickPositions[id][stick])
+            continue;
+        stickPositions[id][stick] = position;
+        if (!active)
+            continue;
+        auto action = stickActions.find(player);
+        if (action != stickActions.end() && action->second)
+        {
+            StickCallback callback = action->second;
+            callback(stick, position / axisRange);
+        }
+    }
+}

@@ -1,0 +1,271 @@
+#include "physics/PhysicsManager.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/ObjectType.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/Circle.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/CollisionData.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "physics/VectorMath.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int kindMask = ObjectType::Player | ObjectType::Bullet | ObjectType::Blocker;
+constexpr float damping = 0.95f;
+constexpr float penetrationSlop = 0.01f;
+constexpr float correctionFraction = 0.2f;
+
+struct Overlap
+{
+    bool hit = false;
+    float penetration = 0;
+    sf::Vector2f normal;
+};
+
+// Compares the sum of the squared radii on purpose: circles overlap by a good
+// part of their radius before they hit.
+Overlap circleAgainstCircle(const Circle& a, const Circle& b)
+{
+    Overlap overlap;
+    float dx = b.center.x - a.center.x;
+    float dy = b.center.y - a.center.y;
+    float q = dx * dx + dy * dy;
+    if (!(a.radius * a.radius + b.radius * b.radius > q))
+        return overlap;
+    overlap.hit = true;
+    overlap.normal = normalize(a.center - b.center);
+    overlap.penetration = a.radius + b.radius - std::sqrt(q);
+    return overlap;
+}
+
+// The normal points from the box towards the circle along one axis; a centre
+// inside the box gives (-1, 0).
+Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
+{
+    Overlap overlap;
+    float left = box.position.x;
+    float top = box.position.y;
+    sf::Vector2f closest;
+    closest.x = left > circle.center.x ? left : std::min(left + box.size.x, circle.center.x);
+    closest.y = top > circle.center.y ? top : std::min(top + box.size.y, circle.center.y);
+
+    sf::Vector2f d = circle.center - closest;
+    float q = d.x * d.x + d.y * d.y;
+    if (!(circle.radius * circle.radius > q))
+        return overlap;
+    overlap.hit = true;
+    if (d.y * d.y > d.x * d.x)
+        overlap.normal = d.y > 0 ? sf::Vector2f(0, 1) : sf::Vector2f(0, -1);
+    else
+        overlap.normal = d.x > 0 ? sf::Vector2f(1, 0) : sf::Vector2f(-1, 0);
+    overlap.penetration = circle.radius - std::sqrt(q);
+    return overlap;
+}
+
+Circle centredCircle(const CircleCollisionComponent& collider)
+{
+    return Circle{collider.position, collider.radius};
+}
+
+// The box test sees the circle's position as the top-left of its bounds.
+Circle cornerCircle(const CircleCollisionComponent& collider)
+{
+    return Circle{collider.position + sf::Vector2f(collider.radius, collider.radius), collider.radius};
+}
+
+void moveBody(RigidBodyComponent& body, const sf::Vector2f& d)
+{
+    body.owner->move(d);
+    for (const auto& collider : body.colliders)
+        collider->move(d);
+}
+
+float dot(const sf::Vector2f& a, const sf::Vector2f& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+} // namespace
+
+PhysicsManager::PhysicsManager() = default;
+
+PhysicsManager* PhysicsManager::getInstance()
+{
+    static PhysicsManager instance;
+    return &instance;
+}
+
+void PhysicsManager::step(float deltaTime)
+{
+    contacts.clear();
+    detectCollisions();
+    resolveCollisions();
+    integrate(deltaTime);
+}
+
+void PhysicsManager::detectCollisions()
+{
+    // Only a pair with a player can test anything, so a body that is not a
+    // player only meets the players after it. The walk is still the full
+    // i < j order, with A's active flag read once before its pairs and B's
+    // once per pair, because a report may switch bodies off mid-walk.
+    std::vector<std::size_t> playerIndices;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+    {
+        if (bodies[i]->owner->type & ObjectType::Player)
+            playerIndices.push_back(i);
+    }
+    if (playerIndices.empty())
+        return;
+
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+    {
+        const auto& bodyA = bodies[i];
+        if (!bodyA->owner->active)
+            continue;
+        if (bodyA->owner->type & ObjectType::Player)
+        {
+            for (std::size_t j = i + 1; j < bodies.size(); ++j)
+                detectPair(bodyA, bodies[j]);
+        }
+        else
+        {
+            auto firstLater = std::upper_bound(playerIndices.begin(), playerIndices.end(), i);
+            for (auto player = firstLater; player != playerIndices.end(); ++player)
+                detectPair(bodyA, bodies[*player]);
+        }
+    }
+}
+
+void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
+                                const std::shared_ptr<RigidBodyComponent>& bodyB)
+{
+    if (!bodyB->owner->active)
+        return;
+
+    int typeA = bodyA->owner->type;
+    int typeB = bodyB->owner->type;
+    int shared = typeA & typeB & kindMask;
+    if (shared == ObjectType::Bullet || shared == ObjectType::Blocker)
+        return;
+    if (bodyA->mass == 0 && bodyB->mass == 0)
+        return;
+
+    for (const auto& colliderA : bodyA->colliders)
+    {
+        for (const auto& colliderB : bodyB->colliders)
+        {
+            bool recordContact = true;
+            Overlap overlap;
+            // Shapes other than the factory's (circles for players and
+            // bullets, boxes for blockers) are skipped.
+            if (((typeA | typeB) & (ObjectType::Player | ObjectType::Bullet)) ==
+                (ObjectType::Player | ObjectType::Bullet))
+            {
+                // A bullet never pushes a player: report only.
+                recordContact = false;
+                auto circleA = colliderA->asCircle();
+                auto circleB = colliderB->asCircle();
+                if (!circleA || !circleB)
+                    continue;
+                overlap = circleAgainstCircle(centredCircle(*circleA), centredCircle(*circleB));
+            }
+            else if (typeA & typeB & ObjectType::Player)
+            {
+                auto circleA = colliderA->asCircle();
+                auto circleB = colliderB->asCircle();
+                if (!circleA || !circleB)
+                    continue;
+                overlap = circleAgainstCircle(centredCircle(*circleA), centredCircle(*circleB));
+            }
+            else if ((typeB & ObjectType::Blocker) && (typeA & ObjectType::Player))
+            {
+                auto circleA = colliderA->asCircle();
+                auto boxB = colliderB->asBox();
+                if (!circleA || !boxB)
+                    continue;
+                overlap = circleAgainstBox(cornerCircle(*circleA), *boxB);
+            }
+            else if ((typeA & ObjectType::Blocker) && (typeB & ObjectType::Player))
+            {
+                auto boxA = colliderA->asBox();
+                auto circleB = colliderB->asCircle();
+                if (!boxA || !circleB)
+                    continue;
+                overlap = circleAgainstBox(cornerCircle(*circleB), *boxA);
+                // The contact normal points from B (the player) towards A.
+                overlap.normal = -overlap.normal;
+            }
+            else
+            {
+                // Bullets pass through blockers; spawners and the rest test nothing.
+                continue;
+            }
+
+            if (!overlap.hit || colliderA->contactsDisabled || colliderB->contactsDisabled)
+                continue;
+            if (recordContact)
+            {
+                auto contact = std::make_shared<CollisionData>();
+                contact->bodyA = bodyA;
+                contact->bodyB = bodyB;
+                contact->penetration = overlap.penetration;
+                contact->normal = overlap.normal;
+                contacts.push_back(contact);
+            }
+            bodyA->onCollision(bodyB);
+        }
+    }
+}
+
+void PhysicsManager::resolveCollisions()
+{
+    for (const auto& contact : contacts)
+    {
+        RigidBodyComponent& bodyA = *contact->bodyA;
+        RigidBodyComponent& bodyB = *contact->bodyB;
+        const sf::Vector2f& n = contact->normal;
+
+        float vn = dot(bodyA.velocity - bodyB.velocity, n);
+        // Already separating: this contact and every later one of the step
+        // stay as they are.
+        if (vn > 0)
+            return;
+
+        float inverseMassSum = bodyA.inverseMass + bodyB.inverseMass;
+        float j = -(1 + bodyA.restitution) * vn / inverseMassSum;
+        bodyA.velocity += bodyA.inverseMass * j * n;
+        bodyB.velocity -= bodyB.inverseMass * j * n;
+
+        float k = std::max(contact->penetration - penetrationSlop, 0.0f) / inverseMassSum * correctionFraction;
+        sf::Vector2f correction = k * n;
+        moveBody(bodyA, bodyA.inverseMass * correction);
+        moveBody(bodyB, -bodyB.inverseMass * correction);
+    }
+}
+
+void PhysicsManager::integrate(float deltaTime)
+{
+    for (const auto& body : bodies)
+    {
+        // Inactive bodies are frozen: their impulses wait for them.
+        if (!body->owner->active)
+            continue;
+
+        sf::Vector2f sum(0, 0);
+        for (const auto& force : body->forces)
+            sum += force;
+        for (const auto& impulse : body->impulses)
+            sum += impulse;
+        body->impulses.clear();
+
+        body->acceleration = sum * body->inverseMass;
+        body->velocity += deltaTime * body->acceleration;
+        body->velocity *= damping;
+
+        moveBody(*body, deltaTime * body->velocity);
+    }
+}

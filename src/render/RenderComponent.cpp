@@ -1,0 +1,8 @@
+#include "render/RenderComponent.hpp"
+
+#include <utility>
+
+RenderComponent::RenderComponent(int drawOrder, std::shared_ptr<GameObject> owner)
+    : Component(std::move(owner)), drawOrder(drawOrder)
+{
+}

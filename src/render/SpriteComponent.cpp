@@ -1,0 +1,36 @@
+#include "render/SpriteComponent.hpp"
+
+#include "objects/GameObject.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <utility>
+
+SpriteComponent::SpriteComponent(int drawOrder, std::shared_ptr<GameObject> owner)
+    : RenderComponent(drawOrder, std::move(owner))
+{
+}
+
+void SpriteComponent::setSprite(std::shared_ptr<sf::Sprite> newSprite)
+{
+    sprite = std::move(newSprite);
+    sf::FloatRect bounds = sprite->getLocalBounds();
+    spriteOffset = sf::Vector2f(bounds.width * 0.5f, bounds.height * 0.5f);
+    sprite->setPosition(owner->getPosition());
+    sprite->setOrigin(spriteOffset);
+}
+
+void SpriteComponent::update(float /*deltaTime*/)
+{
+    if (!sprite)
+        return;
+    sprite->setPosition(owner->getPosition() + spriteOffset);
+    sprite->setRotation(owner->getRotation());
+}
+
+void SpriteComponent::draw(sf::RenderTarget& target)
+{
+    if (sprite)
+        target.draw(*sprite, sf::RenderStates::Default);
+}

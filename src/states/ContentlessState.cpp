@@ -1,0 +1,6 @@
+#include "states/ContentlessState.hpp"
+
+bool ContentlessState::init(Game& /*game*/)
+{
+    return true;
+}

@@ -1,0 +1,27 @@
+#include "states/CreditsState.hpp"
+
+#include "core/GuiContext.hpp"
+#include "gui/BitmapButton.hpp"
+#include "gui/Gui.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/ScreenButton.hpp"
+
+bool CreditsState::init(Game& game)
+{
+    GameState::init(game);
+    auto& gui = *getGuiContext().gui;
+    gui.removeAllWidgets();
+
+    // Only the picture is on: the jukebox is off here, and the track that is
+    // playing simply goes on by itself.
+    if (auto picture = GameObjectManager::getInstance()->findObject("Credits"))
+        picture->setActive(true);
+
+    auto* states = GameStateManager::getInstance();
+    gui.add(createScreenButton("backTexture", "backTextureHover", {50, 50}, {194, 96},
+                               [states] { states->changeState("MainMenuState"); }),
+            "");
+    return true;
+}

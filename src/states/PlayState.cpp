@@ -1,0 +1,158 @@
+#include "states/PlayState.hpp"
+
+#include "core/GuiContext.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gui/Gui.hpp"
+#include "gui/Label.hpp"
+#include "gui/Picture.hpp"
+#include "gui/Texture.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "states/GameStateManager.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <array>
+
+namespace
+{
+
+constexpr float screenWidth = 1920;
+constexpr float screenHeight = 1080;
+constexpr float portraitScale = 1.5f;
+constexpr unsigned counterTextSize = 30;
+
+enum class Corner
+{
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
+};
+
+struct CornerWidgets
+{
+    std::shared_ptr<gui::Picture> portrait;
+    std::shared_ptr<gui::Label> label;
+};
+
+CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
+{
+    auto texture = std::make_shared<gui::Texture>();
+    texture->load(portraitFile);
+    auto portrait = gui::Picture::create(texture);
+    sf::Vector2f size = portrait->getSize() * portraitScale;
+    portrait->setSize(size);
+
+    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
+    const bool bottom = corner == Corner::BottomLeft || corner == Corner::BottomRight;
+    const sf::Vector2f portraitPosition(right ? screenWidth - size.x : 0, bottom ? screenHeight - size.y : 0);
+    portrait->setPosition(portraitPosition.x, portraitPosition.y);
+
+    auto label = gui::Label::create("");
+    // The bottom counters sit above their portraits, measured by the empty
+    // label's height before the text size is set.
+    const float labelY = bottom ? portraitPosition.y - label->getSize().y - 30 : size.y + 10;
+    if (right)
+    {
+        // Right-hand counters grow to the left from their top-right corner, so
+        // they stay on screen.
+        label->setOrigin(1, 0);
+        label->setPosition(screenWidth - 10, labelY);
+    }
+    else
+    {
+        label->setPosition(10, labelY);
+    }
+
+    const auto& renderer = label->getRenderer();
+    renderer->setBackgroundColor(sf::Color::Transparent);
+    renderer->setBorderColor(sf::Color::Transparent);
+    label->setVerticalAlignment(gui::Label::VerticalAlignment::Center);
+    label->setHorizontalAlignment(right ? gui::Label::HorizontalAlignment::Right
+                                        : gui::Label::HorizontalAlignment::Left);
+    label->setTextSize(counterTextSize);
+    renderer->setTextColor(sf::Color::White);
+    label->setText("0");
+    return {portrait, label};
+}
+
+} // namespace
+
+bool PlayState::init(Game& game)
+{
+    GameState::init(game);
+    startGame();
+
+    auto& gui = *getGuiContext().gui;
+    gui.removeAllWidgets();
+
+    const std::size_t playerCount = GameObjectManager::getInstance()->players.size();
+
+    const std::array<CornerWidgets, 4> corners = {
+        buildCorner(Corner::TopLeft, "../assets/Player/black-portrait.png"),
+        buildCorner(Corner::TopRight, "../assets/Player/white-portrait.png"),
+        buildCorner(Corner::BottomLeft, "../assets/Player/green-portrait.png"),
+        buildCorner(Corner::BottomRight, "../assets/Player/red-portrait.png"),
+    };
+    topLeftLabel = corners[0].label;
+    topRightLabel = corners[1].label;
+    bottomLeftLabel = corners[2].label;
+    bottomRightLabel = corners[3].label;
+
+    // Only the corners of players in the game are shown.
+    for (std::size_t i = 0; i < corners.size() && i < playerCount; ++i)
+    {
+        gui.add(corners[i].portrait, "");
+        gui.add(corners[i].label, "");
+    }
+    return true;
+}
+
+void PlayState::startGame()
+{
+    // Fresh bindings for every game: the players register theirs again when
+    // they are activated.
+    InputManager::getInstance()->reset();
+
+    std::vector<std::shared_ptr<GameObject>> playObjects;
+    for (const auto& object : GameObjectManager::getInstance()->objects)
+    {
+        if ((object->type & (ObjectType::Play | ObjectType::Bullet)) == ObjectType::Play)
+            playObjects.push_back(object);
+    }
+    for (const auto& object : playObjects)
+        object->activate();
+}
+
+void PlayState::update(float /*deltaTime*/)
+{
+    const auto players = GameObjectManager::getInstance()->getPlayers();
+
+    // Over when no player is alive; without any player at all, over at once.
+    allPlayersDead = true;
+    for (const auto& player : players)
+    {
+        if (player->active)
+        {
+            allPlayersDead = false;
+            break;
+        }
+    }
+
+    if (allPlayersDead)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+
+    if (players.empty())
+        return;
+
+    const std::array<std::shared_ptr<gui::Label>, 4> labels = {topLeftLabel, topRightLabel, bottomLeftLabel,
+                                                               bottomRightLabel};
+    for (std::size_t i = 0; i < players.size() && i < labels.size(); ++i)
+    {
+        if (auto score = players[i]->getComponent<ScoreComponent>())
+            labels[i]->setText(std::to_string(score->score));
+    }
+}

@@ -1,0 +1,161 @@
+#include "objects/GameObject.hpp"
+
+#include "assets/GameObjectFactory.hpp"
+#include "assets/ReleaseObjects.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+class ActivationTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        releaseObjects();
+    }
+
+    std::shared_ptr<GameObject> last()
+    {
+        return GameObjectManager::getInstance()->objects.back();
+    }
+
+    std::shared_ptr<sf::Sprite> sprite()
+    {
+        auto result = std::make_shared<sf::Sprite>();
+        result->setTextureRect(sf::IntRect(0, 0, 64, 64));
+        return result;
+    }
+
+    GameObjectFactory factory;
+};
+
+} // namespace
+
+TEST_F(ActivationTest, AnObjectBuiltWithoutAPositionGoesToTheOrigin)
+{
+    GameObject object("Thing", 0);
+    object.setPosition(40, 50);
+    object.setRotation(30);
+
+    object.activate();
+
+    EXPECT_TRUE(object.active);
+    EXPECT_EQ(object.getPosition(), sf::Vector2f(0, 0));
+    EXPECT_EQ(object.getRotation(), 0);
+}
+
+TEST_F(ActivationTest, ABulletIsParkedOffScreenAtRestAndStaysOff)
+{
+    factory.createBullet(sf::Vector2f(16, 16), sf::Vector2f(1920, 1080), sprite());
+    auto bullet = last();
+    auto body = bullet->getComponent<RigidBodyComponent>();
+    bullet->setPosition(500, 500);
+    body->velocity = sf::Vector2f(30, 40);
+    body->forces.push_back(sf::Vector2f(0, -1000));
+
+    bullet->activate();
+
+    EXPECT_FALSE(bullet->active);
+    EXPECT_EQ(bullet->getPosition(), sf::Vector2f(-200, -200));
+    EXPECT_EQ(body->velocity, sf::Vector2f(0, 0));
+    EXPECT_TRUE(body->forces.empty());
+}
+
+TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBoundAgain)
+{
+    SettingsManager* settings = SettingsManager::getInstance();
+    settings->useController = {false};
+    settings->keyBindings["player1"] = {{"up", sf::Keyboard::W},
+                                        {"left", sf::Keyboard::A},
+                                        {"down", sf::Keyboard::S},
+                                        {"right", sf::Keyboard::D},
+                                        {"dash", sf::Keyboard::LShift}};
+    factory.createPlayer(sf::Vector2f(100, 200), sf::Vector2f(64, 64), 0, 500, 1, sprite());
+    auto player = last();
+    auto body = player->getComponent<RigidBodyComponent>();
+    auto collider = player->getComponent<CircleCollisionComponent>();
+    auto score = player->getComponent<ScoreComponent>();
+    auto controller = player->getComponent<PlayerController>();
+    auto spriteComponent = player->getComponent<SpriteComponent>();
+    // Left over from a game that ended, and pushed while switched off.
+    player->setPosition(700, 300);
+    player->setRotation(45);
+    collider->setPosition(sf::Vector2f(700, 300));
+    spriteComponent->sprite->setPosition(732, 332);
+    body->impulses.push_back(sf::Vector2f(30000, 0));
+    body->forces.push_back(sf::Vector2f(5, 5));
+    body->acceleration = sf::Vector2f(1, 2);
+    body->velocity = sf::Vector2f(3, 4);
+    score->score = 42;
+    score->pointInterval = 0.5f;
+    controller->direction = sf::Vector2f(1, 0);
+
+    player->activate();
+
+    EXPECT_TRUE(player->active);
+    EXPECT_EQ(player->getPosition(), sf::Vector2f(100, 200));
+    EXPECT_EQ(player->getRotation(), 0);
+    EXPECT_EQ(collider->position, sf::Vector2f(100, 200));
+    EXPECT_EQ(spriteComponent->sprite->getPosition(), sf::Vector2f(100, 200));
+    EXPECT_TRUE(body->impulses.empty());
+    EXPECT_TRUE(body->forces.empty());
+    EXPECT_EQ(body->acceleration, sf::Vector2f(0, 0));
+    EXPECT_EQ(body->velocity, sf::Vector2f(0, 0));
+    EXPECT_EQ(score->score, 0);
+    EXPECT_EQ(score->pointInterval, 0.5f);
+    EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
+    EXPECT_EQ(controller->actions.at("up"), sf::Keyboard::W);
+    EXPECT_EQ(controller->body, body);
+}
+
+TEST_F(ActivationTest, ASpawnerGetsAPatternFromOneToEightAndItsBaseInterval)
+{
+    factory.createSpawner(sf::Vector2f(10, 10), sf::Vector2f(0, 1), 90);
+    auto spawner = last();
+    auto controller = spawner->getComponent<SpawnerController>();
+    controller->baseFireInterval = 2.5f;
+
+    bool seen[9] = {};
+    for (int i = 0; i < 400; ++i)
+    {
+        controller->fireInterval = 0.1f;
+        spawner->activate();
+        ASSERT_GE(controller->pattern, 1);
+        ASSERT_LE(controller->pattern, 8);
+        seen[controller->pattern] = true;
+        EXPECT_EQ(controller->fireInterval, 2.5f);
+    }
+    for (int pattern = 1; pattern <= 8; ++pattern)
+        EXPECT_TRUE(seen[pattern]) << pattern;
+    EXPECT_TRUE(spawner->active);
+}
+
+TEST_F(ActivationTest, ABlockerPutsItsBoxAtTheSpawnPositionAndStaysOn)
+{
+    factory.createBlocker(sf::Vector2f(64, 128), sf::Vector2f(32, 16));
+    auto blocker = last();
+    auto box = blocker->getComponent<BoxCollisionComponent>();
+    ASSERT_NE(box->position, sf::Vector2f(64, 128));
+
+    blocker->activate();
+
+    EXPECT_TRUE(blocker->active);
+    EXPECT_EQ(box->position, sf::Vector2f(64, 128));
+    EXPECT_EQ(box->shape.getPosition(), sf::Vector2f(64, 128));
+}

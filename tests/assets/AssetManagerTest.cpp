@@ -1,0 +1,386 @@
+#include "assets/AssetManager.hpp"
+
+#include "assets/ReleaseObjects.hpp"
+#include "core/Game.hpp"
+#include "gameplay/AudioComponent.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/SpawnerController.hpp"
+#include "gui/Texture.hpp"
+#include "input/LogCapture.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "render/DisplayTest.hpp"
+#include "render/LayerComponent.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace
+{
+
+const char* const guiImages[] = {
+    "Buttons/PlayButton.png",         "Buttons/PlayButtonHover.png", "Buttons/OptionsButton.png",
+    "Buttons/OptionsButtonHover.png", "Buttons/CreditsButton.png",   "Buttons/CreditsButtonHover.png",
+    "Buttons/QuitButton.png",         "Buttons/QuitButtonHover.png", "Buttons/BackButton.png",
+    "Buttons/BackButtonHover.png",    "Buttons/RetryButton.png",     "Buttons/RetryButtonHover.png",
+    "Labels/Fullscreen.png",          "Labels/FullscreenHover.png",  "Other/Checkbox_unchecked.png",
+    "Other/Checkbox_checked.png",     "Labels/Volume.png",           "Labels/VolumeHover.png",
+    "Other/SliderTrack.png",          "Other/SliderThumb.png",       "Labels/Controller.png",
+    "Labels/ControllerHover.png",     "Other/Key_empty.png",         "Other/Gamepad_button.png",
+    "Other/Gamepad_stick.png",
+};
+
+// A small asset tree of its own in a temporary folder, with the asset
+// manager pointed at it and two players in the settings.
+class AssetManagerTest : public DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        assets->assetPath = log.folder.path + "/assets/";
+        assets->mapPath = assets->assetPath + "Maps/";
+        SettingsManager::getInstance()->players = 2;
+        writeImage("Maps/ground.png", 256, 256);
+        writeImage("Maps/walls.png", 64, 32);
+        writeImage("Player/black.png", 64, 64);
+        writeImage("Player/white.png", 48, 48);
+        writeImage("Player/green.png", 64, 64);
+        writeImage("Player/red.png", 64, 64);
+    }
+
+    void TearDown() override
+    {
+        releaseObjects();
+    }
+
+    void writeImage(const std::string& file, unsigned width, unsigned height)
+    {
+        std::filesystem::path path = assets->assetPath + file;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(patternImage(width, height).saveToFile(path.string()));
+    }
+
+    // Everything loadAssets reads besides the map; the music stays missing,
+    // which only leaves the streams unopened.
+    void writeFullTree()
+    {
+        writeImage("Projectile/projectile.png", 16, 16);
+        for (const char* screen : {"Mainscreen", "Gameover", "Credits", "Options"})
+            writeImage(std::string("Screens/") + screen + ".png", 96, 54);
+        for (const char* image : guiImages)
+            writeImage(image, 8, 8);
+        useMap("world.tmx", "topdowntest01.tmx");
+    }
+
+    std::string useMap(const std::string& fixture, const std::string& name = "")
+    {
+        std::string target = assets->mapPath + (name.empty() ? fixture : name);
+        std::filesystem::copy_file(std::string(OSTREL_TEST_DATA_DIR) + "/assets/" + fixture, target,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return target;
+    }
+
+    // The lines of the map loading and of the factory, in order.
+    std::vector<std::string> loadingLines()
+    {
+        std::vector<std::string> result;
+        for (const std::string& line : log.lines())
+        {
+            if (line.find("[AssetManager]") != std::string::npos ||
+                line.find("[GameObjectFactory]") != std::string::npos)
+                result.push_back(line);
+        }
+        return result;
+    }
+
+    std::vector<std::string> errorLines()
+    {
+        std::vector<std::string> result;
+        for (const std::string& line : log.lines())
+        {
+            if (line.rfind("[ERROR]", 0) == 0)
+                result.push_back(line);
+        }
+        return result;
+    }
+
+    std::vector<std::string> objectNames(std::size_t from)
+    {
+        std::vector<std::string> names;
+        const auto& objects = GameObjectManager::getInstance()->objects;
+        for (std::size_t i = from; i < objects.size(); ++i)
+            names.push_back(objects[i]->name);
+        return names;
+    }
+
+    LogCapture log;
+    AssetManager* assets = AssetManager::getInstance();
+    Game game;
+};
+
+const std::vector<std::string> worldMapLines = {
+    "[INFO][AssetManager]Loading tilemap with size: 4, 2 and tile size: 32, 32",
+    "[INFO][AssetManager]Loading tileset: ground, filename: ground.png, tile size: 32, 32",
+    "[INFO][AssetManager]Loading tileset: walls, filename: walls.png, tile size: 32, 32",
+    "[INFO][AssetManager]Loading layer: Background with width: 4 and height: 2",
+    "[INFO][AssetManager]Loading layer: Background with width: 4 and height: 2",
+    "[INFO][AssetManager]Loading layer: Foreground with width: 4 and height: 2",
+    "[INFO][AssetManager]Loading layer: Clouds with width: 4 and height: 2",
+    "[WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor background!",
+};
+
+// In the order loadMap creates them; the players with ids 3 and -2 are
+// beyond the two players of the settings.
+const std::vector<std::string> worldMapObjects = {"Background", "Background", "Foreground", "Player", "Player",
+                                                  "Spawner",    "Spawner",    "Blocker",    "Blocker"};
+
+} // namespace
+
+TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
+{
+    writeFullTree();
+
+    ASSERT_TRUE(assets->init(game));
+
+    EXPECT_EQ(assets->game, &game);
+    const auto& objects = GameObjectManager::getInstance()->objects;
+    ASSERT_EQ(objects.size(), 2000u + 5u + worldMapObjects.size());
+    for (std::size_t i = 0; i < 2000; ++i)
+        ASSERT_EQ(objects[i]->name, "Bullet") << i;
+    std::vector<std::string> expected = {"Mainmenu", "Gameover", "Credits", "Options", "Jukebox"};
+    expected.insert(expected.end(), worldMapObjects.begin(), worldMapObjects.end());
+    EXPECT_EQ(objectNames(2000), expected);
+
+    std::vector<std::string> lines = {"[INFO][AssetManager]Constructed", "[INFO][AssetManager]Initializing"};
+    lines.insert(lines.end(), worldMapLines.begin(), worldMapLines.end());
+    EXPECT_EQ(loadingLines(), lines);
+    EXPECT_TRUE(errorLines().empty());
+}
+
+TEST_F(AssetManagerTest, EveryBulletHasItsOwnSpriteOnTheOneBulletTexture)
+{
+    writeFullTree();
+    ASSERT_TRUE(assets->init(game));
+
+    const auto& bullets = GameObjectManager::getInstance()->bullets;
+    ASSERT_EQ(bullets.size(), 2000u);
+    const sf::Texture* texture = assets->textures.at("Bullet").get();
+    EXPECT_EQ(assets->sprites.at("Bullet")->getTexture(), texture);
+    auto first = bullets.front()->getComponent<SpriteComponent>()->sprite;
+    auto last = bullets.back()->getComponent<SpriteComponent>()->sprite;
+    EXPECT_NE(first, last);
+    EXPECT_NE(first, assets->sprites.at("Bullet"));
+    EXPECT_EQ(first->getTexture(), texture);
+    EXPECT_EQ(last->getTexture(), texture);
+    EXPECT_EQ(bullets.front()->getComponent<CircleCollisionComponent>()->radius, 8);
+}
+
+TEST_F(AssetManagerTest, TheScreenPicturesFillTheDesignSizeAndTheJukeboxPlaysFromTrack04)
+{
+    writeFullTree();
+    ASSERT_TRUE(assets->init(game));
+
+    auto* objects = GameObjectManager::getInstance();
+    for (const char* key : {"Mainmenu", "Gameover", "Credits", "Options"})
+    {
+        auto screen = objects->findObject(key);
+        ASSERT_TRUE(screen) << key;
+        EXPECT_EQ(screen->type, std::string(key) == "Mainmenu" ? 0x01 : 0) << key;
+        auto component = screen->getComponent<SpriteComponent>();
+        EXPECT_EQ(component->drawOrder, 0);
+        EXPECT_EQ(component->sprite, assets->sprites.at(key));
+        EXPECT_EQ(component->sprite->getTexture(), assets->textures.at(key).get());
+        EXPECT_EQ(component->sprite->getScale(), sf::Vector2f(20, 20)) << key;
+        EXPECT_EQ(component->sprite->getPosition(), sf::Vector2f(960, 540));
+        EXPECT_EQ(component->sprite->getOrigin(), sf::Vector2f(48, 27));
+    }
+
+    auto jukebox = objects->findObject("Jukebox");
+    ASSERT_TRUE(jukebox);
+    EXPECT_EQ(jukebox->type, 0x03);
+    auto audio = jukebox->getComponent<AudioComponent>();
+    ASSERT_EQ(audio->tracks.size(), 5u);
+    const char* playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(audio->tracks[i], assets->music.at(playlist[i])) << i;
+}
+
+TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
+{
+    writeFullTree();
+    ASSERT_TRUE(assets->init(game));
+
+    EXPECT_EQ(assets->guiTextures.size(), 25u);
+    auto play = assets->getGuiTexture("playTexture");
+    ASSERT_TRUE(play);
+    EXPECT_TRUE(play->isLoaded());
+    EXPECT_EQ(assets->getGuiTexture("playTexture"), play);
+    EXPECT_TRUE(assets->getGuiTexture("emptyStick")->isLoaded());
+    EXPECT_THROW(assets->getGuiTexture("noSuchTexture"), std::out_of_range);
+}
+
+TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
+{
+    writeFullTree();
+    std::filesystem::remove(assets->assetPath + "Labels/Volume.png");
+
+    EXPECT_FALSE(assets->init(game));
+
+    EXPECT_EQ(errorLines(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load GUI texture at: " +
+                                                      assets->assetPath + "Labels/Volume.png"}));
+    EXPECT_EQ(objectNames(2004), (std::vector<std::string>{}));
+}
+
+TEST_F(AssetManagerTest, AMissingMapFailsTheStartUpAfterEverythingElseLoaded)
+{
+    writeFullTree();
+    std::filesystem::remove(assets->mapPath + "topdowntest01.tmx");
+
+    EXPECT_FALSE(assets->init(game));
+
+    EXPECT_EQ(errorLines(),
+              (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath}));
+    EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2005u);
+    EXPECT_EQ(assets->music.size(), 5u);
+}
+
+TEST_F(AssetManagerTest, TheMapBuildsLayersPlayersSpawnersAndBlockers)
+{
+    ASSERT_TRUE(assets->loadMap(useMap("world.tmx")));
+
+    EXPECT_EQ(objectNames(0), worldMapObjects);
+    const auto& objects = GameObjectManager::getInstance()->objects;
+
+    // Draw orders: background layers at their index, players at the number
+    // of background layers, the foreground after the object groups.
+    EXPECT_EQ(objects[0]->getComponent<LayerComponent>()->drawOrder, 0);
+    EXPECT_EQ(objects[1]->getComponent<LayerComponent>()->drawOrder, 1);
+    EXPECT_EQ(objects[2]->getComponent<LayerComponent>()->drawOrder, 5);
+    EXPECT_EQ(objects[0]->getComponent<LayerComponent>()->tiles.size(), 5u);
+    EXPECT_EQ(objects[3]->getComponent<SpriteComponent>()->drawOrder, 2);
+
+    // Each tileset name has its own texture.
+    ASSERT_TRUE(assets->textures.count("ground"));
+    ASSERT_TRUE(assets->textures.count("walls"));
+    EXPECT_NE(assets->textures.at("ground"), assets->textures.at("walls"));
+    EXPECT_EQ(assets->textures.at("walls")->getSize(), sf::Vector2u(64, 32));
+
+    auto p0 = objects[3];
+    auto p1 = objects[4];
+    EXPECT_EQ(p0->getComponent<PlayerController>()->playerIndex, 0u);
+    EXPECT_EQ(p0->getComponent<PlayerController>()->speed, 500);
+    EXPECT_EQ(p0->getPosition(), sf::Vector2f(100, 200));
+    EXPECT_EQ(p1->getComponent<PlayerController>()->playerIndex, 1u);
+    EXPECT_EQ(p1->getPosition(), sf::Vector2f(300, 200));
+    // The collision radius comes from the player's own image.
+    EXPECT_EQ(p0->getComponent<CircleCollisionComponent>()->radius, 32);
+    EXPECT_EQ(p1->getComponent<CircleCollisionComponent>()->radius, 24);
+    // A copy of the object's sprite, on the object's texture.
+    auto p0Sprite = p0->getComponent<SpriteComponent>()->sprite;
+    EXPECT_NE(p0Sprite, assets->sprites.at("P00"));
+    EXPECT_EQ(p0Sprite->getTexture(), assets->textures.at("P00").get());
+
+    auto spawner = objects[5]->getComponent<SpawnerController>();
+    EXPECT_EQ(objects[5]->getPosition(), sf::Vector2f(960, 12));
+    EXPECT_EQ(spawner->direction, sf::Vector2f(0, 1));
+    EXPECT_EQ(spawner->fullAngle, 90);
+    auto bare = objects[6]->getComponent<SpawnerController>();
+    EXPECT_EQ(bare->direction, sf::Vector2f(0, 0));
+    EXPECT_EQ(bare->fullAngle, 0);
+
+    EXPECT_EQ(objects[7]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(1920, 32));
+    EXPECT_EQ(objects[7]->getPosition(), sf::Vector2f(0, 1048));
+    EXPECT_EQ(objects[8]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(0, 0));
+}
+
+TEST_F(AssetManagerTest, ObjectTexturesAreKeyedByNameAndRunningNumber)
+{
+    ASSERT_TRUE(assets->loadMap(useMap("world.tmx")));
+
+    // Players beyond the player count, and objects of other types, still
+    // load their images.
+    for (const char* key : {"P00", "P11", "P32", "Pm3", "Decor4"})
+    {
+        ASSERT_TRUE(assets->textures.count(key)) << key;
+        ASSERT_TRUE(assets->sprites.count(key)) << key;
+        EXPECT_EQ(assets->sprites.at(key)->getTexture(), assets->textures.at(key).get()) << key;
+    }
+    EXPECT_EQ(assets->textures.at("P11")->getSize(), sf::Vector2u(48, 48));
+}
+
+TEST_F(AssetManagerTest, AnEntryOfAnExistingKeyKeepsTheOldTextureAliveForItsSprites)
+{
+    writeFullTree();
+    ASSERT_TRUE(assets->init(game));
+    sf::Vector2u oldSize = assets->sprites.at("P00")->getTexture()->getSize();
+
+    // A second load files new textures under the same keys.
+    writeImage("Player/black.png", 32, 32);
+    ASSERT_TRUE(assets->loadMap(assets->mapPath + "topdowntest01.tmx"));
+
+    EXPECT_EQ(assets->textures.at("P00")->getSize(), sf::Vector2u(32, 32));
+    // Still a texture alive (checked under the sanitizers).
+    auto firstPlayer = GameObjectManager::getInstance()->players.front();
+    EXPECT_EQ(firstPlayer->getComponent<SpriteComponent>()->sprite->getTexture()->getSize(), oldSize);
+}
+
+TEST_F(AssetManagerTest, ABadMapGivesOneErrorLineAndFails)
+{
+    struct Case
+    {
+        const char* fixture;
+        std::string error;
+    };
+    const std::string mapDirectory = assets->mapPath;
+    const Case cases[] = {
+        {"bad-xml.tmx", "bad-xml.tmx: XML error: expected > at offset 143"},
+        {"missing-attribute.tmx", "missing-attribute.tmx: <map> has no \"tileheight\" attribute"},
+        {"missing-image.tmx", "missing-image.tmx: <tileset> \"ground\" has no <image> element"},
+        {"id-count.tmx", "id-count.tmx: <layer> \"Background\" has 3 tile ids, expected 4 (2 x 2)"},
+        {"bad-number.tmx", "bad-number.tmx: property \"FacingX\" of object \"S\" is not a number: \"up\""},
+        {"number-out-of-range.tmx",
+         "number-out-of-range.tmx: property \"PlayerID\" of object \"P0\" is out of range: \"99999999999\""},
+        {"player-without-texture.tmx", "player-without-texture.tmx: player \"P0\" has no \"Texture\" property"},
+    };
+    for (const Case& c : cases)
+    {
+        std::size_t before = errorLines().size();
+        EXPECT_FALSE(assets->loadMap(useMap(c.fixture))) << c.fixture;
+        std::vector<std::string> errors = errorLines();
+        errors.erase(errors.begin(), errors.begin() + std::ptrdiff_t(before));
+        EXPECT_EQ(errors,
+                  (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + mapDirectory + c.error}));
+    }
+}
+
+TEST_F(AssetManagerTest, AMissingImageOrPlayerIdFailsTheMapWithItsOwnMessage)
+{
+    struct Case
+    {
+        const char* fixture;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"missing-tileset-image.tmx", "Couldn't load texture at: " + assets->mapPath + "nothere.png"},
+        {"missing-object-texture.tmx", "Couldn't load texture at: " + assets->assetPath + "Player/nothere.png"},
+        {"player-without-id.tmx", "Player ID not set for player!"},
+    };
+    for (const Case& c : cases)
+    {
+        std::size_t before = errorLines().size();
+        EXPECT_FALSE(assets->loadMap(useMap(c.fixture))) << c.fixture;
+        std::vector<std::string> errors = errorLines();
+        errors.erase(errors.begin(), errors.begin() + std::ptrdiff_t(before));
+        EXPECT_EQ(errors, (std::vector<std::string>{"[ERROR][AssetManager]" + c.error}));
+    }
+}

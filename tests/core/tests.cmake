@@ -1,0 +1,13 @@
+ostrel_add_test(ostrel_core_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/DebugTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/GameLoopTest.cpp
+)
+target_link_libraries(ostrel_core_tests PRIVATE ostrel_e2e_support)
+
+# The real start-up in the test's own process: a display and a runtime tree of
+# its own, with the staged assets.
+ostrel_add_test(ostrel_core_startup_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/GameStartupTest.cpp
+)
+target_link_libraries(ostrel_core_startup_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_core_startup_tests ostrel stage_runtime)

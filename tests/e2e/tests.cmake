@@ -1,0 +1,41 @@
+# The end-to-end harness: a display of its own, a runtime tree of its own and
+# the real executable. XvfbDisplay alone also serves drawing tests.
+find_package(X11 REQUIRED)
+
+add_library(ostrel_e2e_support STATIC
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/Command.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/GameProcess.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/GameTree.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/WavFile.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/WindowWatcher.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/XvfbDisplay.cpp
+)
+target_include_directories(ostrel_e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(ostrel_e2e_support PUBLIC sfml-graphics sfml-system X11::X11)
+target_compile_definitions(ostrel_e2e_support PRIVATE
+    OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    OSTREL_GAME_DIR="${OSTREL_GAME_DIR}")
+
+# ostrel_add_e2e_test(<name> <sources...>): a test that runs the staged game,
+# so the executable and the runtime tree are built first.
+function(ostrel_add_e2e_test name)
+    ostrel_add_test(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE ostrel_e2e_support)
+    add_dependencies(${name} ostrel stage_runtime)
+endfunction()
+
+# The harness drives a stand-in window of its own in its tests, so they do
+# not depend on what the game shows.
+add_executable(ostrel_harness_window ${CMAKE_CURRENT_SOURCE_DIR}/e2e/HarnessWindow.cpp)
+target_link_libraries(ostrel_harness_window PRIVATE sfml-graphics sfml-window sfml-system)
+
+ostrel_add_test(ostrel_support_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/HarnessTest.cpp
+)
+target_link_libraries(ostrel_support_tests PRIVATE ostrel_e2e_support)
+target_compile_definitions(ostrel_support_tests PRIVATE OSTREL_HARNESS_WINDOW="$<TARGET_FILE:ostrel_harness_window>")
+add_dependencies(ostrel_support_tests ostrel_harness_window)
+
+ostrel_add_e2e_test(ostrel_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameLifecycleTest.cpp
+)

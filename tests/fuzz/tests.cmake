@@ -1,0 +1,15 @@
+# Each fuzz target's entry point, built without libFuzzer, replays its seed
+# corpus and the inputs kept under tests/data/fuzz/<target>/.
+function(ostrel_add_fuzz_input_test target fuzzer_source seed_folder)
+    ostrel_add_test(${target}_inputs
+        ${CMAKE_CURRENT_LIST_DIR}/FuzzInputTest.cpp
+        ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer_source})
+    target_include_directories(${target}_inputs PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+    target_compile_definitions(${target}_inputs PRIVATE
+        FUZZ_SEED_DIR="${CMAKE_SOURCE_DIR}/fuzz/corpus/${seed_folder}"
+        FUZZ_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/data/fuzz/${target}")
+endfunction()
+
+ostrel_add_fuzz_input_test(fuzz_tmx TmxFuzzer.cpp tmx)
+ostrel_add_fuzz_input_test(fuzz_settings_line SettingsLineFuzzer.cpp settings)
+ostrel_add_fuzz_input_test(fuzz_settings_file SettingsFileFuzzer.cpp settings)

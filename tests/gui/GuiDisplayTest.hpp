@@ -1,0 +1,81 @@
+#pragma once
+
+#include "support/XvfbDisplay.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Window/Context.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+// Tests that draw or measure text need an X display. The server is a
+// function-local static made before any texture or font, so it outlives them
+// all, the widgets' shared font included.
+class GuiDisplayTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static XvfbDisplay display;
+        display.makeDefault();
+        // One context kept to the very end holds Mesa's driver in memory: once
+        // the last context goes, the driver is unloaded, and what it still
+        // holds is reported as leaked from an unknown module that no
+        // suppression can name.
+        static sf::Context* const keepDriverLoaded = new sf::Context();
+        (void)keepDriverLoaded;
+    }
+
+    // A fresh folder for the images a test writes.
+    static std::string makeTemporaryFolder()
+    {
+        char pattern[] = "/tmp/ostrel-gui-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return made ? made : "";
+    }
+};
+
+inline const char* testFontPath()
+{
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// The smallest rectangle holding every pixel of the image inside area whose
+// colour is near the given one; empty when there is none.
+inline sf::IntRect inkBounds(const sf::Image& image, const sf::IntRect& area, sf::Color ink, int tolerance = 60)
+{
+    int left = area.left + area.width, top = area.top + area.height, right = -1, bottom = -1;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            sf::Color pixel = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (std::abs(pixel.r - ink.r) + std::abs(pixel.g - ink.g) + std::abs(pixel.b - ink.b) > tolerance)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Whether two colours are the same within a little rounding.
+inline bool nearColor(sf::Color a, sf::Color b, int tolerance = 6)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+inline std::string describe(sf::Color color)
+{
+    return "(" + std::to_string(color.r) + ", " + std::to_string(color.g) + ", " + std::to_string(color.b) + ", " +
+           std::to_string(color.a) + ")";
+}

@@ -1,0 +1,460 @@
+#include "input/InputManager.hpp"
+
+#include "input/InputDevice.hpp"
+#include "input/InputTypes.hpp"
+#include "input/LogCapture.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// Keys, gamepads and axes as a test sets them.
+class ScriptedDevice : public InputDevice
+{
+public:
+    bool isKeyPressed(int key) override { return keysDown.count(key) > 0; }
+    bool isJoystickConnected(unsigned id) override { return connected.count(id) > 0; }
+    bool isButtonPressed(unsigned id, unsigned button) override { return buttonsDown.count({id, button}) > 0; }
+    float getAxisPosition(unsigned id, sf::Joystick::Axis axis) override
+    {
+        axesRead.push_back(axis);
+        auto position = axes.find({id, axis});
+        return position == axes.end() ? 0.0f : position->second;
+    }
+
+    std::set<int> keysDown;
+    std::set<unsigned> connected;
+    std::set<std::pair<unsigned, unsigned>> buttonsDown;
+    std::map<std::pair<unsigned, sf::Joystick::Axis>, float> axes;
+    std::vector<sf::Joystick::Axis> axesRead;
+};
+
+const char* eventName(InputEventType type)
+{
+    switch (type)
+    {
+    case InputEventType::Pressed:
+        return "Pressed";
+    case InputEventType::Released:
+        return "Released";
+    case InputEventType::Held:
+        return "Held";
+    case InputEventType::Idle:
+        return "Idle";
+    }
+    return "?";
+}
+
+const InputEventType allEvents[] = {InputEventType::Pressed, InputEventType::Released, InputEventType::Held,
+                                    InputEventType::Idle};
+
+class InputManagerTest : public ::testing::Test
+{
+protected:
+    InputManagerTest()
+    {
+        input->setDevice(device);
+    }
+
+    // Player objects in the order the map would add them; all switched on.
+    void addPlayers(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            auto player =
+                std::make_shared<GameObject>("Player" + std::to_string(i), ObjectType::Play | ObjectType::Player);
+            player->setActive(true);
+            GameObjectManager::getInstance()->addObject(player);
+        }
+    }
+
+    void setPlayerActive(int player, bool active)
+    {
+        GameObjectManager::getInstance()->players.at(player)->setActive(active);
+    }
+
+    // Records every keyboard event the player receives as "Held W".
+    void recordKeys(int player)
+    {
+        for (InputEventType type : allEvents)
+        {
+            input->addKeyboardAction(
+                type,
+                [this, type, player](sf::Keyboard::Key key) {
+                    keyEvents[player].push_back(std::string(eventName(type)) + " " + keyCodeToName.at(key));
+                },
+                player);
+        }
+    }
+
+    void recordButtons(int player)
+    {
+        for (InputEventType type : allEvents)
+        {
+            input->addButtonAction(player, type, [this, type](Button button) {
+                buttonEvents.push_back(std::string(eventName(type)) + " " + buttonNames.at(button));
+            });
+        }
+    }
+
+    // Pops the events recorded since the last call.
+    std::vector<std::string> takeKeyEvents(int player)
+    {
+        return std::exchange(keyEvents[player], {});
+    }
+
+    LogCapture log;
+    std::shared_ptr<ScriptedDevice> device = std::make_shared<ScriptedDevice>();
+    InputManager* input = InputManager::getInstance();
+    std::map<int, std::vector<std::string>> keyEvents;
+    std::vector<std::string> buttonEvents;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(InputManagerTest, KeyEdgesOverFivePolls)
+{
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+
+    device->keysDown = {sf::Keyboard::W};
+    for (int poll = 0; poll < 3; ++poll)
+        input->update();
+    device->keysDown.clear();
+    input->update();
+    input->update();
+    input->update();
+
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed W", "Held W", "Held W", "Released W", "Idle W", "Idle W"}));
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Registered key W"));
+    EXPECT_EQ(log.count("[INFO][InputManager]Registered action for keyboard event"), 4u);
+}
+
+TEST_F(InputManagerTest, InactivePlayerGetsNothingButKeepsEdges)
+{
+    addPlayers(1);
+    setPlayerActive(0, false);
+    input->registerKey(sf::Keyboard::Up, 0);
+    recordKeys(0);
+
+    device->keysDown = {sf::Keyboard::Up};
+    input->update();
+    input->update();
+    EXPECT_TRUE(takeKeyEvents(0).empty());
+
+    setPlayerActive(0, true);
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Held Up"}));
+}
+
+TEST_F(InputManagerTest, PlayerWithoutObjectGetsNothing)
+{
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::I, 2);
+    recordKeys(2);
+    device->keysDown = {sf::Keyboard::I};
+    input->update();
+    EXPECT_TRUE(takeKeyEvents(2).empty());
+}
+
+TEST_F(InputManagerTest, FirstOwnerKeepsASharedKey)
+{
+    addPlayers(2);
+    input->registerKey(sf::Keyboard::LShift, 0);
+    input->registerKey(sf::Keyboard::LShift, 1);
+    recordKeys(0);
+    recordKeys(1);
+
+    device->keysDown = {sf::Keyboard::LShift};
+    input->update();
+
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed LShift"}));
+    EXPECT_TRUE(takeKeyEvents(1).empty());
+    EXPECT_EQ(input->keyOwners.at(sf::Keyboard::LShift), 0);
+    EXPECT_TRUE(log.contains("[WARNING][InputManager]Can't register already registered key LShift"));
+}
+
+TEST_F(InputManagerTest, CallbacksRunInRegistrationOrderAndEmptyOnesAreSkipped)
+{
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::D, 0);
+    std::vector<int> calls;
+    EXPECT_EQ(input->addKeyboardAction(InputEventType::Pressed, [&](sf::Keyboard::Key) { calls.push_back(1); }, 0), 0u);
+    EXPECT_EQ(input->addKeyboardAction(InputEventType::Pressed, KeyCallback(), 0), 1u);
+    EXPECT_EQ(input->addKeyboardAction(InputEventType::Pressed, [&](sf::Keyboard::Key) { calls.push_back(3); }, 0), 2u);
+
+    device->keysDown = {sf::Keyboard::D};
+    input->update();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+TEST_F(InputManagerTest, CallbackMayRegisterAndResetDuringAPoll)
+{
+    addPlayers(1);
+    for (int key = 0; key < 10; ++key)
+        input->registerKey(key, 0);
+    input->addKeyboardAction(
+        InputEventType::Pressed,
+        [this](sf::Keyboard::Key) {
+            for (int key = 20; key < 60; ++key)
+                input->registerKey(key, 0);
+            input->reset();
+        },
+        0);
+
+    device->keysDown = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    input->update();
+    // The reset wins: keys polled after it are not counted as held.
+    EXPECT_TRUE(input->keyOwners.empty());
+    EXPECT_TRUE(input->pressedKeys.empty());
+}
+
+TEST_F(InputManagerTest, GamepadsGoToTheFirstPlayersWhoAsk)
+{
+    device->connected = {1, 3};
+    ASSERT_TRUE(input->init());
+    EXPECT_EQ(input->freeControllers, (std::set<unsigned>{1, 3}));
+
+    EXPECT_TRUE(input->assignController(0));
+    EXPECT_TRUE(input->assignController(1));
+    EXPECT_FALSE(input->assignController(2));
+    input->registerStick(Joystick::LeftStick, 2);
+    input->registerButton(Button::X, 2);
+
+    EXPECT_EQ(input->controllerOf.at(0), 1u);
+    EXPECT_EQ(input->controllerOf.at(1), 3u);
+    EXPECT_EQ(input->controllerOf.count(2), 0u);
+    EXPECT_TRUE(input->freeControllers.empty());
+    EXPECT_TRUE(input->registeredSticks.empty());
+    EXPECT_TRUE(input->registeredButtons.empty());
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Initialized!"));
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Assigned Controller 1 to player 1"));
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Assigned Controller 3 to player 2"));
+    EXPECT_EQ(log.count("[WARNING][InputManager]Player 3 doesn't have a controller assigned!"), 2u);
+}
+
+TEST_F(InputManagerTest, ResetForgetsEverythingAndDetectsAgain)
+{
+    addPlayers(1);
+    device->connected = {0};
+    input->init();
+    input->registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+    input->assignController(0);
+    input->registerButton(Button::A, 0);
+    input->registerStick(Joystick::LeftStick, 0);
+    input->setStickAction(0, [](Joystick, sf::Vector2f) {});
+    recordButtons(0);
+    device->keysDown = {sf::Keyboard::W};
+    device->buttonsDown = {{0, 0}};
+    device->axes[{0, sf::Joystick::X}] = 50;
+    input->update();
+
+    device->connected = {2};
+    input->reset();
+    EXPECT_TRUE(input->keyOwners.empty());
+    EXPECT_TRUE(input->pressedKeys.empty());
+    EXPECT_TRUE(input->keyActions.empty());
+    EXPECT_EQ(input->freeControllers, (std::set<unsigned>{2}));
+    EXPECT_TRUE(input->controllerOf.empty());
+    EXPECT_TRUE(input->registeredSticks.empty());
+    EXPECT_TRUE(input->stickPositions.empty());
+    EXPECT_TRUE(input->registeredButtons.empty());
+    EXPECT_TRUE(input->pressedButtons.empty());
+    EXPECT_TRUE(input->stickActions.empty());
+    EXPECT_TRUE(input->buttonActions.empty());
+}
+
+TEST_F(InputManagerTest, ButtonEdgesAndDuplicates)
+{
+    addPlayers(1);
+    device->connected = {2};
+    input->init();
+    input->assignController(0);
+    input->registerButton(Button::X, 0);
+    recordButtons(0);
+    EXPECT_EQ(log.count("[INFO][InputManager]Registered action for controller event"), 4u);
+
+    device->buttonsDown = {{2, 2}};
+    input->update();
+    input->update();
+    device->buttonsDown.clear();
+    input->update();
+    input->update();
+    EXPECT_EQ(buttonEvents, (Events{"Pressed X", "Held X", "Released X", "Idle X"}));
+
+    // A button registered twice is polled twice in one update.
+    buttonEvents.clear();
+    input->registerButton(Button::X, 0);
+    device->buttonsDown = {{2, 2}};
+    input->update();
+    EXPECT_EQ(buttonEvents, (Events{"Pressed X", "Held X"}));
+}
+
+TEST_F(InputManagerTest, InactivePlayerGetsNoButtonsButKeepsEdges)
+{
+    addPlayers(1);
+    setPlayerActive(0, false);
+    device->connected = {0};
+    input->init();
+    input->assignController(0);
+    input->registerButton(Button::Start, 0);
+    recordButtons(0);
+
+    device->buttonsDown = {{0, 7}};
+    input->update();
+    EXPECT_TRUE(buttonEvents.empty());
+    setPlayerActive(0, true);
+    input->update();
+    EXPECT_EQ(buttonEvents, (Events{"Held Start"}));
+}
+
+class StickTest : public InputManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        addPlayers(1);
+        device->connected = {0};
+        input->init();
+        input->assignController(0);
+        input->setStickAction(0, [this](Joystick stick, sf::Vector2f value) {
+            calls.emplace_back(stick, value);
+        });
+    }
+
+    // Moves a stick to a raw position and polls once.
+    void moveTo(sf::Joystick::Axis horizontal, sf::Joystick::Axis vertical, float x, float y)
+    {
+        device->axes[{0, horizontal}] = x;
+        device->axes[{0, vertical}] = y;
+        input->update();
+    }
+
+    std::vector<std::pair<Joystick, sf::Vector2f>> calls;
+};
+
+TEST_F(StickTest, ReportsOnlyChangesOutsideTheDeadZone)
+{
+    input->registerStick(Joystick::LeftStick, 0);
+    using Call = std::pair<Joystick, sf::Vector2f>;
+
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 10, -24);
+    EXPECT_TRUE(calls.empty());
+
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, -10);
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, -10);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, Joystick::LeftStick);
+    EXPECT_FLOAT_EQ(calls[0].second.x, 0.6f);
+    EXPECT_EQ(calls[0].second.y, 0.0f);
+
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 70, -10);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FLOAT_EQ(calls[1].second.x, 0.7f);
+    EXPECT_EQ(calls[1].second.y, 0.0f);
+
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 3, 2);
+    moveTo(sf::Joystick::X, sf::Joystick::Y, -5, 0);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_TRUE(calls[2] == Call(Joystick::LeftStick, sf::Vector2f(0, 0)));
+
+    // The edge of the dead zone itself counts as moved.
+    moveTo(sf::Joystick::X, sf::Joystick::Y, -25, 25);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_FLOAT_EQ(calls[3].second.x, -0.25f);
+    EXPECT_FLOAT_EQ(calls[3].second.y, 0.25f);
+}
+
+TEST_F(StickTest, RightStickReadsVerticalAxisFirst)
+{
+    input->registerStick(Joystick::RightStick, 0);
+    input->registerStick(Joystick::RightStick, 0);
+    EXPECT_TRUE(log.contains("[WARNING][InputManager]Axis is already registered!"));
+
+    device->axesRead.clear();
+    moveTo(sf::Joystick::U, sf::Joystick::V, -100, 40);
+    EXPECT_EQ(device->axesRead, (std::vector<sf::Joystick::Axis>{sf::Joystick::V, sf::Joystick::U}));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, Joystick::RightStick);
+    EXPECT_FLOAT_EQ(calls[0].second.x, -1.0f);
+    EXPECT_FLOAT_EQ(calls[0].second.y, 0.4f);
+}
+
+TEST_F(StickTest, InactivePlayerMovesAreStoredNotReported)
+{
+    input->registerStick(Joystick::LeftStick, 0);
+    setPlayerActive(0, false);
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, 0);
+    EXPECT_TRUE(calls.empty());
+
+    // Held still after coming back: nothing new to report.
+    setPlayerActive(0, true);
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, 0);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(InputManagerTest, EscapeWithoutAGameIsHarmless)
+{
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::Escape, 0);
+    recordKeys(0);
+    device->keysDown = {sf::Keyboard::Escape};
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed Escape"}));
+}
+
+TEST(InputNameTablesTest, KeyNamesMatchSfmlCodes)
+{
+    ASSERT_EQ(keyNameToCode.size(), 101u);
+    ASSERT_EQ(keyCodeToName.size(), 101u);
+    for (int code = 0; code <= 100; ++code)
+        EXPECT_EQ(keyNameToCode.at(keyCodeToName.at(code)), code);
+
+    const std::pair<const char*, int> samples[] = {
+        {"A", sf::Keyboard::A},           {"Z", sf::Keyboard::Z},
+        {"Num0", sf::Keyboard::Num0},     {"Num9", sf::Keyboard::Num9},
+        {"Escape", 36},                   {"LShift", 38},
+        {"RSystem", sf::Keyboard::RSystem}, {"Hyphen", sf::Keyboard::Hyphen},
+        {"Space", 57},                    {"Backspace", sf::Keyboard::Backspace},
+        {"Divide", sf::Keyboard::Divide}, {"Down", sf::Keyboard::Down},
+        {"Numpad0", sf::Keyboard::Numpad0}, {"Numpad9", sf::Keyboard::Numpad9},
+        {"F1", sf::Keyboard::F1},         {"F15", sf::Keyboard::F15},
+        {"Pause", 100},
+    };
+    for (const auto& [name, code] : samples)
+    {
+        EXPECT_EQ(keyNameToCode.at(name), code) << name;
+        EXPECT_EQ(keyCodeToName.at(code), name) << code;
+    }
+    EXPECT_EQ(keyNameToCode.count("lshift"), 0u);
+    EXPECT_THROW(keyCodeToName.at(101), std::out_of_range);
+    EXPECT_THROW(keyCodeToName.at(-1), std::out_of_range);
+}
+
+TEST(InputNameTablesTest, ButtonAndStickNames)
+{
+    const std::vector<std::string> expected = {"A",           "B",    "X",     "Y",         "LeftButton",
+                                               "RightButton", "Back", "Start", "LeftStick", "RightStick"};
+    ASSERT_EQ(buttonNames.size(), expected.size());
+    for (unsigned index = 0; index < expected.size(); ++index)
+        EXPECT_EQ(buttonNames.at(static_cast<Button>(index)), expected[index]);
+    ASSERT_EQ(stickNames.size(), 2u);
+    EXPECT_EQ(stickNames.at(Joystick::LeftStick), "LeftStick");
+    EXPECT_EQ(stickNames.at(Joystick::RightStick), "RightStick");
+}
+
+} // namespace

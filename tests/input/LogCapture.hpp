@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/Debug.hpp"
+
+#include "input/TempFolder.hpp"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Sends the game's log to a temporary folder so a test can read its lines.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        Debug::logDirectory = folder.path + "/";
+        Debug::openLogFile();
+    }
+
+    // The log lines without their time stamps: "[INFO][InputManager]Constructed".
+    std::vector<std::string> lines()
+    {
+        Debug::logFile.flush();
+        std::vector<std::string> result;
+        std::istringstream content(folder.read("Release.log"));
+        std::string line;
+        while (std::getline(content, line))
+            result.push_back(line.substr(line.find(']') + 1));
+        return result;
+    }
+
+    bool contains(const std::string& line) { return count(line) > 0; }
+
+    std::size_t count(const std::string& line)
+    {
+        std::size_t found = 0;
+        for (const std::string& logged : lines())
+            found += logged == line ? 1 : 0;
+        return found;
+    }
+
+    TempFolder folder;
+};

@@ -1,0 +1,256 @@
+#include "input/SettingsManager.hpp"
+
+#include "input/InputTypes.hpp"
+#include "input/LogCapture.hpp"
+#include "input/TempFolder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+const char* const playerNames[] = {"player1", "player2", "player3", "player4"};
+const char* const actions[] = {"up", "left", "down", "right", "dash"};
+
+// Twenty distinct bindings: player N uses the letters from 5 * (N - 1) on.
+std::string bindingLines()
+{
+    std::string lines;
+    for (int player = 0; player < 4; ++player)
+    {
+        for (int action = 0; action < 5; ++action)
+        {
+            lines += std::string(playerNames[player]) + "." + actions[action] + " = " +
+                     keyCodeToName.at(player * 5 + action) + "\n";
+        }
+    }
+    return lines;
+}
+
+std::string withoutLine(std::string text, const std::string& line)
+{
+    return text.erase(text.find(line), line.size());
+}
+
+class SettingsManagerTest : public ::testing::Test
+{
+protected:
+    // Loads the given file content through the one process-wide instance.
+    bool load(const std::string& content)
+    {
+        folder.write("settings.txt", content);
+        settings->settingsPath = folder.file("settings.txt");
+        return settings->load();
+    }
+
+    LogCapture log;
+    TempFolder folder;
+    SettingsManager* settings = SettingsManager::getInstance();
+};
+
+TEST_F(SettingsManagerTest, CommittedSettingsLoad)
+{
+    settings->settingsPath = std::string(OSTREL_SOURCE_DIR) + "/config/settings.txt";
+    ASSERT_TRUE(settings->load());
+
+    EXPECT_EQ(settings->getWidth(), 1920u);
+    EXPECT_EQ(settings->getHeight(), 1080u);
+    EXPECT_EQ(settings->getFps(), 60u);
+    EXPECT_FALSE(settings->getFullscreen());
+    EXPECT_EQ(settings->getPlayers(), 2u);
+    EXPECT_EQ(settings->getVolume(), 50u);
+    ASSERT_EQ(settings->useController.size(), 4u);
+    for (std::size_t index = 0; index < 4; ++index)
+        EXPECT_FALSE(settings->usesController(index));
+    EXPECT_EQ(settings->getKeyBinding("player1", "up"), sf::Keyboard::W);
+    EXPECT_EQ(settings->getKeyBinding("player1", "dash"), sf::Keyboard::LShift);
+    EXPECT_EQ(settings->getKeyBinding("player2", "left"), sf::Keyboard::Left);
+    EXPECT_EQ(settings->getKeyBinding("player2", "dash"), sf::Keyboard::RShift);
+
+    // Space and Escape belong to the game; no two players may share a key.
+    std::set<int> keys = {sf::Keyboard::Space, sf::Keyboard::Escape};
+    for (const char* player : playerNames)
+    {
+        for (const char* action : actions)
+            EXPECT_TRUE(keys.insert(settings->getKeyBinding(player, action)).second) << player << "." << action;
+    }
+}
+
+TEST_F(SettingsManagerTest, CommittedSettingsSurviveARewriteByteForByte)
+{
+    std::ifstream committed(std::string(OSTREL_SOURCE_DIR) + "/config/settings.txt", std::ios::binary);
+    std::ostringstream content;
+    content << committed.rdbuf();
+    ASSERT_TRUE(load(content.str()));
+    settings->save();
+    EXPECT_EQ(folder.read("settings.txt"), content.str());
+}
+
+TEST_F(SettingsManagerTest, LoadLogsEachPlayerAndSuccess)
+{
+    std::string content = "player1.useController = TRUE\nplayer2.useController = TRUE \n"
+                          "player4.useController = TRUE\n" +
+                          bindingLines();
+    ASSERT_TRUE(load(content));
+
+    std::vector<bool> expected = {true, false, false, true};
+    EXPECT_EQ(settings->useController, expected);
+    std::vector<std::string> lines = log.lines();
+    std::vector<std::string> tail(lines.end() - 5, lines.end());
+    std::vector<std::string> expectedTail = {"[INFO][SettingsManager]Player 1 uses Controller: TRUE",
+                                             "[INFO][SettingsManager]Player 2 uses Controller: FALSE",
+                                             "[INFO][SettingsManager]Player 3 uses Controller: FALSE",
+                                             "[INFO][SettingsManager]Player 4 uses Controller: TRUE",
+                                             "[INFO][SettingsManager]Loaded settings file"};
+    EXPECT_EQ(tail, expectedTail);
+}
+
+TEST_F(SettingsManagerTest, AbsentKeysKeepDefaults)
+{
+    ASSERT_TRUE(load("# bindings only\nfullscreen = true\n" + bindingLines()));
+    EXPECT_EQ(settings->getFps(), 60u);
+    EXPECT_EQ(settings->getWidth(), 720u);
+    EXPECT_EQ(settings->getHeight(), 480u);
+    EXPECT_FALSE(settings->getFullscreen());
+    EXPECT_EQ(settings->getPlayers(), 1u);
+    EXPECT_EQ(settings->getVolume(), 1u);
+}
+
+TEST_F(SettingsManagerTest, ValuesFollowTheValueRules)
+{
+    ASSERT_TRUE(load("fps = 60abc\nwidth = wide\nheight=  800\nfullscreen=TRUE\nplayers 3\nvolume = 75 \n" +
+                     bindingLines()));
+    EXPECT_EQ(settings->getFps(), 60u);
+    EXPECT_EQ(settings->getWidth(), 0u);
+    EXPECT_EQ(settings->getHeight(), 800u);
+    EXPECT_TRUE(settings->getFullscreen());
+    EXPECT_EQ(settings->getPlayers(), 3u);
+    EXPECT_EQ(settings->getVolume(), 75u);
+}
+
+TEST_F(SettingsManagerTest, AbsentBindingTakesThePreviousKey)
+{
+    // player1.dash is E.
+    ASSERT_TRUE(load(withoutLine(withoutLine(bindingLines(), "player2.left = G\n"), "player2.up = F\n")));
+    EXPECT_EQ(settings->getKeyBinding("player2", "up"), sf::Keyboard::E);
+    EXPECT_EQ(settings->getKeyBinding("player2", "left"), sf::Keyboard::E);
+    EXPECT_EQ(settings->getKeyBinding("player2", "down"), sf::Keyboard::H);
+}
+
+TEST_F(SettingsManagerTest, AccessorsCheckTheirArguments)
+{
+    ASSERT_TRUE(load(bindingLines()));
+    EXPECT_THROW(settings->usesController(4), std::out_of_range);
+    EXPECT_THROW(settings->getKeyBinding("player5", "up"), std::out_of_range);
+    EXPECT_THROW(settings->getKeyBinding("player1", "jump"), std::out_of_range);
+
+    settings->usesController(2) = true;
+    settings->getVolume() = 80;
+    settings->getFullscreen() = true;
+    EXPECT_TRUE(settings->useController[2]);
+    EXPECT_EQ(settings->volume, 80u);
+    EXPECT_TRUE(settings->fullscreen);
+}
+
+struct FailureCase
+{
+    std::string name;
+    std::string content; // empty: no file at all
+    std::string error;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c)
+{
+    return out << c.name;
+}
+
+class SettingsLoadFailureTest : public SettingsManagerTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(SettingsLoadFailureTest, FailsWithOneErrorLine)
+{
+    const FailureCase& c = GetParam();
+    bool loaded = false;
+    if (c.content.empty())
+    {
+        settings->settingsPath = folder.file("absent.txt");
+        ::testing::internal::CaptureStderr();
+        loaded = settings->load();
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("\" for reading!"), std::string::npos);
+    }
+    else
+    {
+        loaded = load(c.content);
+    }
+    EXPECT_FALSE(loaded);
+
+    std::vector<std::string> errors;
+    for (const std::string& line : log.lines())
+    {
+        if (line.rfind("[ERROR]", 0) == 0)
+            errors.push_back(line);
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "[ERROR][SettingsManager]" + c.error);
+    EXPECT_FALSE(log.contains("[INFO][SettingsManager]Loaded settings file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsLoadFailureTest,
+    ::testing::Values(FailureCase{"MissingFile", "", "Couldn't load settings file!"},
+                      FailureCase{"UnknownName",
+                                  withoutLine(bindingLines(), "player2.dash = J\n") + "player2.dash = Foo\n",
+                                  "Unknown key name \"Foo\" for player2.dash"},
+                      FailureCase{"NameInLowerCase",
+                                  withoutLine(bindingLines(), "player4.right = S\n") + "player4.right = lshift\n",
+                                  "Unknown key name \"lshift\" for player4.right"},
+                      FailureCase{"NoFirstBinding", withoutLine(bindingLines(), "player1.up = A\n"),
+                                  "Unknown key name \"\" for player1.up"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(SettingsManagerTest, SavePutsValuesBackInPlace)
+{
+    std::string content = "# Window\nwidth=720\nheight = 480\n\nfullscreen = FALSE\nvolume = 50\n"
+                          "player3.useController = FALSE\nplayer1.up = A\n";
+    ASSERT_TRUE(load(content + withoutLine(bindingLines(), "player1.up = A\n")));
+    settings->getFullscreen() = true;
+    settings->getVolume() = 80;
+    settings->usesController(2) = true;
+    settings->save();
+
+    EXPECT_FALSE(settings->settingsFile.modified);
+    // fps, players and three of the flags have no line, so none is added.
+    EXPECT_EQ(folder.read("settings.txt"), "# Window\nwidth = 720\nheight = 480\n\nfullscreen = TRUE\nvolume = 80\n"
+                                           "player3.useController = TRUE\nplayer1.up = A\n" +
+                                               withoutLine(bindingLines(), "player1.up = A\n"));
+}
+
+TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
+{
+    ASSERT_TRUE(load("# gone with the file\n" + bindingLines()));
+    std::filesystem::remove(settings->settingsPath);
+    settings->save();
+
+    std::string expected = "fps = 60\nfullscreen = FALSE\nheight = 480\n";
+    for (int player = 0; player < 4; ++player)
+    {
+        std::string name = playerNames[player];
+        // Actions in key order: dash, down, left, right, up.
+        for (int action : {4, 2, 1, 3, 0})
+            expected += name + "." + actions[action] + " = " + keyCodeToName.at(player * 5 + action) + "\n";
+        expected += name + ".useController = FALSE\n";
+    }
+    expected += "players = 1\nvolume = 1\nwidth = 720\n";
+    EXPECT_EQ(folder.read("settings.txt"), expected);
+}
+
+} // namespace

@@ -1,0 +1,5 @@
+ostrel_add_test(input_tests
+    ${CMAKE_CURRENT_LIST_DIR}/InputManagerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsManagerTest.cpp
+)

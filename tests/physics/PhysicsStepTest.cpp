@@ -1,0 +1,336 @@
+#include "physics/PhysicsManager.hpp"
+
+#include "physics/CollisionData.hpp"
+#include "physics/PhysicsScene.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+PhysicsManager& physics()
+{
+    return *PhysicsManager::getInstance();
+}
+
+struct CircleCase
+{
+    float distance;
+    bool hit;
+    float penetration;
+};
+
+class CircleAgainstCircleTest : public testing::TestWithParam<CircleCase>
+{
+};
+
+// Two radius-10 circles hit when 200 > distance squared.
+TEST_P(CircleAgainstCircleTest, ComparesTheSumOfTheSquaredRadii)
+{
+    const CircleCase& c = GetParam();
+    auto a = scene::addPlayer("A", {100, 100});
+    auto b = scene::addPlayer("B", {100 + c.distance, 100});
+
+    physics().detectCollisions();
+
+    ASSERT_EQ(physics().contacts.size(), c.hit ? 1u : 0u);
+    if (!c.hit)
+        return;
+    const CollisionData& contact = *physics().contacts[0];
+    EXPECT_EQ(contact.bodyA, a);
+    EXPECT_EQ(contact.bodyB, b);
+    EXPECT_NEAR(contact.penetration, c.penetration, 1e-4f);
+    EXPECT_NEAR(contact.normal.x, -1, 1e-5f);
+    EXPECT_NEAR(contact.normal.y, 0, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, CircleAgainstCircleTest,
+                         testing::Values(CircleCase{15, false, 0}, CircleCase{14.2f, false, 0},
+                                         CircleCase{14, true, 6}, CircleCase{1, true, 19}),
+                         [](const testing::TestParamInfo<CircleCase>& info) {
+                             return "Apart" + std::to_string(static_cast<int>(info.param.distance * 10));
+                         });
+
+TEST(CircleAgainstCircleTest, IdenticalCentresHitWithAZeroNormalAndResolveChangesNothing)
+{
+    auto a = scene::addPlayer("A", {50, 50}, 10);
+    auto b = scene::addPlayer("B", {50, 50}, 7);
+    a->velocity = {3, -4};
+    b->velocity = {-1, 2};
+
+    physics().detectCollisions();
+    ASSERT_EQ(physics().contacts.size(), 1u);
+    EXPECT_EQ(physics().contacts[0]->normal, sf::Vector2f(0, 0));
+    EXPECT_FLOAT_EQ(physics().contacts[0]->penetration, 17);
+
+    physics().resolveCollisions();
+    EXPECT_EQ(a->velocity, sf::Vector2f(3, -4));
+    EXPECT_EQ(b->velocity, sf::Vector2f(-1, 2));
+    EXPECT_EQ(a->owner->getPosition(), sf::Vector2f(50, 50));
+    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(50, 50));
+}
+
+struct BoxCase
+{
+    const char* where;
+    // The circle's centre; the collider position is this minus (r, r).
+    sf::Vector2f centre;
+    bool hit;
+    // From the box towards the circle.
+    sf::Vector2f normal;
+    float penetration;
+};
+
+class CircleAgainstBoxTest : public testing::TestWithParam<std::tuple<BoxCase, bool>>
+{
+};
+
+// The box covers (0, 0) to (100, 100); the circle has radius 10.
+TEST_P(CircleAgainstBoxTest, NormalPointsFromBodyBTowardsBodyA)
+{
+    const BoxCase& c = std::get<0>(GetParam());
+    bool blockerFirst = std::get<1>(GetParam());
+    const float radius = 10;
+    sf::Vector2f colliderPosition = c.centre - sf::Vector2f(radius, radius);
+
+    std::shared_ptr<RigidBodyComponent> player;
+    std::shared_ptr<RigidBodyComponent> blocker;
+    if (blockerFirst)
+    {
+        blocker = scene::addBlocker("Blocker", {0, 0}, {100, 100});
+        player = scene::addPlayer("Player", colliderPosition, radius);
+    }
+    else
+    {
+        player = scene::addPlayer("Player", colliderPosition, radius);
+        blocker = scene::addBlocker("Blocker", {0, 0}, {100, 100});
+    }
+
+    physics().detectCollisions();
+
+    ASSERT_EQ(physics().contacts.size(), c.hit ? 1u : 0u) << c.where;
+    if (!c.hit)
+        return;
+    const CollisionData& contact = *physics().contacts[0];
+    sf::Vector2f expectedNormal = blockerFirst ? -c.normal : c.normal;
+    EXPECT_EQ(contact.bodyA, blockerFirst ? blocker : player);
+    EXPECT_EQ(contact.normal, expectedNormal) << c.where;
+    EXPECT_NEAR(contact.penetration, c.penetration, 1e-5f) << c.where;
+
+    // Either way the player is pushed out along the box-to-circle normal, by
+    // 20 % of the overlap beyond 0.01 pixels (the blocker's inverse mass is
+    // negligible).
+    sf::Vector2f before = player->owner->getPosition();
+    physics().resolveCollisions();
+    sf::Vector2f push = player->owner->getPosition() - before;
+    float expectedPush = (c.penetration - 0.01f) * 0.2f;
+    EXPECT_NEAR(push.x, c.normal.x * expectedPush, 1e-4f) << c.where;
+    EXPECT_NEAR(push.y, c.normal.y * expectedPush, 1e-4f) << c.where;
+    EXPECT_NEAR(blocker->owner->getPosition().x, 0, 1e-20f);
+    EXPECT_NEAR(blocker->owner->getPosition().y, 0, 1e-20f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, CircleAgainstBoxTest,
+    testing::Combine(testing::Values(BoxCase{"inside", {50, 50}, true, {-1, 0}, 10},
+                                     BoxCase{"left", {-6, 50}, true, {-1, 0}, 4},
+                                     BoxCase{"right", {104, 50}, true, {1, 0}, 6},
+                                     BoxCase{"above", {50, -3}, true, {0, -1}, 7},
+                                     BoxCase{"below", {50, 108}, true, {0, 1}, 2},
+                                     // Equal distances on both axes choose the x axis.
+                                     BoxCase{"corner", {-3, -3}, true, {-1, 0}, 10 - std::sqrt(18.0f)},
+                                     BoxCase{"touching", {-10, 50}, false, {0, 0}, 0},
+                                     BoxCase{"far", {300, 300}, false, {0, 0}, 0}),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<BoxCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).where) + (std::get<1>(info.param) ? "BlockerFirst" : "PlayerFirst");
+    });
+
+TEST(ResolveCollisionsTest, ASeparatingFirstContactLeavesEveryContactUnresolved)
+{
+    auto a = scene::addPlayer("A", {0, 0});
+    auto b = scene::addPlayer("B", {100, 0});
+    auto c = scene::addPlayer("C", {200, 0});
+    auto contact = [](std::shared_ptr<RigidBodyComponent> first, std::shared_ptr<RigidBodyComponent> second) {
+        auto data = std::make_shared<CollisionData>();
+        data->bodyA = first;
+        data->bodyB = second;
+        data->penetration = 5;
+        data->normal = {-1, 0};
+        return data;
+    };
+    // A moves away from B along the normal: vn = (-40) * (-1) = 40 > 0.
+    a->velocity = {-40, 0};
+    c->velocity = {-50, 0};
+    physics().contacts = {contact(a, b), contact(b, c)};
+
+    physics().resolveCollisions();
+
+    EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
+    EXPECT_EQ(b->velocity, sf::Vector2f(0, 0));
+    EXPECT_EQ(c->velocity, sf::Vector2f(-50, 0));
+    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(100, 0));
+    EXPECT_EQ(c->owner->getPosition(), sf::Vector2f(200, 0));
+
+    // The same contacts in the other order: B-C approaches and is resolved,
+    // then A-B separates and ends the pass.
+    physics().contacts = {contact(b, c), contact(a, b)};
+    physics().resolveCollisions();
+    // j = -(0 - 50) / 8 = 6.25: each body takes 4 * 6.25 = 25 along the normal.
+    EXPECT_FLOAT_EQ(b->velocity.x, -25);
+    EXPECT_FLOAT_EQ(c->velocity.x, -25);
+    // (-40 - -25) * -1 = 15 > 0: separating, so A keeps its velocity.
+    EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
+    // Correction (5 - 0.01) / 8 * 0.2 along the normal, times each inverse mass.
+    EXPECT_NEAR(b->owner->getPosition().x, 100 - 4 * 4.99f / 8 * 0.2f, 1e-4f);
+    EXPECT_NEAR(c->owner->getPosition().x, 200 + 4 * 4.99f / 8 * 0.2f, 1e-4f);
+}
+
+struct DampingCase
+{
+    int steps;
+    float velocity;
+};
+
+class DampingTest : public testing::TestWithParam<DampingCase>
+{
+};
+
+TEST_P(DampingTest, WithoutForcesAMovingBodySlowsByTheFactorEachStep)
+{
+    auto body = scene::addBullet("Bullet", {0, 0});
+    body->velocity = {100, -200};
+    float expectedX = 0;
+    float velocity = 100;
+    for (int i = 0; i < GetParam().steps; ++i)
+    {
+        physics().step(0.5f);
+        velocity *= 0.95f;
+        expectedX += 0.5f * velocity;
+    }
+    EXPECT_NEAR(body->velocity.x, GetParam().velocity, 1e-3f);
+    EXPECT_NEAR(body->velocity.y, -2 * GetParam().velocity, 2e-3f);
+    EXPECT_NEAR(body->owner->getPosition().x, expectedX, 1e-3f);
+    EXPECT_EQ(body->acceleration, sf::Vector2f(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DampingTest,
+                         testing::Values(DampingCase{1, 95}, DampingCase{2, 90.25f}, DampingCase{3, 85.7375f}),
+                         [](const testing::TestParamInfo<DampingCase>& info) {
+                             return "Steps" + std::to_string(info.param.steps);
+                         });
+
+TEST(IntegrateTest, ForcesStayImpulsesApplyOnceAndCollidersFollow)
+{
+    auto body = scene::addPlayer("Player", {0, 0});
+    body->forces.push_back({100, 0});
+    body->impulses.push_back({0, 400});
+    body->impulses.push_back({0, 100});
+
+    physics().step(0.1f);
+
+    // (100, 500) * 4 = (400, 2000); * 0.1 then * 0.95.
+    EXPECT_EQ(body->acceleration, sf::Vector2f(400, 2000));
+    EXPECT_NEAR(body->velocity.x, 38, 1e-4f);
+    EXPECT_NEAR(body->velocity.y, 190, 1e-3f);
+    EXPECT_TRUE(body->impulses.empty());
+    EXPECT_EQ(body->forces.size(), 1u);
+    sf::Vector2f position = body->owner->getPosition();
+    EXPECT_NEAR(position.y, 19, 1e-4f);
+    auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(body->colliders[0]);
+    EXPECT_EQ(circle->position, position);
+    EXPECT_EQ(circle->shape.getPosition(), position);
+
+    physics().step(0.1f);
+    EXPECT_EQ(body->acceleration, sf::Vector2f(400, 0));
+}
+
+TEST(IntegrateTest, AnInactiveBodyKeepsItsImpulsesUntilItIsActiveAgain)
+{
+    auto body = scene::addPlayer("Player", {10, 10});
+    body->impulses.push_back({1000, 0});
+    body->owner->active = false;
+
+    physics().step(0.1f);
+    EXPECT_EQ(body->impulses.size(), 1u);
+    EXPECT_EQ(body->velocity, sf::Vector2f(0, 0));
+    EXPECT_EQ(body->owner->getPosition(), sf::Vector2f(10, 10));
+
+    body->owner->active = true;
+    physics().step(0.1f);
+    EXPECT_TRUE(body->impulses.empty());
+    EXPECT_NEAR(body->velocity.x, 380, 1e-3f);
+}
+
+TEST(DetectCollisionsTest, APlayerAgainstABlockerIsStoppedFromEitherSide)
+{
+    for (bool blockerFirst : {false, true})
+    {
+        scene::clearBodies();
+        std::shared_ptr<RigidBodyComponent> player;
+        if (blockerFirst)
+            scene::addBlocker("Wall", {100, 0}, {50, 200});
+        player = scene::addPlayer("Player", {70, 50});
+        if (!blockerFirst)
+            scene::addBlocker("Wall", {100, 0}, {50, 200});
+
+        // Walk right into the wall for two seconds.
+        for (int i = 0; i < 120; ++i)
+        {
+            player->impulses.push_back({500, 0});
+            physics().step(1.0f / 60);
+        }
+        float centreX = player->owner->getPosition().x + 10;
+        EXPECT_LT(centreX, 100.5f) << (blockerFirst ? "blocker first" : "player first");
+        EXPECT_GT(centreX, 90.0f);
+    }
+}
+
+TEST(DetectCollisionsTest, ContactsDisabledOnEitherColliderDropsTheOverlap)
+{
+    for (int disabled = 0; disabled < 2; ++disabled)
+    {
+        scene::clearBodies();
+        auto a = scene::addPlayer("A", {0, 0});
+        auto b = scene::addPlayer("B", {5, 0});
+        (disabled == 0 ? a : b)->colliders[0]->contactsDisabled = true;
+        scene::LogCapture log;
+        physics().detectCollisions();
+        EXPECT_TRUE(physics().contacts.empty());
+        EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
+    }
+}
+
+TEST(DetectCollisionsTest, SkipsPairsOfBulletsOfBlockersAndOfInactiveBodies)
+{
+    scene::LogCapture log;
+    scene::addBullet("Bullet1", {0, 0});
+    scene::addBullet("Bullet2", {0, 0});
+    scene::addBlocker("Wall1", {0, 0}, {50, 50});
+    scene::addBlocker("Wall2", {0, 0}, {50, 50});
+    auto sleeper = scene::addPlayer("Sleeper", {0, 0});
+    sleeper->owner->active = false;
+    scene::addPlayer("Far", {500, 500});
+
+    physics().step(0.01f);
+
+    EXPECT_TRUE(physics().contacts.empty());
+    EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
+    EXPECT_TRUE(sleeper->owner->getPosition() == sf::Vector2f(0, 0));
+}
+
+TEST(DetectCollisionsTest, ABulletOverlappingABlockerProducesNothing)
+{
+    scene::LogCapture log;
+    auto bullet = scene::addBullet("Bullet", {20, 20});
+    scene::addBlocker("Wall", {0, 0}, {50, 50});
+    bullet->velocity = {100, 0};
+
+    physics().step(0.1f);
+
+    EXPECT_TRUE(physics().contacts.empty());
+    EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
+    EXPECT_NEAR(bullet->owner->getPosition().x, 20 + 9.5f, 1e-4f);
+}
+} // namespace

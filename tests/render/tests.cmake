@@ -1,0 +1,8 @@
+ostrel_add_test(ostrel_render_tests
+    ${CMAKE_CURRENT_LIST_DIR}/ColliderOutlineTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LayerComponentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RenderManagerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteComponentTest.cpp
+)
+# A virtual X server for the tests that draw.
+target_link_libraries(ostrel_render_tests PRIVATE ostrel_e2e_support)

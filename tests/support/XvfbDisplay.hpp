@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// A virtual X server of our own for one test: started by the constructor on
+// the first free display number, stopped by the destructor whatever happens.
+// Throws std::runtime_error when no server could be started.
+class XvfbDisplay
+{
+public:
+    XvfbDisplay();
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    // The DISPLAY value, for example ":93".
+    const std::string& name() const;
+    int number() const;
+
+    // Sets DISPLAY in this process, for tests that open windows themselves.
+    void makeDefault() const;
+
+private:
+    bool tryStart(int candidate);
+    void stop();
+
+    std::string displayName;
+    int displayNumber = -1;
+    pid_t serverPid = -1;
+};

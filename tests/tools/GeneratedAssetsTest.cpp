@@ -1,0 +1,408 @@
+// Checks the staged runtime assets: every file the game loads exists, loads,
+// and has the size its screen or the physics expects; the music has the
+// promised format; the level is consistent with its tileset and its walls.
+#include "assetgen/TileArt.hpp"
+
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const std::string assetDirectory = std::string(OSTREL_GAME_DIR) + "/assets/";
+
+struct ImageCase
+{
+    const char* file;
+    unsigned width;   // 0: any width up to maxWidth
+    unsigned height;
+    unsigned maxWidth;
+};
+
+std::ostream& operator<<(std::ostream& out, const ImageCase& image)
+{
+    return out << image.file;
+}
+
+// Every image of the asset table, the portraits and the bullet.
+const ImageCase images[] = {
+    {"Projectile/projectile.png", 16, 16, 0},
+    {"Screens/Mainscreen.png", 1920, 1080, 0},
+    {"Screens/Gameover.png", 1920, 1080, 0},
+    {"Screens/Credits.png", 1920, 1080, 0},
+    {"Screens/Options.png", 1920, 1080, 0},
+    {"Buttons/PlayButton.png", 194, 96, 0},
+    {"Buttons/PlayButtonHover.png", 194, 96, 0},
+    {"Buttons/OptionsButton.png", 194, 96, 0},
+    {"Buttons/OptionsButtonHover.png", 194, 96, 0},
+    {"Buttons/CreditsButton.png", 194, 96, 0},
+    {"Buttons/CreditsButtonHover.png", 194, 96, 0},
+    {"Buttons/QuitButton.png", 194, 96, 0},
+    {"Buttons/QuitButtonHover.png", 194, 96, 0},
+    {"Buttons/BackButton.png", 194, 96, 0},
+    {"Buttons/BackButtonHover.png", 194, 96, 0},
+    {"Buttons/RetryButton.png", 194, 96, 0},
+    {"Buttons/RetryButtonHover.png", 194, 96, 0},
+    // The row labels are drawn at their own size: they must end before the
+    // checkbox (x 468) and the slider (x 215) of their 500 x 48 row.
+    {"Labels/Fullscreen.png", 0, 48, 468},
+    {"Labels/FullscreenHover.png", 0, 48, 468},
+    {"Labels/Volume.png", 0, 48, 215},
+    {"Labels/VolumeHover.png", 0, 48, 215},
+    {"Labels/Controller.png", 170, 48, 0},
+    {"Labels/ControllerHover.png", 170, 48, 0},
+    {"Other/Checkbox_unchecked.png", 32, 32, 0},
+    {"Other/Checkbox_checked.png", 32, 32, 0},
+    {"Other/SliderTrack.png", 200, 32, 0},
+    {"Other/SliderThumb.png", 0, 32, 32},
+    {"Other/Key_empty.png", 48, 46, 0},
+    {"Other/Gamepad_button.png", 48, 46, 0},
+    {"Other/Gamepad_stick.png", 48, 46, 0},
+    {"Player/black-portrait.png", 100, 100, 0},
+    {"Player/white-portrait.png", 100, 100, 0},
+    {"Player/green-portrait.png", 100, 100, 0},
+    {"Player/red-portrait.png", 100, 100, 0},
+};
+
+class AssetImage : public testing::TestWithParam<ImageCase>
+{
+};
+
+TEST_P(AssetImage, LoadsWithItsSize)
+{
+    const ImageCase& expected = GetParam();
+    sf::Image image;
+    ASSERT_TRUE(image.loadFromFile(assetDirectory + expected.file));
+    if (expected.width != 0)
+        EXPECT_EQ(image.getSize().x, expected.width);
+    else
+    {
+        EXPECT_GT(image.getSize().x, 0u);
+        EXPECT_LE(image.getSize().x, expected.maxWidth);
+    }
+    EXPECT_EQ(image.getSize().y, expected.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AssetImage, testing::ValuesIn(images));
+
+double meanBrightness(const sf::Image& image)
+{
+    double sum = 0.0;
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x)
+        {
+            sf::Color c = image.getPixel(x, y);
+            sum += (c.r + c.g + c.b) / 3.0 * c.a / 255.0;
+        }
+    return sum / (image.getSize().x * image.getSize().y);
+}
+
+TEST(AssetImages, HoverVersionsAreClearlyLit)
+{
+    const char* pairs[][2] = {
+        {"Buttons/PlayButton.png", "Buttons/PlayButtonHover.png"},
+        {"Buttons/OptionsButton.png", "Buttons/OptionsButtonHover.png"},
+        {"Buttons/CreditsButton.png", "Buttons/CreditsButtonHover.png"},
+        {"Buttons/QuitButton.png", "Buttons/QuitButtonHover.png"},
+        {"Buttons/BackButton.png", "Buttons/BackButtonHover.png"},
+        {"Buttons/RetryButton.png", "Buttons/RetryButtonHover.png"},
+        {"Labels/Fullscreen.png", "Labels/FullscreenHover.png"},
+        {"Labels/Volume.png", "Labels/VolumeHover.png"},
+        {"Labels/Controller.png", "Labels/ControllerHover.png"},
+    };
+    for (const auto& pair : pairs)
+    {
+        sf::Image normal, hover;
+        ASSERT_TRUE(normal.loadFromFile(assetDirectory + pair[0]));
+        ASSERT_TRUE(hover.loadFromFile(assetDirectory + pair[1]));
+        EXPECT_GT(meanBrightness(hover), meanBrightness(normal) * 1.15) << pair[1];
+    }
+}
+
+TEST(AssetImages, BulletIsRoundAndOpaqueInTheMiddle)
+{
+    sf::Image bullet;
+    ASSERT_TRUE(bullet.loadFromFile(assetDirectory + "Projectile/projectile.png"));
+    EXPECT_EQ(bullet.getPixel(8, 8).a, 255);
+    for (auto corner : {sf::Vector2u(0, 0), sf::Vector2u(15, 0), sf::Vector2u(0, 15), sf::Vector2u(15, 15)})
+        EXPECT_EQ(bullet.getPixel(corner.x, corner.y).a, 0);
+}
+
+TEST(AssetFiles, GuiFontAndItsLicenceAreStaged)
+{
+    for (const char* file : {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Fonts/LICENSE"})
+    {
+        std::error_code error;
+        EXPECT_GT(std::filesystem::file_size(assetDirectory + file, error), 0u) << file;
+        EXPECT_FALSE(error) << file;
+    }
+}
+
+// --- Music -----------------------------------------------------------------
+
+class AssetTrack : public testing::TestWithParam<const char*>
+{
+};
+
+// The "fmt " chunk of a RIFF WAVE file: format tag and bits per sample.
+bool readWaveFormat(const std::string& path, std::uint16_t& formatTag, std::uint16_t& bitsPerSample)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> header(64);
+    file.read(header.data(), static_cast<std::streamsize>(header.size()));
+    if (file.gcount() < 44 || std::memcmp(header.data(), "RIFF", 4) != 0 || std::memcmp(header.data() + 8, "WAVE", 4) != 0)
+        return false;
+    for (std::size_t offset = 12; offset + 24 <= header.size();)
+    {
+        std::uint32_t size;
+        std::memcpy(&size, header.data() + offset + 4, 4);
+        if (std::memcmp(header.data() + offset, "fmt ", 4) == 0)
+        {
+            std::memcpy(&formatTag, header.data() + offset + 8, 2);
+            std::memcpy(&bitsPerSample, header.data() + offset + 22, 2);
+            return true;
+        }
+        offset += 8 + size;
+    }
+    return false;
+}
+
+TEST_P(AssetTrack, IsStereoSixteenBitPcmOfOneToTwoMinutes)
+{
+    std::string path = assetDirectory + GetParam();
+    std::uint16_t formatTag = 0, bitsPerSample = 0;
+    ASSERT_TRUE(readWaveFormat(path, formatTag, bitsPerSample));
+    EXPECT_EQ(formatTag, 1);  // PCM
+    EXPECT_EQ(bitsPerSample, 16);
+
+    sf::InputSoundFile track;
+    ASSERT_TRUE(track.openFromFile(path));
+    EXPECT_EQ(track.getChannelCount(), 2u);
+    EXPECT_EQ(track.getSampleRate(), 44100u);
+    float seconds = track.getDuration().asSeconds();
+    EXPECT_GE(seconds, 60.f);
+    EXPECT_LE(seconds, 120.f);
+}
+
+TEST_P(AssetTrack, PeaksStayBelowMinusOneDecibelAndEndsAreSilent)
+{
+    sf::InputSoundFile track;
+    ASSERT_TRUE(track.openFromFile(assetDirectory + GetParam()));
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(track.getSampleCount()));
+    ASSERT_EQ(track.read(samples.data(), samples.size()), samples.size());
+    int peak = 0;
+    for (sf::Int16 sample : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    const double minusOneDecibel = 32768.0 * std::pow(10.0, -1.0 / 20.0);
+    EXPECT_LT(peak, minusOneDecibel);
+    EXPECT_GT(peak, 32768 / 4) << "a track this quiet would be drowned by the game";
+    // A start or end away from zero is heard as a click when the jukebox switches.
+    EXPECT_LT(std::abs(samples.front()), 64);
+    EXPECT_LT(std::abs(samples[1]), 64);
+    EXPECT_LT(std::abs(samples.back()), 64);
+    EXPECT_LT(std::abs(samples[samples.size() - 2]), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AssetTrack,
+    testing::Values("Audio/vesp00.wav", "Audio/vesp01.wav", "Audio/vesp02.wav", "Audio/vesp03.wav", "Audio/vesp04.wav"));
+
+// --- The level -------------------------------------------------------------
+
+struct Level
+{
+    std::string text;
+    rapidxml::xml_document<> document;
+    rapidxml::xml_node<>* map = nullptr;
+};
+
+std::string attribute(rapidxml::xml_node<>* node, const char* name)
+{
+    rapidxml::xml_attribute<>* found = node->first_attribute(name);
+    return found ? found->value() : "";
+}
+
+std::string property(rapidxml::xml_node<>* object, const char* name)
+{
+    rapidxml::xml_node<>* properties = object->first_node("properties");
+    if (!properties)
+        return "";
+    for (auto* item = properties->first_node("property"); item; item = item->next_sibling("property"))
+        if (attribute(item, "name") == name)
+            return attribute(item, "value");
+    return "";
+}
+
+void loadLevel(Level& level)
+{
+    std::ifstream file(assetDirectory + "Maps/topdowntest01.tmx", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    level.text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    level.text.push_back('\0');
+    level.document.parse<0>(&level.text[0]);
+    level.map = level.document.first_node("map");
+    ASSERT_NE(level.map, nullptr);
+}
+
+std::vector<int> layerIds(rapidxml::xml_node<>* layer)
+{
+    std::vector<int> ids;
+    std::string csv = layer->first_node("data")->value();
+    for (char& c : csv)
+        if (c == ',' || c == '\n' || c == '\r')
+            c = ' ';
+    std::istringstream in(csv);
+    for (int id; in >> id;)
+        ids.push_back(id);
+    return ids;
+}
+
+TEST(Level, CoversThePlayAreaWithTheLayersTheGameDraws)
+{
+    Level level;
+    loadLevel(level);
+    EXPECT_EQ(attribute(level.map, "orientation"), "orthogonal");
+    EXPECT_EQ(attribute(level.map, "width"), "60");
+    EXPECT_EQ(attribute(level.map, "height"), "34");
+    EXPECT_EQ(attribute(level.map, "tilewidth"), "32");
+    EXPECT_EQ(attribute(level.map, "tileheight"), "32");
+
+    std::vector<std::string> names;
+    for (auto* layer = level.map->first_node("layer"); layer; layer = layer->next_sibling("layer"))
+    {
+        names.push_back(attribute(layer, "name"));
+        EXPECT_EQ(attribute(layer->first_node("data"), "encoding"), "csv");
+        EXPECT_EQ(layerIds(layer).size(), 60u * 34u) << names.back();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Background", "Foreground"}));
+    int groups = 0;
+    for (auto* group = level.map->first_node("objectgroup"); group; group = group->next_sibling("objectgroup"))
+        ++groups;
+    EXPECT_EQ(groups, 1);
+}
+
+TEST(Level, TilesetImagesLoadAndEveryTileIdIsInsideThem)
+{
+    Level level;
+    loadLevel(level);
+    int lastGid = 0;
+    for (auto* tileset = level.map->first_node("tileset"); tileset; tileset = tileset->next_sibling("tileset"))
+    {
+        EXPECT_FALSE(attribute(tileset, "name").empty());
+        EXPECT_EQ(attribute(tileset, "tilewidth"), "32");
+        rapidxml::xml_node<>* image = tileset->first_node("image");
+        ASSERT_NE(image, nullptr);
+        sf::Image picture;
+        ASSERT_TRUE(picture.loadFromFile(assetDirectory + "Maps/" + attribute(image, "source")));
+        EXPECT_EQ(std::to_string(picture.getSize().x), attribute(image, "width"));
+        EXPECT_EQ(std::to_string(picture.getSize().y), attribute(image, "height"));
+        int tiles = static_cast<int>((picture.getSize().x / 32) * (picture.getSize().y / 32));
+        lastGid = std::max(lastGid, std::stoi(attribute(tileset, "firstgid")) + tiles - 1);
+    }
+    for (auto* layer = level.map->first_node("layer"); layer; layer = layer->next_sibling("layer"))
+        for (int id : layerIds(layer))
+        {
+            EXPECT_GE(id, 0);
+            EXPECT_LE(id, lastGid);
+        }
+}
+
+TEST(Level, HasFourPlayersOnePerQuadrantWithLoadableTextures)
+{
+    Level level;
+    loadLevel(level);
+    std::set<int> ids;
+    std::set<int> quadrants;
+    auto* group = level.map->first_node("objectgroup");
+    for (auto* object = group->first_node("object"); object; object = object->next_sibling("object"))
+    {
+        if (attribute(object, "type") != "Player")
+            continue;
+        EXPECT_FALSE(attribute(object, "name").empty());
+        int id = std::stoi(property(object, "PlayerID"));
+        ids.insert(id);
+        sf::Image texture;
+        ASSERT_TRUE(texture.loadFromFile(assetDirectory + property(object, "Texture"))) << property(object, "Texture");
+        EXPECT_EQ(texture.getSize().x, texture.getSize().y);
+        EXPECT_GE(texture.getSize().x, 48u);
+        EXPECT_LE(texture.getSize().x, 80u);
+        // The map position is the sprite's top-left corner.
+        float centerX = std::stof(attribute(object, "x")) + texture.getSize().x * 0.5f;
+        float centerY = std::stof(attribute(object, "y")) + texture.getSize().y * 0.5f;
+        quadrants.insert((centerX < 960.f ? 0 : 1) + (centerY < 540.f ? 0 : 2));
+        // Clear of the corner portraits (150 x 150 at 1.5x) and their score lines.
+        EXPECT_TRUE(centerX > 250.f && centerX < 1670.f) << centerX;
+    }
+    EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(quadrants.size(), 4u);
+}
+
+TEST(Level, SpawnersFaceIntoTheArenaWithUnitFacings)
+{
+    Level level;
+    loadLevel(level);
+    int spawners = 0;
+    auto* group = level.map->first_node("objectgroup");
+    for (auto* object = group->first_node("object"); object; object = object->next_sibling("object"))
+    {
+        if (attribute(object, "type") != "Spawner")
+            continue;
+        ++spawners;
+        float x = std::stof(attribute(object, "x"));
+        float y = std::stof(attribute(object, "y"));
+        float facingX = std::stof(property(object, "FacingX"));
+        float facingY = std::stof(property(object, "FacingY"));
+        float fullAngle = std::stof(property(object, "Fullangle"));
+        EXPECT_NEAR(std::hypot(facingX, facingY), 1.f, 1e-3f);
+        EXPECT_GE(fullAngle, 30.f);
+        EXPECT_LE(fullAngle, 180.f);
+        float aheadX = x + facingX * 300.f;
+        float aheadY = y + facingY * 300.f;
+        EXPECT_TRUE(aheadX > 0.f && aheadX < 1920.f && aheadY > 0.f && aheadY < 1080.f) << x << ", " << y;
+    }
+    EXPECT_GE(spawners, 4);
+}
+
+bool isWallTile(int gid)
+{
+    int local = gid - 1;
+    return (local >= tile::wallFirst && local < tile::wallFirst + 16) || (local >= tile::turretDown && local <= tile::turretLeft)
+        || local == tile::turretRound || local == tile::brazier || local == tile::crystal;
+}
+
+TEST(Level, BlockersCoverExactlyTheWallsDrawn)
+{
+    Level level;
+    loadLevel(level);
+    std::vector<int> background = layerIds(level.map->first_node("layer"));
+    ASSERT_EQ(attribute(level.map->first_node("layer"), "name"), "Background");
+    std::vector<int> blocked(60 * 34, 0);
+    auto* group = level.map->first_node("objectgroup");
+    for (auto* object = group->first_node("object"); object; object = object->next_sibling("object"))
+    {
+        if (attribute(object, "type") != "Blocker")
+            continue;
+        int x = std::stoi(attribute(object, "x")), y = std::stoi(attribute(object, "y"));
+        int width = std::stoi(attribute(object, "width")), height = std::stoi(attribute(object, "height"));
+        ASSERT_TRUE(x % 32 == 0 && y % 32 == 0 && width % 32 == 0 && height % 32 == 0);
+        for (int row = y / 32; row < (y + height) / 32; ++row)
+            for (int column = x / 32; column < (x + width) / 32; ++column)
+                ++blocked[static_cast<std::size_t>(row * 60 + column)];
+    }
+    for (int cell = 0; cell < 60 * 34; ++cell)
+        EXPECT_EQ(blocked[static_cast<std::size_t>(cell)], isWallTile(background[static_cast<std::size_t>(cell)]) ? 1 : 0)
+            << "column " << cell % 60 << ", row " << cell / 60;
+}
+}
