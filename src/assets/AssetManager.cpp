@@ -17,6 +17,7 @@
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
 
 #include <stdexcept>
@@ -131,6 +132,9 @@ bool readFloat(const TmxObject& object, const TmxProperty& property, float& valu
 
 AssetManager::AssetManager()
 {
+    // SFML reports through sf::err() while the music streams close at exit:
+    // making it first makes it outlive them.
+    sf::err();
     Debug::log<AssetManager>("Constructed", LogLevel::Info);
 }
 

@@ -1,5 +1,7 @@
 #include "gameplay/AudioComponent.hpp"
 
+#include "gameplay/AudioOutput.hpp"
+
 #include <SFML/Audio/Music.hpp>
 
 #include <algorithm>
@@ -40,8 +42,11 @@ void AudioComponent::update(float deltaTime)
         return;
 
     playTime += deltaTime;
-    if (tracks[currentTrack]->getStatus() == sf::SoundSource::Stopped)
-        tracks[currentTrack]->play();
+    // A track whose file could not be opened, or a machine without any audio
+    // device, stays silent rather than failing on every frame.
+    sf::Music& track = *tracks[currentTrack];
+    if (AudioOutput::isAvailable() && track.getChannelCount() > 0 && track.getStatus() == sf::SoundSource::Stopped)
+        track.play();
 
     // The first update finds a duration of 0, so it switches to a random
     // track at once; the pick may repeat the track, which then restarts.

@@ -1,5 +1,6 @@
 list(APPEND OSTREL_SOURCES
     src/gameplay/AudioComponent.cpp
+    src/gameplay/AudioOutput.cpp
     src/gameplay/ControllerComponent.cpp
     src/gameplay/PlayerController.cpp
     src/gameplay/ProjectileController.cpp
