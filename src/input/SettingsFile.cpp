@@ -139,7 +139,13 @@ SettingsFile::~SettingsFile()
 
 bool SettingsFile::read()
 {
-    std::ifstream file(path);
+    // A folder opens like a file but reads as an empty one, which would
+    // start the game on no settings at all.
+    struct stat status{};
+    bool isFolder = stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    std::ifstream file;
+    if (!isFolder)
+        file.open(path);
     if (!file.is_open())
     {
         std::cerr << "Error: Unable to open settings file \"" << path << "\" for reading!" << std::endl;

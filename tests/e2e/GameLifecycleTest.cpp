@@ -141,6 +141,7 @@ TEST(GameLifecycleTest, MissingSettingsFileEndsWithStatusOneAndNoWindow)
     EXPECT_EQ(watcher.windowsShown(), 0);
     EXPECT_NE(game.standardError().find(" for reading!"), std::string::npos) << game.standardError();
     std::string log = tree.readLog();
+    EXPECT_NE(log.find("[ERROR][SettingsManager]Couldn't load settings file!"), std::string::npos) << log;
     EXPECT_EQ(log.find("Shutdown"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(tree.settingsPath()));
 }

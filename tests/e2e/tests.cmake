@@ -39,3 +39,9 @@ add_dependencies(ostrel_support_tests ostrel_harness_window)
 ostrel_add_e2e_test(ostrel_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameLifecycleTest.cpp
 )
+
+# Broken settings, maps and media, crashes around the save, no audio device
+# and missing gamepads, each against the real game.
+ostrel_add_e2e_test(ostrel_fault_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FaultTest.cpp
+)

@@ -36,7 +36,8 @@ std::vector<std::string> keptInputs()
 
 std::string caseName(const testing::TestParamInfo<std::string>& info)
 {
-    std::string name = std::filesystem::path(info.param).filename().string();
+    // The three targets share this suite, so their names tell them apart.
+    std::string name = std::string(FUZZ_TARGET_NAME) + "_" + std::filesystem::path(info.param).filename().string();
     for (char& c : name)
     {
         if (!std::isalnum(static_cast<unsigned char>(c)))

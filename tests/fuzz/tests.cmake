@@ -6,6 +6,7 @@ function(ostrel_add_fuzz_input_test target fuzzer_source seed_folder)
         ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer_source})
     target_include_directories(${target}_inputs PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
     target_compile_definitions(${target}_inputs PRIVATE
+        FUZZ_TARGET_NAME="${target}"
         FUZZ_SEED_DIR="${CMAKE_SOURCE_DIR}/fuzz/corpus/${seed_folder}"
         FUZZ_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/data/fuzz/${target}")
 endfunction()

@@ -207,6 +207,20 @@ TEST(SettingsFileTest, MissingFileFailsToReadAndSaysSo)
     EXPECT_TRUE(file.modified);
 }
 
+TEST(SettingsFileTest, FolderInPlaceOfTheFileFailsToReadAndSaysSo)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("settings.txt"));
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.read());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error: Unable to open settings file \"" + file.path + "\" for reading!\n");
+    EXPECT_TRUE(file.entries.empty());
+}
+
 TEST(SettingsFileTest, RewriteKeepsLayoutAndForeignKeys)
 {
     TempFolder folder;

@@ -1,0 +1,433 @@
+#include "support/GameProcess.hpp"
+#include "support/GameTree.hpp"
+#include "support/WindowWatcher.hpp"
+#include "support/XvfbDisplay.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// The main menu's play button, in window coordinates of the design size.
+constexpr int playButtonX = 960;
+constexpr int playButtonY = 498;
+// Player 2's start on the shipped map, with room for its sprite around it.
+const sf::IntRect player2Surroundings(1120, 260, 260, 240);
+
+const std::string unprivilegedUser = "65534";
+
+int countLines(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The committed settings in a form the game would never write ("width=1920"
+// where it writes "width = 1920"), so any rewrite shows.
+std::string compactSettingsText()
+{
+    std::string text = defaultSettingsText();
+    std::string::size_type at = 0;
+    while ((at = text.find(" = ", at)) != std::string::npos)
+        text.replace(at, 3, "=");
+    return text;
+}
+
+std::string shippedMapText()
+{
+    return readTextFile(std::string(OSTREL_GAME_DIR) + "/assets/Maps/topdowntest01.tmx");
+}
+
+// Root writes wherever it likes, whatever the permission bits say, so as root
+// the game is started as an unprivileged user instead. False when that cannot
+// be done here.
+bool runGameUnprivileged(GameTree& tree)
+{
+    if (geteuid() != 0)
+        return true;
+    const std::string setpriv = "/usr/bin/setpriv";
+    if (access(setpriv.c_str(), X_OK) != 0)
+        return false;
+
+    std::string realExecutable = fs::read_symlink(tree.executablePath()).string();
+    fs::remove(tree.executablePath());
+    writeTextFile(tree.executablePath(), "#!/bin/sh\nexec " + setpriv + " --reuid=" + unprivilegedUser +
+                                             " --regid=" + unprivilegedUser + " --clear-groups -- " +
+                                             realExecutable + "\n");
+    fs::permissions(tree.executablePath(), fs::perms(0755));
+    fs::permissions(tree.path(), fs::perms(0755));
+    // The log is the one thing the game must be able to write.
+    fs::remove(tree.logPath());
+    fs::permissions(tree.logDirectory(), fs::perms(0777));
+    return true;
+}
+
+void expectRefusedToStart(GameTree& tree)
+{
+    XvfbDisplay display;
+    WindowWatcher watcher(display.name());
+    GameProcess game(tree, display);
+
+    EXPECT_EQ(game.waitForExit(), 1);
+    EXPECT_EQ(watcher.windowsShown(), 0);
+    EXPECT_TRUE(contains(game.standardError(),
+                         "Error: Unable to open settings file \"../config/settings.txt\" for reading!"))
+        << game.standardError();
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[ERROR][SettingsManager]Couldn't load settings file!")) << log;
+    EXPECT_FALSE(contains(log, "Shutdown")) << log;
+}
+
+// Starts the game on the main menu, then one game with the play button.
+void startPlaying(GameProcess& game)
+{
+    game.findWindow();
+    game.waitFrames(10);
+    game.click(playButtonX, playButtonY);
+    game.waitFrames(10);
+}
+
+void closeAndExpectCleanExit(GameProcess& game)
+{
+    game.requestClose();
+    EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
+}
+
+int differingPixels(const sf::Image& before, const sf::Image& after, const sf::IntRect& area)
+{
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            unsigned ux = static_cast<unsigned>(x);
+            unsigned uy = static_cast<unsigned>(y);
+            if (before.getPixel(ux, uy) != after.getPixel(ux, uy))
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// --- Settings that cannot be read at start ---------------------------------
+
+TEST(SettingsFaultTest, FolderInPlaceOfTheSettingsFileStopsTheStart)
+{
+    GameTree tree;
+    tree.removeSettings();
+    fs::create_directory(tree.settingsPath());
+    expectRefusedToStart(tree);
+}
+
+TEST(SettingsFaultTest, UnreadableSettingsFileStopsTheStart)
+{
+    GameTree tree;
+    if (!runGameUnprivileged(tree))
+        GTEST_SKIP() << "running as root without setpriv: permission bits cannot stop root";
+    fs::permissions(tree.settingsPath(), fs::perms::none);
+    expectRefusedToStart(tree);
+}
+
+// --- Settings that cannot be written at exit -------------------------------
+
+struct WriteFault
+{
+    std::string name;
+    bool needsUnprivilegedGame;
+    std::function<void(GameTree&)> apply;
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+class SettingsWriteFaultTest : public ::testing::TestWithParam<WriteFault>
+{
+};
+
+TEST_P(SettingsWriteFaultTest, OldFileStaysAndTheGameEndsNormally)
+{
+    const WriteFault& fault = GetParam();
+    const std::string original = compactSettingsText();
+    GameTree tree(original);
+    if (fault.needsUnprivilegedGame && !runGameUnprivileged(tree))
+        GTEST_SKIP() << "running as root without setpriv: permission bits cannot stop root";
+    fault.apply(tree);
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+
+    EXPECT_TRUE(contains(game.standardError(),
+                         "Error: Unable to open settings file \"../config/settings.txt\" for writing!"))
+        << game.standardError();
+    EXPECT_TRUE(contains(tree.readLog(), "[INFO][Game]Shutdown"));
+    EXPECT_EQ(tree.readSettings(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SettingsWriteFaultTest,
+    ::testing::Values(
+        // Works even as root: nothing can be created where the new file goes.
+        WriteFault{"TemporaryFileBlocked", false,
+                   [](GameTree& tree) { fs::create_directory(tree.settingsPath() + ".tmp"); }},
+        WriteFault{"ReadOnlyFile", true,
+                   [](GameTree& tree) { fs::permissions(tree.settingsPath(), fs::perms(0444)); }},
+        WriteFault{"ReadOnlyFolder", true,
+                   [](GameTree& tree) { fs::permissions(tree.path() + "/config", fs::perms(0555)); }}),
+    [](const ::testing::TestParamInfo<WriteFault>& info) { return info.param.name; });
+
+// --- Crashes around the save -----------------------------------------------
+
+TEST(SettingsFaultTest, KilledWhileSavingLeavesTheOldOrTheNewFileWhole)
+{
+    const std::string original = compactSettingsText();
+    GameTree tree(original);
+    XvfbDisplay display;
+
+    // From "before the close is even seen" to "somewhere in the save".
+    const std::vector<int> killDelaysMs = {0, 3, 8, 15, 25, 40};
+    std::vector<std::string> seen;
+    for (int delay : killDelaysMs)
+    {
+        GameProcess game(tree, display);
+        game.findWindow();
+        game.waitFrames(5);
+        game.requestClose();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        game.kill();
+        seen.push_back(tree.readSettings());
+    }
+
+    // Whatever the crashes left, the next start works and saves.
+    {
+        GameProcess game(tree, display);
+        game.findWindow();
+        game.waitFrames(10);
+        closeAndExpectCleanExit(game);
+    }
+    const std::string rewritten = tree.readSettings();
+    EXPECT_NE(rewritten, original);
+    EXPECT_TRUE(contains(rewritten, "player4.dash = Numpad0\n")) << rewritten;
+    EXPECT_FALSE(fs::exists(tree.settingsPath() + ".tmp"));
+
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] == original || seen[i] == rewritten)
+            << "after the kill " << killDelaysMs[i] << " ms after the close request:\n"
+            << seen[i];
+}
+
+TEST(SettingsFaultTest, TemporaryFileLeftByAnEarlierCrashIsIgnoredAndReplaced)
+{
+    GameTree tree;
+    const std::string staleTemporary = tree.settingsPath() + ".tmp";
+    // Half a file, as a crash in the middle of writing it would leave.
+    writeTextFile(staleTemporary, "width = 64\nheight = 4");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    EXPECT_EQ(game.windowSize(), sf::Vector2u(1920, 1080));
+    closeAndExpectCleanExit(game);
+
+    EXPECT_EQ(tree.readSettings(), defaultSettingsText());
+    EXPECT_FALSE(fs::exists(staleTemporary));
+}
+
+// --- Broken maps -------------------------------------------------------------
+
+struct MapFault
+{
+    std::string name;
+    // Empty: the map file is missing.
+    std::function<std::string()> content;
+    std::string errorLine;
+};
+
+void PrintTo(const MapFault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+class MapFaultTest : public ::testing::TestWithParam<MapFault>
+{
+};
+
+TEST_P(MapFaultTest, StartEndsWithAnErrorAndStatusOne)
+{
+    const MapFault& fault = GetParam();
+    GameTree tree;
+    if (fault.content)
+        tree.writeAsset("Maps/topdowntest01.tmx", fault.content());
+    else
+        tree.removeAsset("Maps/topdowntest01.tmx");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, fault.errorLine)) << log;
+    EXPECT_FALSE(contains(log, "Shutdown")) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MapFaultTest,
+    ::testing::Values(
+        MapFault{"Missing", nullptr, "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/\n"},
+        MapFault{"Malformed",
+                 [] {
+                     std::string map = shippedMapText();
+                     map.erase(map.find("</layer>"), 8);
+                     return map;
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: "},
+        MapFault{"Truncated",
+                 [] {
+                     std::string map = shippedMapText();
+                     return map.substr(0, map.size() / 2);
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: "},
+        MapFault{"OneTileIdMissing",
+                 [] {
+                     std::string map = shippedMapText();
+                     map.erase(map.find("32,", map.find("<data")), 3);
+                     return map;
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: "},
+        MapFault{"OneTileIdTooMany",
+                 [] {
+                     std::string map = shippedMapText();
+                     std::string::size_type data = map.find("<data");
+                     map.insert(map.find("32,", data), "32,");
+                     return map;
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: "}),
+    [](const ::testing::TestParamInfo<MapFault>& info) { return info.param.name; });
+
+// --- Missing pictures and music ----------------------------------------------
+
+class MissingMediaTest : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(MissingMediaTest, GameStillStartsAndPlays)
+{
+    GameTree tree;
+    tree.removeAsset(GetParam());
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    startPlaying(game);
+    game.waitFrames(60);
+    EXPECT_TRUE(game.isRunning());
+    closeAndExpectCleanExit(game);
+    EXPECT_FALSE(contains(tree.readLog(), "[ERROR]")) << tree.readLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
+                         ::testing::Values("Projectile/projectile.png", "Screens/Mainscreen.png",
+                                           "Player/white-portrait.png", "Audio/vesp04.wav", "Audio"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+TEST(MissingMediaTest, MissingGuiImageEndsTheStartWithItsPath)
+{
+    GameTree tree;
+    tree.removeAsset("Buttons/PlayButton.png");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load GUI texture at: ../assets/Buttons/PlayButton.png\n"))
+        << log;
+    EXPECT_FALSE(contains(log, "Shutdown")) << log;
+}
+
+// --- No audio device -----------------------------------------------------------
+
+TEST(AudioFaultTest, WithoutAnAudioDeviceTheGameRunsSilentlyAndQuietly)
+{
+    GameTree tree;
+    // A backend list naming no backend that exists: OpenAL opens no device.
+    writeTextFile(tree.audioConfigPath(), "drivers = nosuchbackend\n");
+    // The environment would override the file.
+    unsetenv("ALSOFT_DRIVERS");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    startPlaying(game);
+    game.waitFrames(30);
+    int linesAfterStart = countLines(game.standardError());
+    game.waitFrames(180);
+    int linesLater = countLines(game.standardError());
+
+    EXPECT_TRUE(game.isRunning());
+    closeAndExpectCleanExit(game);
+    std::string errors = game.standardError();
+    EXPECT_TRUE(contains(errors, "Failed to open the audio device")) << errors;
+    // Complaints when the tracks are opened are fine; one per frame is not.
+    EXPECT_LT(linesAfterStart, 400) << errors;
+    EXPECT_LE(linesLater - linesAfterStart, 10) << errors;
+    EXPECT_FALSE(fs::exists(tree.audioPath()));
+}
+
+// --- More gamepads wanted than there are ---------------------------------------
+
+TEST(GamepadFaultTest, PlayerWithoutAGamepadIsWarnedAboutAndKeyboardPlayersStillMove)
+{
+    if (fs::exists("/dev/input/js0"))
+        GTEST_SKIP() << "this machine has a gamepad";
+
+    std::string settings = defaultSettingsText();
+    std::string::size_type flag = settings.find("player1.useController = FALSE");
+    ASSERT_NE(flag, std::string::npos);
+    settings.replace(flag, std::string("player1.useController = FALSE").size(), "player1.useController = TRUE");
+    GameTree tree(settings);
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    startPlaying(game);
+    sf::Image before = game.screenshot();
+    game.pressKey("Left", std::chrono::milliseconds(800));
+    sf::Image after = game.screenshot();
+    EXPECT_TRUE(game.isRunning());
+    closeAndExpectCleanExit(game);
+
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[WARNING][InputManager]Player 1 doesn't have a controller assigned!\n")) << log;
+    EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 2 held key Left\n")) << log;
+    EXPECT_GT(differingPixels(before, after, player2Surroundings), 500);
+}
