@@ -175,6 +175,58 @@ struct Reader
     }
 };
 
+// The XML library parses nested elements by recursion, so a file that nests
+// deeply enough would run out of stack. A map nests a handful of levels.
+constexpr int maximumNestingDepth = 1000;
+
+const char* skipPast(const char* text, const char* terminator)
+{
+    const char* end = std::strstr(text, terminator);
+    return end ? end + std::strlen(terminator) : text + std::strlen(text);
+}
+
+// The deepest element nesting of the text, counted without parsing it:
+// comments, CDATA sections, declarations and quoted attribute values are
+// skipped so that a "<" inside them counts nothing.
+bool nestsTooDeeply(const char* text)
+{
+    int depth = 0;
+    const char* cursor = text;
+    while ((cursor = std::strchr(cursor, '<')) != nullptr)
+    {
+        if (std::strncmp(cursor, "<!--", 4) == 0)
+            cursor = skipPast(cursor + 4, "-->");
+        else if (std::strncmp(cursor, "<![CDATA[", 9) == 0)
+            cursor = skipPast(cursor + 9, "]]>");
+        else if (cursor[1] == '?')
+            cursor = skipPast(cursor + 2, "?>");
+        else if (cursor[1] == '!')
+            cursor = skipPast(cursor + 2, ">");
+        else if (cursor[1] == '/')
+        {
+            --depth;
+            cursor = skipPast(cursor + 2, ">");
+        }
+        else
+        {
+            char quote = 0;
+            const char* tagEnd = cursor + 1;
+            for (; *tagEnd && (quote || *tagEnd != '>'); ++tagEnd)
+            {
+                if (quote && *tagEnd == quote)
+                    quote = 0;
+                else if (!quote && (*tagEnd == '"' || *tagEnd == '\''))
+                    quote = *tagEnd;
+            }
+            const bool selfClosing = *tagEnd == '>' && tagEnd[-1] == '/';
+            if (!selfClosing && ++depth > maximumNestingDepth)
+                return true;
+            cursor = *tagEnd ? tagEnd + 1 : tagEnd;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
@@ -182,6 +234,12 @@ std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
     char* start = text;
     if (std::strncmp(start, "\xEF\xBB\xBF", 3) == 0)
         start += 3;
+
+    if (nestsTooDeeply(start))
+    {
+        error = "elements nested more than " + std::to_string(maximumNestingDepth) + " levels deep";
+        return nullptr;
+    }
 
     rapidxml::xml_document<char> document;
     try

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class GameProcess;
+
+// What the screens tests look at: screenshots compared with the staged
+// pictures, pixel by pixel, within a small colour tolerance.
+
+// The design size every screen is laid out for.
+const sf::IntRect wholeScreen(0, 0, 1920, 1080);
+
+// Polls the condition until it holds or the limit has passed; true when it held.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// A picture of the staged runtime tree, by its path under assets/.
+sf::Image loadStagedAsset(const std::string& relativePath);
+
+// The picture drawn over the background at the position with alpha blending,
+// as the game draws a texture at its own size.
+sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position);
+
+// The picture turned clockwise on screen by a multiple of 90 degrees.
+sf::Image turnClockwise(const sf::Image& picture, int quarterTurns);
+
+// The number of pixels of the area in which some colour channel of the two
+// images differs by more than the tolerance.
+int countDifferences(const sf::Image& first, const sf::Image& second, const sf::IntRect& area, int tolerance = 12);
+
+// The smallest rectangle holding every differing pixel of the area; zero
+// width and height when there is none.
+sf::IntRect differenceBounds(const sf::Image& first, const sf::Image& second, const sf::IntRect& area,
+                             int tolerance = 12);
+
+// The smallest rectangle holding every pixel of the area with a channel above
+// the threshold; zero width and height when the area is dark.
+sf::IntRect litBounds(const sf::Image& image, const sf::IntRect& area, int threshold = 40);
+
+// The average over the area of the largest channel difference per pixel.
+double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area);
+
+sf::Vector2f centreOf(const sf::IntRect& rectangle);
+
+// Takes a screenshot of the game and keeps it as
+// <build>/screenshots/e2e/<test case>/<name>.png for people to look at.
+sf::Image takeScreenshot(const GameProcess& game, const std::string& name);
+
+// The number of times the part occurs in the text.
+int countOccurrences(const std::string& text, const std::string& part);
+
+// The settings text with the value of one "key = value" line replaced.
+std::string withSetting(const std::string& settingsText, const std::string& key, const std::string& value);
+
+// The value of the first "key = value" line, or nothing.
+std::string settingValue(const std::string& settingsText, const std::string& key);
