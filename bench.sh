@@ -8,6 +8,7 @@ source scripts/setup.sh
 OSTREL_BENCHMARKS=(
     ostrel_physics_bench
     ostrel_render_bench
+    ostrel_game_bench
 )
 
 step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}" "${OSTREL_TEST_PACKAGES[@]}"
@@ -27,3 +28,6 @@ for benchmark in "${OSTREL_BENCHMARKS[@]}"; do
     fi
     step "Running $benchmark" "$executable" "$@"
 done
+
+# Start-up time, memory and CPU of the real game in a real window.
+step "Measuring the whole game" bench/figures.sh build-bench

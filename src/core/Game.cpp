@@ -87,7 +87,12 @@ void Game::createWindow()
 bool Game::run()
 {
     if (!init())
+    {
+        // No "Shutdown" and no saved settings after a failed start, but the
+        // objects built so far are still let go.
+        releaseObjects();
         return false;
+    }
 
     while (window.isOpen())
         runFrame();
@@ -167,8 +172,17 @@ void Game::shutdown()
 {
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
-    for (const auto& object : gameObjectManager->objects)
-        object->components.clear();
+    releaseObjects();
     if (Debug::logFile.is_open())
         Debug::logFile.close();
+}
+
+void Game::releaseObjects()
+{
+    // Objects and their components hold each other; clearing the lists
+    // breaks the cycles so both are freed with the managers at exit.
+    if (!gameObjectManager)
+        return;
+    for (const auto& object : gameObjectManager->objects)
+        object->components.clear();
 }

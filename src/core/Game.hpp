@@ -31,6 +31,8 @@ public:
     void updateObjects(float frameTime);
     void render();
     void shutdown();
+    // Clears every object's component list.
+    void releaseObjects();
 
     // Creates (or re-creates) the window from the settings, frame-rate limit
     // included.

@@ -4,7 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
-#include "support/XvfbDisplay.hpp"
+#include "support/ProcessDisplay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +47,8 @@ class GameLoopTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        display.makeDefault();
+        useProcessDisplay();
     }
-
-    XvfbDisplay display;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/GameTree.hpp"
+#include "support/ProcessDisplay.hpp"
 #include "support/XvfbDisplay.hpp"
 
 #include <gtest/gtest.h>
@@ -74,15 +75,6 @@ TestObject addTestObject(const std::string& name)
     return test;
 }
 
-// The managers the start-up reaches keep their windows' resources until the
-// process exits, so the display must outlive them: made before them, it is
-// destroyed after them.
-const XvfbDisplay& processDisplay()
-{
-    static XvfbDisplay display;
-    return display;
-}
-
 // The real start-up runs in this process, in a runtime tree and on a display
 // of the test's own.
 class GameStartupTest : public ::testing::Test
@@ -90,7 +82,7 @@ class GameStartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processDisplay().makeDefault();
+        useProcessDisplay().makeDefault();
         setenv("ALSOFT_CONF", tree.audioConfigPath().c_str(), 1);
         ASSERT_EQ(chdir(tree.binDirectory().c_str()), 0);
     }

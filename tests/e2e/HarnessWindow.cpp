@@ -2,6 +2,7 @@
 // "Ostrel" filled with one colour, which reports on its standard output what
 // reaches it and polls the keyboard as the game does.
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Context.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -9,6 +10,10 @@
 
 int main()
 {
+    // Kept to the end, as the game does, so the graphics driver stays loaded.
+    static sf::Context* const processContext = new sf::Context();
+    (void)processContext;
+
     sf::RenderWindow window(sf::VideoMode(320, 240, 32), "Ostrel", sf::Style::Default);
     window.setFramerateLimit(60);
     bool spaceWasHeld = false;

@@ -6,12 +6,13 @@ add_library(ostrel_e2e_support STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/support/Command.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameProcess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameTree.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessDisplay.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/WavFile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/WindowWatcher.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/XvfbDisplay.cpp
 )
 target_include_directories(ostrel_e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(ostrel_e2e_support PUBLIC sfml-graphics sfml-system X11::X11)
+target_link_libraries(ostrel_e2e_support PUBLIC sfml-graphics sfml-window sfml-system X11::X11)
 target_compile_definitions(ostrel_e2e_support PRIVATE
     OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OSTREL_GAME_DIR="${OSTREL_GAME_DIR}")
@@ -45,3 +46,13 @@ ostrel_add_e2e_test(ostrel_e2e_tests
 ostrel_add_e2e_test(ostrel_fault_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FaultTest.cpp
 )
+
+# The screens played as a person would: clicks, keys and screenshots, which
+# are kept under the build folder for people to look at.
+ostrel_add_e2e_test(ostrel_screens_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/MenuScreensTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/PlayScreenTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
+)
+target_compile_definitions(ostrel_screens_e2e_tests PRIVATE
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")

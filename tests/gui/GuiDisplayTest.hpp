@@ -1,11 +1,10 @@
 #pragma once
 
-#include "support/XvfbDisplay.hpp"
+#include "support/ProcessDisplay.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
-#include <SFML/Window/Context.hpp>
 
 #include <gtest/gtest.h>
 
@@ -13,22 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-// Tests that draw or measure text need an X display. The server is a
-// function-local static made before any texture or font, so it outlives them
-// all, the widgets' shared font included.
+// Tests that draw or measure text need an X display.
 class GuiDisplayTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        static XvfbDisplay display;
-        display.makeDefault();
-        // One context kept to the very end holds Mesa's driver in memory: once
-        // the last context goes, the driver is unloaded, and what it still
-        // holds is reported as leaked from an unknown module that no
-        // suppression can name.
-        static sf::Context* const keepDriverLoaded = new sf::Context();
-        (void)keepDriverLoaded;
+        useProcessDisplay();
     }
 
     // A fresh folder for the images a test writes.

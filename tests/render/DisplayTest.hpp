@@ -1,24 +1,23 @@
 #pragma once
 
-#include "support/XvfbDisplay.hpp"
+#include "support/ProcessDisplay.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 
-// Tests that create textures need an X display. The server is a function
-// local static made before any texture, so it outlives everything the test
-// leaves in the process-wide managers.
+// Tests that create textures need an X display.
 class DisplayTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        static XvfbDisplay display;
-        display.makeDefault();
+        useProcessDisplay();
     }
 };
 

@@ -1,0 +1,244 @@
+#include "core/Game.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "states/GameState.hpp"
+#include "states/GameStateManager.hpp"
+#include "support/XvfbDisplay.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr float frameTime = 1.0f / 60;
+constexpr unsigned playerCount = 4;
+// Bullets keep this far from every player's start, so nobody dies and the
+// game stays in play for the whole run.
+constexpr float playerClearance = 150;
+
+long residentKibibytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// A runtime tree of the game's own shape in /tmp: the staged assets, the
+// committed settings with four players and no frame-rate limit, a log folder.
+std::string makeRuntimeTree()
+{
+    std::string pattern = (fs::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return "";
+    fs::create_directories(pattern + "/bin");
+    fs::create_directories(pattern + "/config");
+    fs::create_directories(pattern + "/logs");
+    fs::create_symlink(std::string(OSTREL_GAME_DIR) + "/assets", pattern + "/assets");
+
+    std::ifstream committed(std::string(OSTREL_SOURCE_DIR) + "/config/settings.txt");
+    std::ofstream settings(pattern + "/config/settings.txt");
+    std::string line;
+    while (std::getline(committed, line))
+    {
+        if (line.rfind("players", 0) == 0)
+            line = "players = " + std::to_string(playerCount);
+        else if (line.rfind("fps", 0) == 0)
+            line = "fps = 0";
+        settings << line << '\n';
+    }
+    return pattern;
+}
+
+// The whole game started as the executable starts it, then put in play with
+// four players and the full pool of 2000 bullets flying.
+struct PlayingGame
+{
+    std::string tree;
+    std::string problem;
+    Game game;
+    int activeBullets = 0;
+    int activePlayers = 0;
+    long residentAfterSetUp = 0;
+
+    PlayingGame()
+    {
+        tree = makeRuntimeTree();
+        if (tree.empty() || chdir((tree + "/bin").c_str()) != 0)
+        {
+            problem = "no runtime tree could be made";
+            return;
+        }
+        if (!game.init())
+        {
+            problem = "the game did not start: see " + tree + "/logs/Release.log";
+            return;
+        }
+        game.gameStateManager->changeState("PlayState");
+
+        std::vector<sf::Vector2f> playerPositions;
+        for (const auto& player : GameObjectManager::getInstance()->getPlayers())
+        {
+            if (player->active)
+                playerPositions.push_back(player->getPosition());
+        }
+
+        // Spread over the arena on a fixed pseudo-random pattern and at rest,
+        // so that none leaves the play area during the run; the spawners are
+        // held back, since their volleys would end the game.
+        unsigned seed = 12345;
+        auto nextRandom = [&seed](float range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 8) % 100000) / 100000.0f * range;
+        };
+        for (const auto& object : GameObjectManager::getInstance()->objects)
+        {
+            if (object->type & ObjectType::Spawner)
+                object->active = false;
+            if (!(object->type & ObjectType::Bullet))
+                continue;
+            sf::Vector2f position;
+            bool clear = false;
+            while (!clear)
+            {
+                position = sf::Vector2f(200 + nextRandom(1520), 150 + nextRandom(780));
+                clear = true;
+                for (const auto& player : playerPositions)
+                {
+                    float dx = player.x - position.x;
+                    float dy = player.y - position.y;
+                    clear = clear && std::sqrt(dx * dx + dy * dy) > playerClearance;
+                }
+            }
+            object->setPosition(position);
+            if (auto body = object->getComponent<RigidBodyComponent>())
+            {
+                body->velocity = sf::Vector2f(0, 0);
+                body->forces.clear();
+            }
+            object->active = true;
+        }
+        game.physicsManager->accumulator = frameTime;
+        residentAfterSetUp = residentKibibytes();
+        count();
+    }
+
+    void count()
+    {
+        activeBullets = 0;
+        activePlayers = 0;
+        for (const auto& object : GameObjectManager::getInstance()->objects)
+        {
+            if (!object->active)
+                continue;
+            activeBullets += (object->type & ObjectType::Bullet) ? 1 : 0;
+            activePlayers += (object->type & ObjectType::Player) ? 1 : 0;
+        }
+    }
+
+    // What the frame loop does after the window events, with a fixed frame
+    // time so that every frame runs exactly one physics step.
+    void simulate()
+    {
+        game.inputManager->update();
+        game.stepPhysics(frameTime);
+        game.updateObjects(frameTime);
+        game.gameStateManager->current->update(frameTime);
+    }
+};
+
+PlayingGame& playingGame()
+{
+    static PlayingGame playing;
+    return playing;
+}
+
+void reportCounters(benchmark::State& state, PlayingGame& playing)
+{
+    playing.count();
+    state.counters["bullets_active"] = playing.activeBullets;
+    state.counters["players_active"] = playing.activePlayers;
+    state.counters["rss_kib_in_play"] = static_cast<double>(playing.residentAfterSetUp);
+}
+
+// Input, physics, component updates and the screen's update.
+void frameWithoutDrawing(benchmark::State& state)
+{
+    PlayingGame& playing = playingGame();
+    if (!playing.problem.empty())
+    {
+        state.SkipWithError(playing.problem.c_str());
+        return;
+    }
+    for (auto _ : state)
+        playing.simulate();
+    reportCounters(state, playing);
+}
+
+// The same, then the render pass into the game's window: the draw list, the
+// GUI and the buffer swap (with no frame-rate limit).
+void wholeFrame(benchmark::State& state)
+{
+    PlayingGame& playing = playingGame();
+    if (!playing.problem.empty())
+    {
+        state.SkipWithError(playing.problem.c_str());
+        return;
+    }
+    for (auto _ : state)
+    {
+        playing.simulate();
+        playing.game.render();
+    }
+    reportCounters(state, playing);
+}
+
+} // namespace
+
+BENCHMARK(frameWithoutDrawing)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(wholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+int main(int argc, char** argv)
+{
+    // The game's window needs an X display; static, so it outlives the game.
+    static XvfbDisplay display;
+    display.makeDefault();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    PlayingGame& playing = playingGame();
+    if (playing.problem.empty())
+    {
+        // Breaks the object and component cycles, as the game does at exit.
+        playing.game.shutdown();
+        playing.game.window.close();
+    }
+    std::error_code ignored;
+    fs::remove_all(playing.tree, ignored);
+    return 0;
+}

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The whole game's figures, measured on the real Release executable in a real
+# window on a virtual X server of its own:
+#   - time from start to the window being mapped, and to the first frame shown
+#     (the first screenshot of the window's middle that is not black), median
+#     of FIGURES_RUNS starts (default 5);
+#   - resident memory (VmRSS) on the main menu, and in play on the shipped map;
+#   - CPU use on the main menu under the 60 fps limit: (utime + stime) over
+#     10 s, divided by 10 s.
+# The frame's CPU time and the memory with 2000 bullets in flight come from
+# the ostrel_game_bench benchmark.
+#
+#   bench/figures.sh [build folder]    (default: build-bench, as bench.sh uses)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+build_dir=${1:-build-bench}
+runs=${FIGURES_RUNS:-5}
+cpu_seconds=10
+settle_seconds=5
+
+if [ ! -x "$build_dir/game/bin/ostrel" ]; then
+    step "Configuring (Release)" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+step "Building the game (Release)" cmake --build "$build_dir" -j "$(build_jobs)" --target ostrel stage_runtime >/dev/null
+
+export ALSOFT_DRIVERS=null
+work=$(mktemp -d /tmp/ostrel-figures-XXXXXX)
+mkdir -p "$work/bin" "$work/config" "$work/logs"
+ln -s "$PWD/$build_dir/game/bin/ostrel" "$work/bin/ostrel"
+ln -s "$PWD/$build_dir/game/assets" "$work/assets"
+
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ]; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+now_ms() {
+    date +%s%3N
+}
+
+start_game() {
+    cp config/settings.txt "$work/config/settings.txt"
+    (cd "$work/bin" && exec ./ostrel) >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    game_pid=$!
+}
+
+stop_game() {
+    xdotool keydown Escape sleep 0.2 keyup Escape >/dev/null 2>&1 || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=""
+}
+
+# Waits for the game's window; prints its id.
+wait_for_window() {
+    local window=""
+    while [ -z "$window" ]; do
+        window=$(xdotool search --onlyvisible --name '^Ostrel$' 2>/dev/null | head -n 1 || true)
+        if [ -z "$window" ]; then
+            kill -0 "$game_pid" 2>/dev/null || return 1
+            sleep 0.005
+        fi
+    done
+    echo "$window"
+}
+
+# Waits until the middle of the window shows anything but black.
+wait_for_first_frame() {
+    local window=$1 mean
+    while true; do
+        mean=$(import -silent -window "$window" -crop 400x300+760+390 +repage -format '%[fx:mean]' info: 2>/dev/null ||
+            echo 0)
+        awk -v m="$mean" 'BEGIN { exit !(m > 0) }' && return 0
+        kill -0 "$game_pid" 2>/dev/null || return 1
+    done
+}
+
+rss_kib() {
+    awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"
+}
+
+cpu_ticks() {
+    # utime and stime, fields 14 and 15; the name in field 2 has no blanks here.
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+mapped_times=()
+frame_times=()
+for run in $(seq "$runs"); do
+    started=$(now_ms)
+    start_game
+    window=$(wait_for_window)
+    mapped=$(now_ms)
+    wait_for_first_frame "$window"
+    shown=$(now_ms)
+    mapped_times+=($((mapped - started)))
+    frame_times+=($((shown - started)))
+    echo "   start $run: window mapped after $((mapped - started)) ms, first frame after $((shown - started)) ms"
+    if ((run < runs)); then
+        stop_game
+    fi
+done
+
+# The last start stays for the main menu and play figures.
+sleep "$settle_seconds"
+menu_rss=$(rss_kib "$game_pid")
+ticks_before=$(cpu_ticks "$game_pid")
+sleep "$cpu_seconds"
+ticks_after=$(cpu_ticks "$game_pid")
+ticks_per_second=$(getconf CLK_TCK)
+menu_cpu=$(awk -v d=$((ticks_after - ticks_before)) -v hz="$ticks_per_second" -v s="$cpu_seconds" \
+    'BEGIN { printf "%.1f", d / hz / s * 100 }')
+
+# The play button of the main menu; without a window manager the window may
+# sit partly off the screen.
+xdotool windowmove --sync "$window" 0 0 >/dev/null 2>&1 || true
+xdotool mousemove --window "$window" 960 498 sleep 0.1 click 1 >/dev/null
+sleep "$settle_seconds"
+play_rss=$(rss_kib "$game_pid")
+# Every game start registers the players' keys again.
+if (($(grep -c 'Registered key W$' "$work/logs/Release.log") < 2)); then
+    echo "!! The play button did not start a game" >&2
+    exit 1
+fi
+stop_game
+
+echo "==> Whole-game figures (Release, $DISPLAY, $(nproc) cores)"
+echo "   start to window mapped, median of $runs:  $(printf '%s\n' "${mapped_times[@]}" | median) ms"
+echo "   start to first frame shown, median of $runs: $(printf '%s\n' "${frame_times[@]}" | median) ms"
+echo "   resident memory on the main menu:        $menu_rss KiB"
+echo "   resident memory in play (shipped map):   $play_rss KiB"
+echo "   CPU on the main menu at the 60 fps limit: $menu_cpu % of one core (utime + stime over ${cpu_seconds} s)"

@@ -1,0 +1,303 @@
+#include "e2e/ScreenChecks.hpp"
+#include "support/GameProcess.hpp"
+#include "support/GameTree.hpp"
+#include "support/XvfbDisplay.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Small maps of our own: no tiles, so the play screen is black but for the
+// players, the bullets and the corners.
+std::string playerObject(int id, int playerId, const std::string& texture, int x, int y)
+{
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"Player\" type=\"Player\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"64\" height=\"64\">\n"
+           "   <properties>\n"
+           "    <property name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(playerId) + "\"/>\n"
+           "    <property name=\"Texture\" value=\"" + texture + "\"/>\n"
+           "   </properties>\n"
+           "  </object>\n";
+}
+
+std::string spawnerObject(int id, int x, int y, float facingX, float facingY, float fullAngle)
+{
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"Spawner\" type=\"Spawner\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"16\" height=\"16\">\n"
+           "   <properties>\n"
+           "    <property name=\"FacingX\" type=\"float\" value=\"" + std::to_string(facingX) + "\"/>\n"
+           "    <property name=\"FacingY\" type=\"float\" value=\"" + std::to_string(facingY) + "\"/>\n"
+           "    <property name=\"Fullangle\" type=\"float\" value=\"" + std::to_string(fullAngle) + "\"/>\n"
+           "   </properties>\n"
+           "  </object>\n";
+}
+
+std::string blockerObject(int id, int x, int y, int width, int height)
+{
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"Blocker\" type=\"Blocker\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) + "\"/>\n";
+}
+
+std::string mapWith(const std::string& objects)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"60\" height=\"34\" "
+           "tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
+           " <objectgroup id=\"1\" name=\"Objects\">\n" +
+           objects + " </objectgroup>\n</map>\n";
+}
+
+const std::array<const char*, 4> playerTextures = {"Player/black.png", "Player/white.png", "Player/green.png",
+                                                   "Player/red.png"};
+const std::array<const char*, 4> portraits = {"Player/black-portrait.png", "Player/white-portrait.png",
+                                              "Player/green-portrait.png", "Player/red-portrait.png"};
+
+// Four players well away from the corners.
+std::string fourPlayers()
+{
+    const std::array<sf::Vector2i, 4> positions = {{{500, 300}, {1300, 300}, {500, 700}, {1300, 700}}};
+    std::string objects;
+    for (int i = 0; i < 4; ++i)
+        objects += playerObject(i + 1, i, playerTextures[static_cast<std::size_t>(i)], positions[i].x, positions[i].y);
+    return objects;
+}
+
+// The rows of the play field between the top and the bottom counters.
+const sf::IntRect field(0, 230, 1920, 590);
+const sf::Vector2i restingMouse(5, 1075);
+const sf::Vector2i playButton(960, 498);
+const sf::IntRect menuSample(0, 250, 800, 300);
+
+sf::Image upscaled(const sf::Image& picture, float factor)
+{
+    const sf::Vector2u size = picture.getSize();
+    sf::Image result;
+    result.create(static_cast<unsigned>(size.x * factor), static_cast<unsigned>(size.y * factor));
+    for (unsigned y = 0; y < result.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < result.getSize().x; ++x)
+            result.setPixel(x, y, picture.getPixel(static_cast<unsigned>(x / factor), static_cast<unsigned>(y / factor)));
+    }
+    return result;
+}
+
+// How well the sprite, turned by the quarter turns, matches what the screen
+// shows at the lit rectangle; lower is better.
+double orientationMismatch(const sf::Image& screen, const sf::IntRect& lit, const sf::Image& sprite, int quarterTurns)
+{
+    sf::Image black;
+    black.create(sprite.getSize().x, sprite.getSize().y, sf::Color::Black);
+    const sf::Image turned = drawOver(black, turnClockwise(sprite, quarterTurns), {0, 0});
+    const sf::IntRect spriteLit = litBounds(turned, sf::IntRect(0, 0, 64, 64));
+    double best = 255;
+    // A moving sprite stands between pixels: try the neighbouring alignments.
+    for (int dy = -2; dy <= 2; ++dy)
+    {
+        for (int dx = -2; dx <= 2; ++dx)
+        {
+            sf::Image placed;
+            placed.create(screen.getSize().x, screen.getSize().y, sf::Color::Black);
+            const sf::Vector2i at(lit.left - spriteLit.left + dx, lit.top - spriteLit.top + dy);
+            placed = drawOver(placed, turned, at);
+            best = std::min(best, meanDifference(screen, placed, sf::IntRect(at.x, at.y, 64, 64)));
+        }
+    }
+    return best;
+}
+
+class PlayScreenTest : public ::testing::Test
+{
+protected:
+    // Starts the game with the settings and map, and presses play.
+    void startGame(const std::string& settings, const std::string& map)
+    {
+        tree = std::make_unique<GameTree>(settings);
+        tree->writeAsset("Maps/topdowntest01.tmx", map);
+        game = std::make_unique<GameProcess>(*tree, display);
+        game->findWindow();
+        game->moveMouse(restingMouse.x, restingMouse.y);
+        ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
+        pressPlay();
+    }
+
+    void pressPlay()
+    {
+        game->click(playButton.x, playButton.y);
+        game->moveMouse(restingMouse.x, restingMouse.y);
+        ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
+    }
+
+    bool showsMainMenu()
+    {
+        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample) == 0;
+    }
+
+    // Where a lone sprite stands in the area, once it has come to rest.
+    sf::IntRect restingSprite(const sf::IntRect& area)
+    {
+        sf::IntRect previous = litBounds(game->screenshot(), area);
+        waitUntil(
+            [&] {
+                std::this_thread::sleep_for(100ms);
+                sf::IntRect now = litBounds(game->screenshot(), area);
+                bool still = now == previous;
+                previous = now;
+                return still;
+            },
+            5s);
+        return previous;
+    }
+
+    XvfbDisplay display;
+    std::unique_ptr<GameTree> tree;
+    std::unique_ptr<GameProcess> game;
+};
+
+struct Corner
+{
+    const char* name;
+    sf::IntRect portrait;
+    sf::IntRect counter;
+    bool right;
+};
+
+const std::array<Corner, 4> corners = {{
+    {"top left", {0, 0, 150, 150}, {0, 150, 200, 70}, false},
+    {"top right", {1770, 0, 150, 150}, {1720, 150, 200, 70}, true},
+    {"bottom left", {0, 930, 150, 150}, {0, 820, 200, 110}, false},
+    {"bottom right", {1770, 930, 150, 150}, {1720, 820, 200, 110}, true},
+}};
+
+class PlayerCountTest : public PlayScreenTest, public ::testing::WithParamInterface<int>
+{
+};
+
+} // namespace
+
+TEST_P(PlayerCountTest, ShowsAPortraitAndAZeroCounterForEachConfiguredPlayerOnly)
+{
+    const int players = GetParam();
+    startGame(withSetting(defaultSettingsText(), "players", std::to_string(players)), mapWith(fourPlayers()));
+    sf::Image screen = takeScreenshot(*game, "start");
+
+    std::vector<sf::IntRect> counters;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+    {
+        const Corner& corner = corners[i];
+        const bool shown = static_cast<int>(i) < players;
+        sf::IntRect portraitLit = litBounds(screen, corner.portrait);
+        sf::IntRect counterLit = litBounds(screen, corner.counter);
+        if (!shown)
+        {
+            EXPECT_EQ(portraitLit.width, 0) << corner.name;
+            EXPECT_EQ(counterLit.width, 0) << corner.name;
+            continue;
+        }
+        ASSERT_GT(portraitLit.width, 100) << corner.name;
+        ASSERT_GT(counterLit.width, 0) << corner.name;
+
+        // The corner's own portrait at one and a half times its size.
+        std::vector<double> mismatches;
+        for (const char* portrait : portraits)
+        {
+            sf::Image expected;
+            expected.create(1920, 1080, sf::Color::Black);
+            expected = drawOver(expected, upscaled(loadStagedAsset(portrait), 1.5f),
+                                sf::Vector2i(corner.portrait.left, corner.portrait.top));
+            mismatches.push_back(meanDifference(screen, expected, corner.portrait));
+        }
+        EXPECT_EQ(std::min_element(mismatches.begin(), mismatches.end()) - mismatches.begin(),
+                  static_cast<long>(i))
+            << corner.name;
+
+        // Counters sit 10 pixels in from the screen's edge, the right-hand
+        // ones ending there.
+        if (corner.right)
+            EXPECT_NEAR(counterLit.left + counterLit.width, 1910, 6) << corner.name;
+        else
+            EXPECT_NEAR(counterLit.left, 10, 6) << corner.name;
+        counters.push_back(counterLit);
+    }
+    // Every counter shows the same text, "0".
+    for (const auto& counter : counters)
+    {
+        EXPECT_EQ(counter.width, counters.front().width);
+        EXPECT_EQ(counter.height, counters.front().height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, PlayerCountTest, ::testing::Values(1, 2, 4));
+
+TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
+{
+    startGame(withSetting(defaultSettingsText(), "players", "1"), mapWith(playerObject(1, 0, playerTextures[0], 300, 508)));
+    const sf::Image sprite = loadStagedAsset(playerTextures[0]);
+
+    struct Step
+    {
+        const char* key;
+        sf::Vector2f direction;
+        int quarterTurns;
+    };
+    const std::array<Step, 4> steps = {{
+        {"d", {1, 0}, 1},
+        {"s", {0, 1}, 2},
+        {"a", {-1, 0}, 3},
+        {"w", {0, -1}, 0},
+    }};
+
+    sf::IntRect before = restingSprite(field);
+    ASSERT_GT(before.width, 40);
+    float plainDistance = 0;
+    for (const auto& step : steps)
+    {
+        game->pressKey(step.key, 200ms);
+        sf::IntRect after = restingSprite(field);
+        sf::Image screen = takeScreenshot(*game, std::string("after-") + step.key);
+        const sf::Vector2f moved = centreOf(after) - centreOf(before);
+        const float along = moved.x * step.direction.x + moved.y * step.direction.y;
+        const float across = std::fabs(moved.x * step.direction.y - moved.y * step.direction.x);
+        EXPECT_GT(along, 20) << step.key;
+        EXPECT_LT(across, along / 4) << step.key;
+        plainDistance = std::max(plainDistance, along);
+
+        std::array<double, 4> mismatch{};
+        for (int turns = 0; turns < 4; ++turns)
+            mismatch[static_cast<std::size_t>(turns)] = orientationMismatch(screen, after, sprite, turns);
+        EXPECT_EQ(std::min_element(mismatch.begin(), mismatch.end()) - mismatch.begin(), step.quarterTurns)
+            << step.key << " mismatches " << mismatch[0] << " " << mismatch[1] << " " << mismatch[2] << " "
+            << mismatch[3];
+        before = after;
+    }
+
+    // The same key held as long, with a dash on the way, goes much farther.
+    game->keyDown("d");
+    std::this_thread::sleep_for(100ms);
+    game->pressKey("Shift_L", 50ms);
+    std::this_thread::sleep_for(100ms);
+    game->keyUp("d");
+    sf::IntRect dashed = restingSprite(field);
+    takeScreenshot(*game, "after-dash");
+    EXPECT_GT(centreOf(dashed).x - centreOf(before).x, 2 * plainDistance);
+
+    // The log is complete once the game has closed.
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0);
+    std::string log = tree->readLog();
+    EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
+    EXPECT_NE(log.find("Player 1 held key W"), std::string::npos);
+}

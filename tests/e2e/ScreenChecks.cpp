@@ -1,0 +1,246 @@
+#include "e2e/ScreenChecks.hpp"
+
+#include "support/GameProcess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace
+{
+
+constexpr auto pollInterval = std::chrono::milliseconds(50);
+
+int channelDifference(sf::Color first, sf::Color second)
+{
+    return std::max({std::abs(first.r - second.r), std::abs(first.g - second.g), std::abs(first.b - second.b)});
+}
+
+// The part of the area that lies on both images.
+sf::IntRect clipped(const sf::Image& first, const sf::Image& second, const sf::IntRect& area)
+{
+    const int width = static_cast<int>(std::min(first.getSize().x, second.getSize().x));
+    const int height = static_cast<int>(std::min(first.getSize().y, second.getSize().y));
+    sf::IntRect result;
+    sf::IntRect(0, 0, width, height).intersects(area, result);
+    return result;
+}
+
+std::string testCaseFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+// The line's key when it is a "key = value" line.
+std::string keyOf(const std::string& line)
+{
+    const auto equals = line.find('=');
+    if (line.empty() || line[0] == '#' || equals == std::string::npos)
+        return "";
+    std::string key = line.substr(0, equals);
+    key.erase(key.find_last_not_of(" \t") + 1);
+    key.erase(0, key.find_first_not_of(" \t"));
+    return key;
+}
+
+} // namespace
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(pollInterval);
+    }
+    return true;
+}
+
+sf::Image loadStagedAsset(const std::string& relativePath)
+{
+    sf::Image image;
+    const std::string path = std::string(OSTREL_GAME_DIR) + "/assets/" + relativePath;
+    if (!image.loadFromFile(path))
+        throw std::runtime_error("Could not load the staged picture " + path);
+    return image;
+}
+
+sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position)
+{
+    sf::Image result = background;
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned y = 0; y < size.y; ++y)
+    {
+        for (unsigned x = 0; x < size.x; ++x)
+        {
+            const int targetX = position.x + static_cast<int>(x);
+            const int targetY = position.y + static_cast<int>(y);
+            if (targetX < 0 || targetY < 0 || targetX >= static_cast<int>(result.getSize().x) ||
+                targetY >= static_cast<int>(result.getSize().y))
+                continue;
+            const sf::Color top = picture.getPixel(x, y);
+            const sf::Color bottom = result.getPixel(static_cast<unsigned>(targetX), static_cast<unsigned>(targetY));
+            auto blend = [&](sf::Uint8 over, sf::Uint8 under) {
+                return static_cast<sf::Uint8>((over * top.a + under * (255 - top.a)) / 255);
+            };
+            result.setPixel(static_cast<unsigned>(targetX), static_cast<unsigned>(targetY),
+                            sf::Color(blend(top.r, bottom.r), blend(top.g, bottom.g), blend(top.b, bottom.b)));
+        }
+    }
+    return result;
+}
+
+sf::Image turnClockwise(const sf::Image& picture, int quarterTurns)
+{
+    sf::Image result = picture;
+    for (int turn = 0; turn < ((quarterTurns % 4) + 4) % 4; ++turn)
+    {
+        const sf::Vector2u size = result.getSize();
+        sf::Image turned;
+        turned.create(size.y, size.x);
+        for (unsigned y = 0; y < size.y; ++y)
+        {
+            for (unsigned x = 0; x < size.x; ++x)
+                turned.setPixel(size.y - 1 - y, x, result.getPixel(x, y));
+        }
+        result = turned;
+    }
+    return result;
+}
+
+int countDifferences(const sf::Image& first, const sf::Image& second, const sf::IntRect& area, int tolerance)
+{
+    const sf::IntRect region = clipped(first, second, area);
+    int count = 0;
+    for (int y = region.top; y < region.top + region.height; ++y)
+    {
+        for (int x = region.left; x < region.left + region.width; ++x)
+        {
+            const auto px = static_cast<unsigned>(x);
+            const auto py = static_cast<unsigned>(y);
+            if (channelDifference(first.getPixel(px, py), second.getPixel(px, py)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+sf::IntRect differenceBounds(const sf::Image& first, const sf::Image& second, const sf::IntRect& area,
+                             int tolerance)
+{
+    const sf::IntRect region = clipped(first, second, area);
+    int left = region.left + region.width;
+    int top = region.top + region.height;
+    int right = region.left - 1;
+    int bottom = region.top - 1;
+    for (int y = region.top; y < region.top + region.height; ++y)
+    {
+        for (int x = region.left; x < region.left + region.width; ++x)
+        {
+            const auto px = static_cast<unsigned>(x);
+            const auto py = static_cast<unsigned>(y);
+            if (channelDifference(first.getPixel(px, py), second.getPixel(px, py)) > tolerance)
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left)
+        return sf::IntRect(0, 0, 0, 0);
+    return sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+sf::IntRect litBounds(const sf::Image& image, const sf::IntRect& area, int threshold)
+{
+    sf::Image dark;
+    dark.create(image.getSize().x, image.getSize().y, sf::Color::Black);
+    return differenceBounds(image, dark, area, threshold);
+}
+
+double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area)
+{
+    const sf::IntRect region = clipped(first, second, area);
+    if (region.width <= 0 || region.height <= 0)
+        return 255;
+    double total = 0;
+    for (int y = region.top; y < region.top + region.height; ++y)
+    {
+        for (int x = region.left; x < region.left + region.width; ++x)
+        {
+            const auto px = static_cast<unsigned>(x);
+            const auto py = static_cast<unsigned>(y);
+            total += channelDifference(first.getPixel(px, py), second.getPixel(px, py));
+        }
+    }
+    return total / (static_cast<double>(region.width) * region.height);
+}
+
+sf::Vector2f centreOf(const sf::IntRect& rectangle)
+{
+    return sf::Vector2f(rectangle.left + rectangle.width / 2.f, rectangle.top + rectangle.height / 2.f);
+}
+
+sf::Image takeScreenshot(const GameProcess& game, const std::string& name)
+{
+    sf::Image image = game.screenshot();
+    const std::filesystem::path folder = std::filesystem::path(OSTREL_SCREENSHOT_DIR) / testCaseFolder();
+    std::filesystem::create_directories(folder);
+    image.saveToFile((folder / (name + ".png")).string());
+    return image;
+}
+
+int countOccurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+std::string withSetting(const std::string& settingsText, const std::string& key, const std::string& value)
+{
+    std::istringstream lines(settingsText);
+    std::string result;
+    std::string line;
+    bool replaced = false;
+    while (std::getline(lines, line))
+    {
+        if (!replaced && keyOf(line) == key)
+        {
+            line = key + " = " + value;
+            replaced = true;
+        }
+        result += line + "\n";
+    }
+    if (!replaced)
+        result += key + " = " + value + "\n";
+    return result;
+}
+
+std::string settingValue(const std::string& settingsText, const std::string& key)
+{
+    std::istringstream lines(settingsText);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (keyOf(line) == key)
+        {
+            std::string value = line.substr(line.find('=') + 1);
+            value.erase(0, value.find_first_not_of(" \t"));
+            return value;
+        }
+    }
+    return "";
+}
