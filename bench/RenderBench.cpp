@@ -109,6 +109,8 @@ int main(int argc, char** argv)
     // the textures of the play screen.
     static XvfbDisplay display;
     display.makeDefault();
+    // The jukebox is built but never plays here: no sound device needed.
+    setenv("ALSOFT_DRIVERS", "null", 0);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
