@@ -92,11 +92,13 @@ std::string badNumber(const TmxObject& object, const TmxProperty& property, cons
 
 // The standard conversions read the map's numbers; a malformed one is a bad
 // map, not a crash.
-bool readInt(const TmxObject& object, const TmxProperty& property, int& value, std::string& error)
+template <class Number, class Conversion>
+bool readNumber(const TmxObject& object, const TmxProperty& property, Number& value, std::string& error,
+                Conversion convert)
 {
     try
     {
-        value = std::stoi(property.value);
+        value = convert(property.value);
         return true;
     }
     catch (const std::invalid_argument&)
@@ -110,22 +112,14 @@ bool readInt(const TmxObject& object, const TmxProperty& property, int& value, s
     return false;
 }
 
+bool readInt(const TmxObject& object, const TmxProperty& property, int& value, std::string& error)
+{
+    return readNumber(object, property, value, error, [](const std::string& text) { return std::stoi(text); });
+}
+
 bool readFloat(const TmxObject& object, const TmxProperty& property, float& value, std::string& error)
 {
-    try
-    {
-        value = std::stof(property.value);
-        return true;
-    }
-    catch (const std::invalid_argument&)
-    {
-        error = badNumber(object, property, "is not a number");
-    }
-    catch (const std::out_of_range&)
-    {
-        error = badNumber(object, property, "is out of range");
-    }
-    return false;
+    return readNumber(object, property, value, error, [](const std::string& text) { return std::stof(text); });
 }
 
 } // namespace

@@ -50,11 +50,7 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
     object->addComponent(score);
     body->colliders.push_back(collider);
 
-    gameObjectManager->addObject(object);
-    renderManager->addDrawable(spriteComponent);
-    renderManager->outlineList.push_back(body);
-    updateManager->addObject(object);
-    physicsManager->bodies.push_back(body);
+    registerMovingObject(object, spriteComponent, body);
 }
 
 void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds,
@@ -74,11 +70,7 @@ void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2
     object->addComponent(collider);
     body->colliders.push_back(collider);
 
-    gameObjectManager->addObject(object);
-    renderManager->addDrawable(spriteComponent);
-    renderManager->outlineList.push_back(body);
-    updateManager->addObject(object);
-    physicsManager->bodies.push_back(body);
+    registerMovingObject(object, spriteComponent, body);
 }
 
 void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle)
@@ -123,4 +115,15 @@ void GameObjectFactory::createLayer(int type, std::vector<std::shared_ptr<sf::Sp
 
     gameObjectManager->addObject(object);
     renderManager->addDrawable(layer);
+}
+
+void GameObjectFactory::registerMovingObject(const std::shared_ptr<GameObject>& object,
+                                             const std::shared_ptr<SpriteComponent>& spriteComponent,
+                                             const std::shared_ptr<RigidBodyComponent>& body)
+{
+    gameObjectManager->addObject(object);
+    renderManager->addDrawable(spriteComponent);
+    renderManager->outlineList.push_back(body);
+    updateManager->addObject(object);
+    physicsManager->bodies.push_back(body);
 }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+class GameObject;
 class GameObjectManager;
 class PhysicsManager;
 class RenderManager;
+class RigidBodyComponent;
+class SpriteComponent;
 class UpdateManager;
 
 namespace sf
@@ -45,4 +48,11 @@ public:
     PhysicsManager* physicsManager;
     RenderManager* renderManager;
     UpdateManager* updateManager;
+
+private:
+    // Players and bullets go to the same lists: the registry, the draw list,
+    // the outlines, the update list and the physics pass.
+    void registerMovingObject(const std::shared_ptr<GameObject>& object,
+                              const std::shared_ptr<SpriteComponent>& spriteComponent,
+                              const std::shared_ptr<RigidBodyComponent>& body);
 };
