@@ -1,23 +1,9 @@
 #include "gui/CheckBoxRenderer.hpp"
 
-#include <initializer_list>
+#include "gui/DrawHelpers.hpp"
 
 namespace gui
 {
-
-namespace
-{
-// The first colour set among the choices, most specific first.
-sf::Color firstSet(std::initializer_list<const std::optional<sf::Color>*> choices, sf::Color fallback)
-{
-    for (const std::optional<sf::Color>* choice : choices)
-    {
-        if (choice->has_value())
-            return **choice;
-    }
-    return fallback;
-}
-} // namespace
 
 const Texture& CheckBoxRenderer::getTexture(const State& state) const
 {

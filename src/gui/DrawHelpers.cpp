@@ -48,4 +48,14 @@ void drawTexture(sf::RenderTarget& target, const sf::RenderStates& states, const
     target.draw(sprite, states);
 }
 
+sf::Color firstSet(std::initializer_list<const std::optional<sf::Color>*> choices, sf::Color fallback)
+{
+    for (const std::optional<sf::Color>* choice : choices)
+    {
+        if (choice->has_value())
+            return **choice;
+    }
+    return fallback;
+}
+
 } // namespace gui

@@ -4,6 +4,9 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 
+#include <initializer_list>
+#include <optional>
+
 namespace sf
 {
 class RenderTarget;
@@ -25,5 +28,9 @@ void drawBorders(sf::RenderTarget& target, const sf::RenderStates& states, const
 // The whole texture stretched over rect.
 void drawTexture(sf::RenderTarget& target, const sf::RenderStates& states, const sf::FloatRect& rect,
                  const Texture& texture);
+
+// The first colour set among the choices, most specific first: how a
+// renderer picks the colour of a state.
+sf::Color firstSet(std::initializer_list<const std::optional<sf::Color>*> choices, sf::Color fallback);
 
 } // namespace gui
