@@ -140,12 +140,13 @@ xdotool windowmove --sync "$window" 0 0 >/dev/null 2>&1 || true
 xdotool mousemove --window "$window" 960 498 sleep 0.1 click 1 >/dev/null
 sleep "$settle_seconds"
 play_rss=$(rss_kib "$game_pid")
-# Every game start registers the players' keys again.
+stop_game
+# Every game start registers the players' keys again (the log is complete
+# once the game has ended).
 if (($(grep -c 'Registered key W$' "$work/logs/Release.log") < 2)); then
     echo "!! The play button did not start a game" >&2
     exit 1
 fi
-stop_game
 
 echo "==> Whole-game figures (Release, $DISPLAY, $(nproc) cores)"
 echo "   start to window mapped, median of $runs:  $(printf '%s\n' "${mapped_times[@]}" | median) ms"

@@ -172,6 +172,8 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
     auto value = gui::Label::create(std::to_string(settings->getVolume()));
     value->setTextSize(35);
+    // Light on the options picture's dark panel.
+    value->getRenderer()->setTextColor(sf::Color::White);
     // Right-aligned from its top-right corner at the row's right edge.
     value->setOrigin(1, 0);
     value->setPosition(optionRowSize.x - 5, 0);

@@ -100,13 +100,38 @@ void expectRefusedToStart(GameTree& tree)
     EXPECT_FALSE(contains(log, "Shutdown")) << log;
 }
 
-// Starts the game on the main menu, then one game with the play button.
+int differingPixels(const sf::Image& before, const sf::Image& after, const sf::IntRect& area);
+
+// Starts the game on the main menu, then one game with the play button, and
+// waits until the play screen has replaced the menu (a busy machine may take
+// a while).
 void startPlaying(GameProcess& game)
 {
     game.findWindow();
     game.waitFrames(10);
+    sf::Image menu = game.screenshot();
     game.click(playButtonX, playButtonY);
+    const sf::IntRect playButton(playButtonX - 97, playButtonY - 48, 194, 96);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (differingPixels(menu, game.screenshot(), playButton) < 1000 && std::chrono::steady_clock::now() < deadline)
+        game.waitFrames(5);
     game.waitFrames(10);
+}
+
+// Waits until the game's error output has stopped growing for a second.
+int settledErrorLines(GameProcess& game)
+{
+    int lines = countLines(game.standardError());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        int now = countLines(game.standardError());
+        if (now == lines)
+            break;
+        lines = now;
+    }
+    return lines;
 }
 
 void closeAndExpectCleanExit(GameProcess& game)
@@ -389,8 +414,7 @@ TEST(AudioFaultTest, WithoutAnAudioDeviceTheGameRunsSilentlyAndQuietly)
     XvfbDisplay display;
     GameProcess game(tree, display);
     startPlaying(game);
-    game.waitFrames(30);
-    int linesAfterStart = countLines(game.standardError());
+    int linesAfterStart = settledErrorLines(game);
     game.waitFrames(180);
     int linesLater = countLines(game.standardError());
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -216,6 +217,11 @@ struct EscapeCase
     // Where to click on the main menu to get there; none for the menu itself.
     int button;
 };
+
+void PrintTo(const EscapeCase& escapeCase, std::ostream* out)
+{
+    *out << escapeCase.screen;
+}
 
 class EscapeTest : public MenuScreensTest, public ::testing::WithParamInterface<EscapeCase>
 {

@@ -61,6 +61,9 @@ std::string mapWith(const std::string& objects)
            objects + " </objectgroup>\n</map>\n";
 }
 
+constexpr int mineSpawners = 8;
+const sf::IntRect mineField(690, 500, 70, 70);
+
 const std::array<const char*, 4> playerTextures = {"Player/black.png", "Player/white.png", "Player/green.png",
                                                    "Player/red.png"};
 const std::array<const char*, 4> portraits = {"Player/black-portrait.png", "Player/white-portrait.png",
@@ -146,15 +149,15 @@ protected:
         return countDifferences(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample) == 0;
     }
 
-    // Where a lone sprite stands in the area, once it has come to rest.
+    // Where a lone sprite stands in the area, once it has all but come to
+    // rest (the damping slows it for a long time).
     sf::IntRect restingSprite(const sf::IntRect& area)
     {
         sf::IntRect previous = litBounds(game->screenshot(), area);
         waitUntil(
             [&] {
-                std::this_thread::sleep_for(100ms);
                 sf::IntRect now = litBounds(game->screenshot(), area);
-                bool still = now == previous;
+                bool still = std::abs(now.left - previous.left) <= 1 && std::abs(now.top - previous.top) <= 1;
                 previous = now;
                 return still;
             },
@@ -240,7 +243,8 @@ TEST_P(PlayerCountTest, ShowsAPortraitAndAZeroCounterForEachConfiguredPlayerOnly
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, PlayerCountTest, ::testing::Values(1, 2, 4));
+INSTANTIATE_TEST_SUITE_P(Players, PlayerCountTest, ::testing::Values(1, 2, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
 {
@@ -260,6 +264,7 @@ TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
         {"w", {0, -1}, 0},
     }};
 
+    const sf::Image start = takeScreenshot(*game, "start");
     sf::IntRect before = restingSprite(field);
     ASSERT_GT(before.width, 40);
     float plainDistance = 0;
@@ -291,8 +296,10 @@ TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
     std::this_thread::sleep_for(100ms);
     game->keyUp("d");
     sf::IntRect dashed = restingSprite(field);
-    takeScreenshot(*game, "after-dash");
+    sf::Image end = takeScreenshot(*game, "after-dash");
     EXPECT_GT(centreOf(dashed).x - centreOf(before).x, 2 * plainDistance);
+    // The player survived all along, so its counter has risen.
+    EXPECT_GT(countDifferences(start, end, corners[0].counter), 0);
 
     // The log is complete once the game has closed.
     game->requestClose();
@@ -300,4 +307,48 @@ TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
     std::string log = tree->readLog();
     EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
     EXPECT_NE(log.find("Player 1 held key W"), std::string::npos);
+}
+
+TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGameStartsAfresh)
+{
+    // Spawners without a facing leave their bullets lying where they fire
+    // them: a mine field by a wall, into which the player walks when the test
+    // chooses. Several spawners, since each one's first volley comes at a
+    // random moment of its ten-second period.
+    std::string objects = playerObject(1, 0, playerTextures[0], 400, 500) + blockerObject(2, 760, 400, 40, 264);
+    for (int i = 0; i < mineSpawners; ++i)
+        objects += spawnerObject(10 + i, 716, 524, 0, 0, 0);
+    startGame(withSetting(defaultSettingsText(), "players", "1"), mapWith(objects));
+    sf::Image firstStart = takeScreenshot(*game, "first-game");
+
+    ASSERT_TRUE(waitUntil([this] { return litBounds(game->screenshot(), mineField).width > 0; }, 15s));
+    // Right after a point, so that the second game's first point is far off:
+    // the score's timer goes on from where it stopped.
+    const sf::IntRect counter = corners[0].counter;
+    ASSERT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), firstStart, counter) > 0; }, 5s));
+    takeScreenshot(*game, "mines-laid");
+    game->pressKey("d", 400ms);
+    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
+    takeScreenshot(*game, "main-menu-after-the-game");
+
+    game->click(playButton.x, playButton.y);
+    sf::Image secondStart;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            secondStart = game->screenshot();
+            return countDifferences(secondStart, loadStagedAsset("Screens/Mainscreen.png"), menuSample) > 0;
+        },
+        5s));
+    keepScreenshot(secondStart, "second-game");
+    // The player back at its spawn point, facing up, and the counter at "0";
+    // the mines are gone (new volleys may lie there already).
+    EXPECT_EQ(countDifferences(firstStart, secondStart, sf::IntRect(0, 0, 680, 1080)), 0);
+
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0);
+    std::string log = tree->readLog();
+    EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
+    EXPECT_GE(countOccurrences(log, "Collision between Bullet and Player") +
+                  countOccurrences(log, "Collision between Player and Bullet"),
+              1);
 }

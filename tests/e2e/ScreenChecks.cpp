@@ -195,10 +195,15 @@ sf::Vector2f centreOf(const sf::IntRect& rectangle)
 sf::Image takeScreenshot(const GameProcess& game, const std::string& name)
 {
     sf::Image image = game.screenshot();
+    keepScreenshot(image, name);
+    return image;
+}
+
+void keepScreenshot(const sf::Image& screenshot, const std::string& name)
+{
     const std::filesystem::path folder = std::filesystem::path(OSTREL_SCREENSHOT_DIR) / testCaseFolder();
     std::filesystem::create_directories(folder);
-    image.saveToFile((folder / (name + ".png")).string());
-    return image;
+    screenshot.saveToFile((folder / (name + ".png")).string());
 }
 
 int countOccurrences(const std::string& text, const std::string& part)

@@ -50,6 +50,7 @@ sf::Vector2f centreOf(const sf::IntRect& rectangle);
 // Takes a screenshot of the game and keeps it as
 // <build>/screenshots/e2e/<test case>/<name>.png for people to look at.
 sf::Image takeScreenshot(const GameProcess& game, const std::string& name);
+void keepScreenshot(const sf::Image& screenshot, const std::string& name);
 
 // The number of times the part occurs in the text.
 int countOccurrences(const std::string& text, const std::string& part);
@@ -57,5 +58,5 @@ int countOccurrences(const std::string& text, const std::string& part);
 // The settings text with the value of one "key = value" line replaced.
 std::string withSetting(const std::string& settingsText, const std::string& key, const std::string& value);
 
-// The value of the first "key = value" line, or nothing.
+// The value of the first "key = value" line; empty when there is none.
 std::string settingValue(const std::string& settingsText, const std::string& key);

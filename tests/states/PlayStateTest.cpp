@@ -1,0 +1,139 @@
+#include "states/PlayState.hpp"
+
+#include "gameplay/ScoreComponent.hpp"
+#include "gui/Label.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/StartedGame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+using PlayStateTest = StartedGame;
+
+const char* const mapWithoutPlayers = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
+ <objectgroup id="1" name="Objects">
+  <object id="1" name="Blocker" type="Blocker" x="0" y="0" width="32" height="32"/>
+ </objectgroup>
+</map>
+)";
+
+PlayState& play()
+{
+    return *GameStateManager::getInstance()->playState;
+}
+
+void setScore(const std::shared_ptr<GameObject>& player, int score)
+{
+    player->getComponent<ScoreComponent>()->score = score;
+}
+
+} // namespace
+
+TEST_F(PlayStateTest, WithoutAnyPlayerTheGameIsOverAtOnceAndTheCountersStayAlone)
+{
+    start(defaultSettingsText(), mapWithoutPlayers);
+    auto* states = GameStateManager::getInstance();
+    ASSERT_TRUE(GameObjectManager::getInstance()->players.empty());
+
+    states->changeState("PlayState");
+    const auto label = play().topLeftLabel;
+    play().update(0.016f);
+
+    EXPECT_TRUE(play().allPlayersDead);
+    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(label->getText(), "0");
+}
+
+TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
+{
+    start();
+    auto* states = GameStateManager::getInstance();
+    states->changeState("PlayState");
+    auto players = GameObjectManager::getInstance()->getPlayers();
+    ASSERT_EQ(players.size(), 2u);
+
+    struct Case
+    {
+        bool firstAlive;
+        bool secondAlive;
+        bool over;
+    };
+    // Each case starts a fresh game.
+    for (const Case& rule : {Case{true, true, false}, Case{false, true, false}, Case{true, false, false},
+                             Case{false, false, true}})
+    {
+        states->changeState("MainMenuState");
+        states->changeState("PlayState");
+        players[0]->active = rule.firstAlive;
+        players[1]->active = rule.secondAlive;
+        setScore(players[0], 7);
+        setScore(players[1], 12);
+
+        play().update(0.016f);
+
+        EXPECT_EQ(play().allPlayersDead, rule.over);
+        EXPECT_EQ(states->getCurrentStateName(), rule.over ? "MainMenuState" : "PlayState");
+        // The counters follow the scores, in the frame that ends the game too.
+        EXPECT_EQ(play().topLeftLabel->getText(), "7");
+        EXPECT_EQ(play().topRightLabel->getText(), "12");
+        EXPECT_EQ(play().bottomLeftLabel->getText(), "0");
+    }
+}
+
+TEST_F(PlayStateTest, ANewGameActivatesThePlayObjectsAtTheirSpawnsWithScoresAtZero)
+{
+    start();
+    auto* states = GameStateManager::getInstance();
+    states->changeState("PlayState");
+    auto players = GameObjectManager::getInstance()->getPlayers();
+    players[0]->setPosition(5, 5);
+    players[0]->setRotation(90);
+    setScore(players[0], 30);
+    players[1]->active = false;
+
+    states->changeState("MainMenuState");
+    states->changeState("PlayState");
+
+    for (const auto& player : players)
+    {
+        EXPECT_TRUE(player->active);
+        EXPECT_EQ(player->getPosition(), player->spawnPosition);
+        EXPECT_EQ(player->getRotation(), 0);
+        EXPECT_EQ(player->getComponent<ScoreComponent>()->score, 0);
+    }
+    for (const auto& bullet : GameObjectManager::getInstance()->bullets)
+        ASSERT_FALSE(bullet->active);
+    EXPECT_EQ(play().topLeftLabel->getText(), "0");
+}
+
+TEST_F(PlayStateTest, RightHandCountersEndTenPixelsFromTheRightEdgeAndGrowToTheLeft)
+{
+    start();
+    GameStateManager::getInstance()->changeState("PlayState");
+
+    for (const auto& label : {play().topRightLabel, play().bottomRightLabel})
+    {
+        label->setText("0");
+        const sf::FloatRect narrow = label->getAbsoluteBounds();
+        label->setText("123456");
+        const sf::FloatRect wide = label->getAbsoluteBounds();
+        EXPECT_FLOAT_EQ(narrow.left + narrow.width, 1910);
+        EXPECT_FLOAT_EQ(wide.left + wide.width, 1910);
+        EXPECT_LT(wide.left, narrow.left);
+    }
+    for (const auto& label : {play().topLeftLabel, play().bottomLeftLabel})
+    {
+        label->setText("123456");
+        EXPECT_FLOAT_EQ(label->getAbsoluteBounds().left, 10);
+    }
+    // Each bottom counter sits above its portrait (150 high at the bottom).
+    EXPECT_LT(play().bottomLeftLabel->getAbsoluteBounds().top + play().bottomLeftLabel->getSize().y, 930);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Game.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "support/GameTree.hpp"
+#include "support/XvfbDisplay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The real start-up in the test's own process, in a runtime tree and on a
+// display of the test's own: the states work on the game's real objects,
+// assets and GUI.
+class StartedGame : public ::testing::Test
+{
+protected:
+    // With the given settings and, when not empty, a map of the test's own.
+    void start(const std::string& settings = defaultSettingsText(), const std::string& map = "")
+    {
+        tree = std::make_unique<GameTree>(settings);
+        if (!map.empty())
+            tree->writeAsset("Maps/topdowntest01.tmx", map);
+        processDisplay().makeDefault();
+        setenv("ALSOFT_CONF", tree->audioConfigPath().c_str(), 1);
+        ASSERT_EQ(chdir(tree->binDirectory().c_str()), 0);
+        // Made only now: a window reaches the display as soon as it exists.
+        game = std::make_unique<Game>();
+        ASSERT_TRUE(game->init());
+    }
+
+    // Closes the game as the frame loop's end does.
+    void TearDown() override
+    {
+        if (game)
+            game->shutdown();
+        ASSERT_EQ(chdir("/"), 0);
+    }
+
+    // The managers keep their windows' resources until the process exits, so
+    // the display must outlive them: made before them, it goes after them.
+    static const XvfbDisplay& processDisplay()
+    {
+        static XvfbDisplay display;
+        return display;
+    }
+
+    std::unique_ptr<GameTree> tree;
+    std::unique_ptr<Game> game;
+};

@@ -1,0 +1,8 @@
+# The state machine's rules on the real start-up, in the test's own process,
+# with a display and a runtime tree of its own.
+ostrel_add_test(ostrel_states_tests
+    ${CMAKE_CURRENT_LIST_DIR}/GameStateManagerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlayStateTest.cpp
+)
+target_link_libraries(ostrel_states_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_states_tests ostrel stage_runtime)
