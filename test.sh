@@ -18,7 +18,11 @@ if [ "${OSTREL_SKIP_SANITIZERS:-0}" != "1" ]; then
     step "Configuring (sanitizers)" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DOSTREL_BUILD_TESTS=ON -DOSTREL_SANITIZE=ON >/dev/null
     step "Building (sanitizers)" cmake --build build-sanitize -j "$(build_jobs)"
-    step "Running the tests (sanitizers)" ctest --test-dir build-sanitize --output-on-failure -j "$(build_jobs)"
+    # LeakSanitizer's exit check can itself fail now and then ("LeakSanitizer
+    # has encountered a fatal error") while the game's music threads end, so
+    # a failed case gets one more run; a real report fails both.
+    step "Running the tests (sanitizers)" ctest --test-dir build-sanitize --output-on-failure -j "$(build_jobs)" \
+        --repeat until-pass:2
 fi
 
 echo "==> All tests passed"

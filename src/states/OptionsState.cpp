@@ -146,10 +146,10 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 
     auto checkBox = createCheckBox(settings->getFullscreen(), look);
     checkBox->setPosition(optionRowSize.x - checkboxSize.x, rowControlY);
-    Game* window = &game;
-    checkBox->onChange.connect([settings, window](bool fullscreen) {
+    // The game outlives every screen it shows.
+    checkBox->onChange.connect([settings, &game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
-        window->createWindow();
+        game.createWindow();
     });
 
     row->add(label, "");

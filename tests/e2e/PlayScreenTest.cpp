@@ -325,8 +325,14 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     // Right after a point, so that the second game's first point is far off:
     // the score's timer goes on from where it stopped.
     const sf::IntRect counter = corners[0].counter;
-    ASSERT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), firstStart, counter) > 0; }, 5s));
-    takeScreenshot(*game, "mines-laid");
+    sf::Image onePoint;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            onePoint = game->screenshot();
+            return countDifferences(onePoint, firstStart, counter) > 0;
+        },
+        5s));
+    keepScreenshot(onePoint, "mines-laid");
     game->pressKey("d", 400ms);
     ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
     takeScreenshot(*game, "main-menu-after-the-game");
@@ -340,9 +346,15 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
         },
         5s));
     keepScreenshot(secondStart, "second-game");
-    // The player back at its spawn point, facing up, and the counter at "0";
-    // the mines are gone (new volleys may lie there already).
-    EXPECT_EQ(countDifferences(firstStart, secondStart, sf::IntRect(0, 0, 680, 1080)), 0);
+    // The player back at its spawn point and facing up, the mines gone (new
+    // volleys may lie by the wall already).
+    sf::Image withoutCounter = secondStart;
+    withoutCounter.copy(firstStart, static_cast<unsigned>(counter.left), static_cast<unsigned>(counter.top), counter);
+    EXPECT_EQ(countDifferences(firstStart, withoutCounter, sf::IntRect(0, 0, 680, 1080)), 0);
+    // The counter starts at "0" again; on a slow machine the first point may
+    // already have come.
+    EXPECT_TRUE(countDifferences(secondStart, firstStart, counter) == 0 ||
+                countDifferences(secondStart, onePoint, counter) == 0);
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0);

@@ -20,6 +20,8 @@ target_compile_definitions(ostrel_e2e_support PRIVATE
 # ostrel_add_e2e_test(<name> <sources...>): a test that runs the staged game,
 # so the executable and the runtime tree are built first.
 function(ostrel_add_e2e_test name)
+    # The game, its software renderer and its X server.
+    set(OSTREL_TEST_PROCESSORS 3)
     ostrel_add_test(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE ostrel_e2e_support)
     add_dependencies(${name} ostrel stage_runtime)

@@ -4,7 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "support/GameTree.hpp"
-#include "support/XvfbDisplay.hpp"
+#include "support/ProcessDisplay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ protected:
         tree = std::make_unique<GameTree>(settings);
         if (!map.empty())
             tree->writeAsset("Maps/topdowntest01.tmx", map);
-        processDisplay().makeDefault();
+        useProcessDisplay();
         setenv("ALSOFT_CONF", tree->audioConfigPath().c_str(), 1);
         ASSERT_EQ(chdir(tree->binDirectory().c_str()), 0);
         // Made only now: a window reaches the display as soon as it exists.
@@ -40,14 +40,6 @@ protected:
         if (game)
             game->shutdown();
         ASSERT_EQ(chdir("/"), 0);
-    }
-
-    // The managers keep their windows' resources until the process exits, so
-    // the display must outlive them: made before them, it goes after them.
-    static const XvfbDisplay& processDisplay()
-    {
-        static XvfbDisplay display;
-        return display;
     }
 
     std::unique_ptr<GameTree> tree;

@@ -121,7 +121,9 @@ GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display)
     : tree(gameTree), displayName(display.name())
 {
     std::vector<std::string> environment =
-        environmentWith({"DISPLAY=" + displayName, "ALSOFT_CONF=" + tree.audioConfigPath()});
+        // Mesa's software renderer would otherwise start a drawing thread per
+        // core in every game that runs in parallel.
+        environmentWith({"DISPLAY=" + displayName, "ALSOFT_CONF=" + tree.audioConfigPath(), "LP_NUM_THREADS=2"});
     std::vector<char*> envp;
     for (const auto& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
