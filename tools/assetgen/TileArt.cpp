@@ -197,16 +197,22 @@ void drawBrass(Canvas& canvas, int id)
         [](float, float) { return rgb(0x4A3010); });
 }
 
+// A soft round light that fades out towards its rim.
+void drawGlow(Canvas& canvas, float cx, float cy, float radius, Color color, float strength)
+{
+    canvas.fill(cx - 16, cy - 16, cx + 16, cy + 16,
+        [&](float px, float py) { return shape::circle(px, py, cx, cy, radius); },
+        [&](float px, float py) {
+            float d = std::hypot(px - cx, py - cy) / radius;
+            return withAlpha(color, strength * (1.f - d) * (1.f - d));
+        });
+}
+
 void drawLamp(Canvas& canvas, int id)
 {
     float cx = tileLeft(id) + 15.5f;
     float cy = tileTop(id) + 15.5f;
-    canvas.fill(cx - 16, cy - 16, cx + 16, cy + 16,
-        [&](float px, float py) { return shape::circle(px, py, cx, cy, 15.f); },
-        [&](float px, float py) {
-            float d = std::hypot(px - cx, py - cy) / 15.f;
-            return withAlpha(palette::teal, 0.35f * (1.f - d) * (1.f - d));
-        });
+    drawGlow(canvas, cx, cy, 15.f, palette::teal, 0.35f);
     canvas.fill(cx - 8, cy - 8, cx + 8, cy + 8,
         [&](float px, float py) { return shape::circle(px, py, cx, cy, 6.f); },
         [](float, float) { return rgb(0x394146); });
@@ -300,12 +306,7 @@ void drawBrazier(Canvas& canvas, int id)
 {
     float cx = tileLeft(id) + 16.f;
     float cy = tileTop(id) + 13.f;
-    canvas.fill(cx - 16, cy - 16, cx + 16, cy + 16,
-        [&](float px, float py) { return shape::circle(px, py, cx, cy, 15.f); },
-        [&](float px, float py) {
-            float d = std::hypot(px - cx, py - cy) / 15.f;
-            return withAlpha(palette::amber, 0.45f * (1.f - d) * (1.f - d));
-        });
+    drawGlow(canvas, cx, cy, 15.f, palette::amber, 0.45f);
     canvas.fill(cx - 10, cy - 10, cx + 10, cy + 10,
         [&](float px, float py) { return shape::circle(px, py, cx, cy, 8.f); },
         [](float, float) { return palette::ink; });
@@ -321,12 +322,7 @@ void drawCrystal(Canvas& canvas, int id)
 {
     float cx = tileLeft(id) + 16.f;
     float cy = tileTop(id) + 12.f;
-    canvas.fill(cx - 16, cy - 16, cx + 16, cy + 16,
-        [&](float px, float py) { return shape::circle(px, py, cx, cy, 14.f); },
-        [&](float px, float py) {
-            float d = std::hypot(px - cx, py - cy) / 14.f;
-            return withAlpha(palette::teal, 0.45f * (1.f - d) * (1.f - d));
-        });
+    drawGlow(canvas, cx, cy, 14.f, palette::teal, 0.45f);
     auto diamond = [&](float px, float py, float grow) {
         return (std::fabs(px - cx) / (4.5f + grow) + std::fabs(py - cy) / (8.f + grow) - 1.f) * 4.f;
     };
