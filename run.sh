@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/setup.sh
 
 step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}"
-step "Configuring (Release)" cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOSTREL_BUILD_TESTS=OFF >/dev/null
+step "Configuring (Release)" quietly cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOSTREL_BUILD_TESTS=OFF
 step "Building" cmake --build build -j "$(build_jobs)"
 
 echo "==> Starting Ostrel"

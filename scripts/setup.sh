@@ -17,6 +17,11 @@ step() {
     fi
 }
 
+# Runs a command with its standard output dropped (errors still show).
+quietly() {
+    "$@" >/dev/null
+}
+
 missing_packages() {
     local package
     for package in "$@"; do
