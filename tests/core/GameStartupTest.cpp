@@ -82,7 +82,7 @@ class GameStartupTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        useProcessDisplay().makeDefault();
+        useProcessDisplay();
         setenv("ALSOFT_CONF", tree.audioConfigPath().c_str(), 1);
         ASSERT_EQ(chdir(tree.binDirectory().c_str()), 0);
     }
