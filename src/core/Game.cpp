@@ -111,6 +111,12 @@ void Game::runFrame()
         else if (event.type == sf::Event::Resized)
             window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(event.size.width),
                                                   static_cast<float>(event.size.height))));
+        else if (event.type == sf::Event::JoystickConnected)
+            inputManager->controllerConnected(event.joystickConnect.joystickId);
+        else if (event.type == sf::Event::JoystickDisconnected)
+            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
+        // The screen first: it may take a key for itself or end a wait for one.
+        gameStateManager->current->handleEvent(event);
         gui->gui->handleEvent(event);
     }
 
@@ -118,8 +124,14 @@ void Game::runFrame()
     deltaTime = elapsed.asSeconds();
 
     inputManager->update();
-    stepPhysics(deltaTime);
-    updateObjects(deltaTime);
+    for (const MenuInput::Press& press : inputManager->pollMenu())
+        gameStateManager->current->handleGamepad(press);
+    // A paused game holds the world still.
+    if (gameStateManager->current->runsWorld())
+    {
+        stepPhysics(deltaTime);
+        updateObjects(deltaTime);
+    }
     gameStateManager->current->update(deltaTime);
     render();
 }

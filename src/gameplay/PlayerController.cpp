@@ -41,24 +41,47 @@ bool PlayerController::init()
     onButtonPressed = [this](Button button) { handleButtonPressed(button); };
     onStickMoved = [this](Joystick stick, sf::Vector2f value) { handleStickMoved(stick, value); };
 
-    std::string playerName = "player" + playerNumber();
-    int player = static_cast<int>(playerIndex);
-    SettingsManager* settings = SettingsManager::getInstance();
+    bindControls();
+    return true;
+}
 
-    if (settings->usesController(playerIndex))
+void PlayerController::bindControls()
+{
+    int player = static_cast<int>(playerIndex);
+    if (!SettingsManager::getInstance()->usesController(playerIndex))
     {
-        // The result is ignored: without a free gamepad the player just gets no input.
-        inputManager->assignController(player);
-        inputManager->registerStick(Joystick::LeftStick, player);
-        inputManager->registerButton(Button::X, player);
-        inputManager->setStickAction(player, onStickMoved);
-        inputManager->addButtonAction(player, InputEventType::Pressed, onButtonPressed);
-        // Player 1 has no keys here, so this action is never called.
-        if (playerIndex == 0)
-            inputManager->addKeyboardAction(InputEventType::Pressed, onKeyPressed, 0);
-        return true;
+        bindKeyboard(player);
+        return;
     }
 
+    // Told when a gamepad arrives for it, or when its own goes away.
+    inputManager->setControllerChangeAction(player, [this] { rebindControls(); });
+    if (inputManager->assignController(player))
+    {
+        bindGamepad(player);
+        return;
+    }
+    Debug::log<PlayerController>("Player " + playerNumber() +
+                                     " has no gamepad: plays with the keyboard until one is connected",
+                                 LogLevel::Warning);
+    bindKeyboard(player);
+}
+
+void PlayerController::bindGamepad(int player)
+{
+    inputManager->registerStick(Joystick::LeftStick, player);
+    inputManager->registerButton(SettingsManager::getInstance()->getDashButton("player" + playerNumber()), player);
+    inputManager->setStickAction(player, onStickMoved);
+    inputManager->addButtonAction(player, InputEventType::Pressed, onButtonPressed);
+    // Player 1 has no keys here, so this action is never called.
+    if (playerIndex == 0)
+        inputManager->addKeyboardAction(InputEventType::Pressed, onKeyPressed, 0);
+}
+
+void PlayerController::bindKeyboard(int player)
+{
+    std::string playerName = "player" + playerNumber();
+    SettingsManager* settings = SettingsManager::getInstance();
     for (const char* action : {"up", "left", "down", "right", "dash"})
     {
         int key = settings->getKeyBinding(playerName, action);
@@ -78,7 +101,15 @@ bool PlayerController::init()
         actions["close game"] = escapeKey;
         inputManager->registerKey(escapeKey, 0);
     }
-    return true;
+}
+
+void PlayerController::rebindControls()
+{
+    inputManager->forgetPlayer(static_cast<int>(playerIndex));
+    actions.clear();
+    // Whatever the old device was steering stops with it.
+    direction = sf::Vector2f(0, 0);
+    bindControls();
 }
 
 void PlayerController::update(float deltaTime)

@@ -51,6 +51,12 @@ public:
     StickCallback onStickMoved;
 
 private:
+    // The gamepad when one is free for a player who wants it, else the keys.
+    void bindControls();
+    void bindGamepad(int player);
+    void bindKeyboard(int player);
+    // A gamepad came or went: the registry forgets this player, who binds anew.
+    void rebindControls();
     bool inPlay();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
     void dash(sf::Vector2f impulseDirection);

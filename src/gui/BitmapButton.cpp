@@ -31,7 +31,7 @@ ButtonRenderer::State BitmapButton::getState() const
     ButtonRenderer::State state;
     state.enabled = isEnabled();
     state.down = isDown();
-    state.hovered = isHovered();
+    state.hovered = isHovered() || isFocused();
     state.focused = isFocused();
     return state;
 }
@@ -46,6 +46,17 @@ sf::Vector2f BitmapButton::getNaturalSize() const
 }
 
 void BitmapButton::leftMouseClicked(sf::Vector2f)
+{
+    if (isEnabled())
+        onPress.emit();
+}
+
+bool BitmapButton::showsOwnFocus() const
+{
+    return renderer->hasHoverLook();
+}
+
+void BitmapButton::focusedPress()
 {
     if (isEnabled())
         onPress.emit();

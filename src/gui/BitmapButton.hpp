@@ -41,6 +41,9 @@ protected:
     sf::Vector2f getNaturalSize() const override;
     void leftMouseClicked(sf::Vector2f point) override;
     bool canGainFocus() const override { return true; }
+    // The focused button looks hovered, which shows when it has a hover look.
+    bool showsOwnFocus() const override;
+    void focusedPress() override;
 
 private:
     ButtonRenderer::State getState() const;

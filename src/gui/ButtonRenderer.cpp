@@ -5,6 +5,12 @@
 namespace gui
 {
 
+bool ButtonRenderer::hasHoverLook() const
+{
+    return textureHover.isLoaded() || (backgroundColorHover && *backgroundColorHover != backgroundColor) ||
+           (borderColorHover && *borderColorHover != borderColor);
+}
+
 const Texture& ButtonRenderer::getTexture(const State& state) const
 {
     if (!state.enabled && textureDisabled.isLoaded())

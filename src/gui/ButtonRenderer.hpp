@@ -28,6 +28,9 @@ public:
     void setTextureHover(const Texture& texture) { textureHover = texture; }
     void setTextureDown(const Texture& texture) { textureDown = texture; }
     void setTextureDisabled(const Texture& texture) { textureDisabled = texture; }
+    // Whether a hovered button looks different: a hover texture, or a hover
+    // background or border colour of its own.
+    bool hasHoverLook() const;
 
     void setBorders(float thickness) { borders = thickness; }
     float getBorders() const { return borders; }

@@ -55,6 +55,12 @@ void CheckBox::leftMouseClicked(sf::Vector2f)
         setChecked(!checked);
 }
 
+void CheckBox::focusedPress()
+{
+    if (isEnabled())
+        setChecked(!checked);
+}
+
 float CheckBox::getTextWidth() const
 {
     std::shared_ptr<sf::Font> font = getFont();

@@ -43,6 +43,7 @@ protected:
     sf::Vector2f getNaturalSize() const override;
     void leftMouseClicked(sf::Vector2f point) override;
     bool canGainFocus() const override { return true; }
+    void focusedPress() override;
 
 private:
     // The width of the text and the gap before it; 0 without text or font.

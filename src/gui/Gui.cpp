@@ -1,5 +1,6 @@
 #include "gui/Gui.hpp"
 
+#include "gui/DrawHelpers.hpp"
 #include "gui/Group.hpp"
 #include "gui/Widget.hpp"
 
@@ -7,8 +8,37 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui
 {
+
+namespace
+{
+
+// Shown only while it and every container above it are.
+bool isShown(const Widget& widget)
+{
+    for (const Widget* ancestor = &widget; ancestor != nullptr; ancestor = ancestor->getParent())
+    {
+        if (!ancestor->isVisible())
+            return false;
+    }
+    return true;
+}
+
+sf::Vector2f centreOf(const sf::FloatRect& bounds)
+{
+    return {bounds.left + bounds.width / 2, bounds.top + bounds.height / 2};
+}
+
+bool overlap(float firstStart, float firstLength, float secondStart, float secondLength)
+{
+    return firstStart < secondStart + secondLength && secondStart < firstStart + firstLength;
+}
+
+} // namespace
 
 Gui::Gui() : root(Group::create())
 {
@@ -175,10 +205,145 @@ bool Gui::handleEvent(const sf::Event& event)
     }
 }
 
+void Gui::collectFocusable(const Container& container, std::vector<std::shared_ptr<Widget>>& found) const
+{
+    for (const auto& widget : container.getWidgets())
+    {
+        if (!widget->isVisible())
+            continue;
+        if (auto child = dynamic_cast<const Container*>(widget.get()))
+            collectFocusable(*child, found);
+        else if (widget->isEnabled() && widget->canGainFocus())
+            found.push_back(widget);
+    }
+}
+
+std::vector<std::shared_ptr<Widget>> Gui::focusableWidgets() const
+{
+    std::vector<std::shared_ptr<Widget>> found;
+    collectFocusable(*root, found);
+    return found;
+}
+
+void Gui::focusFirst()
+{
+    std::vector<std::shared_ptr<Widget>> candidates = focusableWidgets();
+    updateFocused(candidates.empty() ? nullptr : candidates.front());
+}
+
+std::shared_ptr<Widget> Gui::nextFocus(const std::shared_ptr<Widget>& from, FocusDirection direction) const
+{
+    const std::vector<std::shared_ptr<Widget>> candidates = focusableWidgets();
+    const sf::FloatRect fromBounds = from->getAbsoluteBounds();
+    const sf::Vector2f fromCentre = centreOf(fromBounds);
+    const bool vertical = direction == FocusDirection::Up || direction == FocusDirection::Down;
+    const float sign = direction == FocusDirection::Down || direction == FocusDirection::Right ? 1.f : -1.f;
+
+    // The nearest control that way, in the same column or row.
+    std::shared_ptr<Widget> best;
+    float bestAlong = 0;
+    float bestAcross = 0;
+    for (const auto& candidate : candidates)
+    {
+        if (candidate == from)
+            continue;
+        const sf::FloatRect bounds = candidate->getAbsoluteBounds();
+        const sf::Vector2f offset = centreOf(bounds) - fromCentre;
+        const float along = sign * (vertical ? offset.y : offset.x);
+        const float across = std::fabs(vertical ? offset.x : offset.y);
+        const bool lined = vertical ? overlap(fromBounds.left, fromBounds.width, bounds.left, bounds.width)
+                                    : overlap(fromBounds.top, fromBounds.height, bounds.top, bounds.height);
+        if (along <= 0 || !lined)
+            continue;
+        if (!best || along < bestAlong || (along == bestAlong && across < bestAcross))
+        {
+            best = candidate;
+            bestAlong = along;
+            bestAcross = across;
+        }
+    }
+    if (best || !vertical)
+        return best;
+
+    // Nothing straight above or below: the order the controls were added in.
+    auto at = std::find(candidates.begin(), candidates.end(), from);
+    if (at == candidates.end())
+        return candidates.empty() ? nullptr : candidates.front();
+    if (direction == FocusDirection::Down)
+        return std::next(at) == candidates.end() ? nullptr : *std::next(at);
+    return at == candidates.begin() ? nullptr : *std::prev(at);
+}
+
+bool Gui::moveFocus(FocusDirection direction)
+{
+    std::shared_ptr<Widget> focused = stillInTree(focusedWidget);
+    if (focused && (!isShown(*focused) || !focused->isEnabled()))
+        focused = nullptr;
+    if (!focused)
+    {
+        focusFirst();
+        return stillInTree(focusedWidget) != nullptr;
+    }
+    if (focused->focusedStep(direction))
+        return true;
+
+    std::shared_ptr<Widget> next = nextFocus(focused, direction);
+    if (!next)
+        return false;
+    // The focus now moves away from the mouse: the widget under it no longer
+    // looks hovered until the mouse moves again.
+    updateHovered(nullptr);
+    updateFocused(next);
+    return true;
+}
+
+bool Gui::pressFocused()
+{
+    std::shared_ptr<Widget> focused = stillInTree(focusedWidget);
+    if (!focused || !isShown(*focused) || !focused->isEnabled())
+        return false;
+    focused->focusedPress();
+    return true;
+}
+
+std::shared_ptr<Widget> Gui::getFocusedWidget()
+{
+    return stillInTree(focusedWidget);
+}
+
+void Gui::setFocusedWidget(const std::shared_ptr<Widget>& widget)
+{
+    updateFocused(widget && contains(*widget) ? widget : nullptr);
+}
+
+void Gui::setFocusOutline(sf::Color color, float thickness)
+{
+    focusOutlineColor = color;
+    focusOutlineThickness = thickness;
+}
+
+void Gui::drawFocusOutline()
+{
+    std::shared_ptr<Widget> focused = stillInTree(focusedWidget);
+    if (!focused || focusOutlineThickness <= 0 || !isShown(*focused) || focused->showsOwnFocus())
+        return;
+    // Just outside the widget, so that it covers none of it.
+    const float gap = focusOutlineThickness + 2;
+    sf::FloatRect bounds = focused->getAbsoluteBounds();
+    bounds.left -= gap;
+    bounds.top -= gap;
+    bounds.width += 2 * gap;
+    bounds.height += 2 * gap;
+    drawBorders(*target, sf::RenderStates::Default, bounds, focusOutlineThickness, focusOutlineColor);
+}
+
 bool Gui::mouseMoved(sf::Vector2f point)
 {
     std::shared_ptr<Widget> widget = root->findWidgetAt(point);
     updateHovered(widget);
+    // The focus follows the mouse onto the controls it hovers.
+    if (widget && contains(*widget) && widget->isEnabled() && widget->canGainFocus())
+        updateFocused(widget);
 
     // A widget that grabbed the mouse follows it wherever it goes.
     std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
@@ -245,6 +410,7 @@ void Gui::draw()
     sf::View previous = target->getView();
     target->setView(getView());
     root->draw(*target, sf::RenderStates::Default);
+    drawFocusOutline();
     target->setView(previous);
 }
 

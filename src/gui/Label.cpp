@@ -114,6 +114,11 @@ sf::Vector2f Label::getTextPosition() const
     return {std::round(x), std::round(y)};
 }
 
+bool Label::isMouseOnWidget(sf::Vector2f point) const
+{
+    return !transparent && Widget::isMouseOnWidget(point);
+}
+
 void Label::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     sf::FloatRect bounds({0, 0}, getSize());

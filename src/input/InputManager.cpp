@@ -82,6 +82,110 @@ void InputManager::reset()
     pressedButtons.clear();
     stickActions.clear();
     buttonActions.clear();
+    controllerChangeActions.clear();
+}
+
+void InputManager::controllerConnected(unsigned id)
+{
+    if (id >= controllerCount)
+        return;
+    Debug::log<InputManager>("Controller " + std::to_string(id) + " connected", LogLevel::Info);
+    for (const auto& owned : controllerOf)
+    {
+        if (owned.second == id)
+            return;
+    }
+    freeControllers.insert(id);
+
+    // The actions bind anew and may change the registry: walk a copy, and
+    // only hand out what is still free.
+    const std::map<int, std::function<void()>> actions = controllerChangeActions;
+    for (const auto& [player, action] : actions)
+    {
+        if (freeControllers.empty())
+            break;
+        if (controllerOf.count(player) == 0 && action)
+            action();
+    }
+}
+
+void InputManager::controllerDisconnected(unsigned id)
+{
+    if (id >= controllerCount)
+        return;
+    Debug::log<InputManager>("Controller " + std::to_string(id) + " disconnected", LogLevel::Info);
+    freeControllers.erase(id);
+    menuInput.forget(id);
+    registeredSticks.erase(id);
+    stickPositions.erase(id);
+    registeredButtons.erase(id);
+    pressedButtons.erase(id);
+
+    int owner = -1;
+    for (const auto& [player, controller] : controllerOf)
+    {
+        if (controller == id)
+            owner = player;
+    }
+    if (owner < 0)
+        return;
+    controllerOf.erase(owner);
+    auto action = controllerChangeActions.find(owner);
+    if (action != controllerChangeActions.end() && action->second)
+    {
+        std::function<void()> call = action->second;
+        call();
+    }
+}
+
+void InputManager::setControllerChangeAction(int player, std::function<void()> action)
+{
+    controllerChangeActions[player] = std::move(action);
+}
+
+void InputManager::forgetPlayer(int player)
+{
+    for (auto it = keyOwners.begin(); it != keyOwners.end();)
+    {
+        if (it->second == player)
+        {
+            pressedKeys.erase(it->first);
+            it = keyOwners.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    keyActions.erase(player);
+
+    auto controller = controllerOf.find(player);
+    if (controller != controllerOf.end())
+    {
+        registeredSticks.erase(controller->second);
+        stickPositions.erase(controller->second);
+        registeredButtons.erase(controller->second);
+        pressedButtons.erase(controller->second);
+        controllerOf.erase(controller);
+    }
+    stickActions.erase(player);
+    buttonActions.erase(player);
+}
+
+std::vector<unsigned> InputManager::connectedControllers()
+{
+    std::vector<unsigned> connected;
+    for (unsigned id = 0; id < controllerCount; ++id)
+    {
+        if (device->isJoystickConnected(id))
+            connected.push_back(id);
+    }
+    return connected;
+}
+
+std::vector<MenuInput::Press> InputManager::pollMenu()
+{
+    return menuInput.poll(*device);
 }
 
 void InputManager::registerKey(int key, int player)

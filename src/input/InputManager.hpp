@@ -1,10 +1,13 @@
 #pragma once
 
 #include "input/InputTypes.hpp"
+#include "input/MenuInput.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -45,6 +48,24 @@ public:
 
     // Where the key, button and axis states come from; SFML's unless replaced.
     void setDevice(std::shared_ptr<InputDevice> device);
+    InputDevice& getDevice() { return *device; }
+
+    // Gamepads plugged in or pulled out while the game runs. A new gamepad
+    // becomes free and goes to the first player waiting for one; a player
+    // whose gamepad goes away is told, so that it can bind the keyboard.
+    void controllerConnected(unsigned id);
+    void controllerDisconnected(unsigned id);
+    // Called when a gamepad the player waits for arrives, or when the
+    // player's gamepad goes away. Forgotten by reset.
+    void setControllerChangeAction(int player, std::function<void()> action);
+    // Drops the player's keys, gamepad and callbacks (its gamepad is not
+    // freed), so that it can bind itself anew.
+    void forgetPlayer(int player);
+    // The gamepads connected now, ascending.
+    std::vector<unsigned> connectedControllers();
+
+    // What the menu controls of every gamepad did since the last call.
+    std::vector<MenuInput::Press> pollMenu();
 
     static constexpr unsigned controllerCount = 4;
     // SFML axes run from -100 to 100; smaller readings than this are noise.
@@ -67,6 +88,9 @@ public:
     std::unordered_map<unsigned, std::unordered_set<Button>> pressedButtons;
     std::unordered_map<int, StickCallback> stickActions;
     std::unordered_map<int, std::unordered_map<InputEventType, std::vector<ButtonCallback>>> buttonActions;
+    // Players that want to hear of gamepads coming and going, by player index.
+    std::map<int, std::function<void()>> controllerChangeActions;
+    MenuInput menuInput;
 
 private:
     InputManager();

@@ -259,3 +259,9 @@ void SettingsFile::setBool(const std::string& key, bool value)
     entries[key] = value ? "TRUE" : "FALSE";
     modified = true;
 }
+
+void SettingsFile::setString(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    modified = true;
+}

@@ -33,6 +33,7 @@ public:
     void getUnsigned(const std::string& key, unsigned& out) const;
     void setUnsigned(const std::string& key, unsigned value);
     void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
 
     bool modified = false;
     std::string path;

@@ -8,6 +8,21 @@ namespace
 
 constexpr unsigned playerCount = 4;
 const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
+constexpr Button defaultDashButton = Button::X;
+
+// Whether the button table has the name; if so, button becomes that button.
+bool buttonNamed(const std::string& name, Button& button)
+{
+    for (const auto& [candidate, candidateName] : buttonNames)
+    {
+        if (candidateName == name)
+        {
+            button = candidate;
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -62,7 +77,18 @@ bool SettingsManager::load()
             }
             keyBindings[playerName][action] = code->second;
         }
+
+        Button dashButton = defaultDashButton;
+        std::string buttonName;
+        settingsFile.getString(playerName + ".dashButton", buttonName);
+        if (!buttonName.empty() && !buttonNamed(buttonName, dashButton))
+            Debug::log<SettingsManager>("Unknown button name \"" + buttonName + "\" for " + playerName +
+                                            ".dashButton; X dashes",
+                                        LogLevel::Warning);
+        dashButtons[playerName] = dashButton;
     }
+    loadedKeyBindings = keyBindings;
+    loadedDashButtons = dashButtons;
 
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
@@ -78,6 +104,25 @@ void SettingsManager::save()
     settingsFile.setUnsigned("volume", volume);
     for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
+    // Only what was rebound: a binding the file lacks (and took from the line
+    // before it) stays without a line of its own.
+    for (unsigned number = 1; number <= playerCount; ++number)
+    {
+        std::string playerName = "player" + std::to_string(number);
+        for (const char* action : actionNames)
+        {
+            auto binding = keyBindings.find(playerName);
+            if (binding == keyBindings.end() || binding->second.count(action) == 0)
+                continue;
+            int code = binding->second.at(action);
+            if (loadedKeyBindings[playerName].count(action) == 0 || loadedKeyBindings[playerName][action] != code)
+                settingsFile.setString(playerName + "." + action, keyCodeToName.at(code));
+        }
+        auto dashButton = dashButtons.find(playerName);
+        if (dashButton != dashButtons.end() &&
+            (loadedDashButtons.count(playerName) == 0 || loadedDashButtons[playerName] != dashButton->second))
+            settingsFile.setString(playerName + ".dashButton", buttonNames.at(dashButton->second));
+    }
 
     if (settingsFile.modified)
     {
@@ -124,4 +169,9 @@ std::vector<bool>::reference SettingsManager::usesController(std::size_t index)
 int& SettingsManager::getKeyBinding(const std::string& playerName, const std::string& action)
 {
     return keyBindings.at(playerName).at(action);
+}
+
+Button& SettingsManager::getDashButton(const std::string& playerName)
+{
+    return dashButtons.at(playerName);
 }

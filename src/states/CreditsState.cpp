@@ -23,5 +23,14 @@ bool CreditsState::init(Game& game)
     gui.add(createScreenButton("backTexture", "backTextureHover", {50, 50}, {194, 96},
                                [states] { states->changeState("MainMenuState"); }),
             "");
+    gui.focusFirst();
     return true;
+}
+
+void CreditsState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Back)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+    else
+        GameState::menuCommand(command);
 }

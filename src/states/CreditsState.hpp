@@ -7,4 +7,6 @@ class CreditsState : public GameState
 {
 public:
     bool init(Game& game) override;
+    // Back returns to the main menu.
+    void menuCommand(MenuCommand command) override;
 };

@@ -43,5 +43,6 @@ bool MainMenuState::init(Game& game)
     gui.add(options, "");
     gui.add(credits, "");
     gui.add(quit, "");
+    gui.focusFirst();
     return true;
 }

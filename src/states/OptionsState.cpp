@@ -12,6 +12,8 @@
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "gui/Slider.hpp"
+#include "core/Debug.hpp"
+#include "input/InputManager.hpp"
 #include "input/InputTypes.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -20,6 +22,8 @@
 #include "states/ScreenButton.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <array>
 #include <string>
@@ -40,6 +44,13 @@ const sf::Vector2f controllerLabelSize(170, 48);
 const float rowControlY = optionRowSize.y - 1.25f * checkboxSize.y;
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
+constexpr unsigned playerCount = 4;
+
+// Under the volume row, left of the players.
+const sf::Vector2f messagePosition(200, 500);
+const sf::Color messageColor(255, 210, 120);
+const sf::Color focusOutlineColor(255, 214, 90);
+constexpr float focusOutlineThickness = 3;
 
 std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const sf::Vector2f& position)
 {
@@ -61,6 +72,15 @@ std::shared_ptr<gui::Label> createCaption(const std::string& text, const sf::Vec
     label->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
     label->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
     return label;
+}
+
+// Letters fill the cap; longer names are smaller and a little lower.
+void showOnCap(gui::Label& caption, const std::string& text)
+{
+    const bool large = text.size() == 1 || text == OptionsState::waitingCaption;
+    caption.setText(text);
+    caption.setTextSize(large ? 20 : 10);
+    caption.getRenderer()->setPadding(0, large ? 0 : 5, 0, 0);
 }
 
 std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look)
@@ -117,6 +137,8 @@ bool OptionsState::init(Game& game)
     if (auto picture = objects->findObject("Options"))
         picture->setActive(true);
 
+    rebinding.reset();
+    gui.setFocusOutline(focusOutlineColor, focusOutlineThickness);
     auto look = createCheckBoxLook();
 
     auto* states = GameStateManager::getInstance();
@@ -134,6 +156,15 @@ bool OptionsState::init(Game& game)
     gui.add(fullscreenRow, "");
     gui.add(volumeRow, "");
     gui.add(playersArea, "");
+
+    auto messageLabel = gui::Label::create("");
+    messageLabel->setTextSize(26);
+    messageLabel->getRenderer()->setTextColor(messageColor);
+    messageLabel->setPosition(messagePosition.x, messagePosition.y);
+    message = messageLabel;
+    gui.add(messageLabel, "");
+
+    gui.focusFirst();
     return true;
 }
 
@@ -236,17 +267,8 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
         sf::Vector2f(5 * keySlotSize.x + 20, rowY),
     };
     for (std::size_t i = 0; i < actions.size(); ++i)
-    {
-        auto slot = createPicture("emptyKey", slotPositions[i]);
-        slot->setSize(keySlotSize);
-        const std::string& keyName = keyCodeToName.at(settings->getKeyBinding(playerName, actions[i]));
-        // Letters fill the cap; longer names are smaller and a little lower.
-        auto caption = createCaption(keyName, slotPositions[i], keySlotSize, keyName.size() == 1 ? 20 : 10);
-        if (keyName.size() != 1)
-            caption->getRenderer()->setPadding(0, 5, 0, 0);
-        keyboardGroup->add(slot, "");
-        keyboardGroup->add(caption, "");
-    }
+        addCap(*keyboardGroup, "emptyKey", slotPositions[i], playerName, actions[i],
+               keyCodeToName.at(settings->getKeyBinding(playerName, actions[i])));
 
     // The gamepad controls the players use: the left stick and the X button.
     const sf::Vector2f stickPosition(20, rowY);
@@ -257,9 +279,6 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                                     stickPosition + sf::Vector2f(stickLabelSize.x * 0.25f, keySlotSize.y),
                                     stickLabelSize, 20);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
-    auto leftButton = createPicture("emptyButton", leftButtonPosition);
-    leftButton->setSize(keySlotSize);
-    auto leftButtonLabel = createCaption("X", leftButtonPosition, keySlotSize, 20);
     auto topButton = createPicture("emptyButton", {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
     auto rightButton = createPicture("emptyButton", {6 * keySlotSize.x + 15, rowY});
@@ -267,9 +286,20 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     auto bottomButton =
         createPicture("emptyButton", {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
     bottomButton->setSize(keySlotSize);
-    for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 7>{
-             stick, stickLabel, leftButton, leftButtonLabel, topButton, rightButton, bottomButton})
+    controllerGroup->add(stick, "");
+    controllerGroup->add(stickLabel, "");
+    // The left face button is the dash button, which can be rebound.
+    addCap(*controllerGroup, "emptyButton", leftButtonPosition, playerName, "",
+           buttonNames.at(settings->getDashButton(playerName)));
+    for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 3>{topButton, rightButton, bottomButton})
         controllerGroup->add(widget, "");
+
+    auto gamepadLine = gui::Label::create("");
+    gamepadLine->setTextSize(20);
+    gamepadLine->getRenderer()->setTextColor(sf::Color::White);
+    gamepadLine->setPosition(checkboxSize.x + 15 + controllerLabelSize.x, 16);
+    gamepadLines[flagIndex] = gamepadLine;
+    controllerGroup->add(gamepadLine, "");
 
     keyboardGroup->setVisible(!usesController);
     controllerGroup->setVisible(usesController);
@@ -289,4 +319,177 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     panel->add(keyboardGroup, "");
     panel->add(controllerGroup, "");
     return panel;
+}
+
+void OptionsState::addCap(gui::Group& group, const std::string& texture, const sf::Vector2f& position,
+                          const std::string& playerName, const std::string& action, const std::string& shown)
+{
+    auto cap = gui::BitmapButton::create("");
+    cap->getRenderer()->setTexture(*AssetManager::getInstance()->getGuiTexture(texture));
+    makeButtonTransparent(cap);
+    cap->setPosition(position.x, position.y);
+    cap->setSize(keySlotSize);
+
+    auto caption = createCaption("", position, keySlotSize, 20);
+    // Clicks go through the caption to the cap beneath it.
+    caption->setTransparent(true);
+    showOnCap(*caption, shown);
+
+    std::weak_ptr<gui::Label> captionRef = caption;
+    cap->onPress.connect([this, playerName, action, captionRef] {
+        if (auto label = captionRef.lock())
+            startRebinding(playerName, action, label);
+    });
+    group.add(cap, "");
+    group.add(caption, "");
+}
+
+void OptionsState::update(float /*deltaTime*/)
+{
+    auto* settings = SettingsManager::getInstance();
+    const std::vector<unsigned> connected = InputManager::getInstance()->connectedControllers();
+    // Gamepads go to the players who use one, in player order, lowest id first.
+    std::size_t rank = 0;
+    for (unsigned index = 0; index < playerCount && index < settings->useController.size(); ++index)
+    {
+        if (!settings->usesController(index))
+            continue;
+        if (auto line = gamepadLines[index].lock())
+            line->setText(rank < connected.size() ? "Gamepad ready" : "No gamepad: uses keys");
+        ++rank;
+    }
+}
+
+void OptionsState::handleEvent(const sf::Event& event)
+{
+    if (rebinding && event.type == sf::Event::MouseButtonPressed)
+    {
+        // A click elsewhere ends the wait; a click on a cap then starts its own.
+        cancelRebinding();
+    }
+    else if (rebinding && event.type == sf::Event::KeyPressed)
+    {
+        if (rebinding->action.empty())
+            cancelRebinding();
+        else
+            bindKey(event.key.code);
+        return;
+    }
+    GameState::handleEvent(event);
+}
+
+void OptionsState::handleGamepad(const MenuInput::Press& press)
+{
+    if (!rebinding)
+    {
+        GameState::handleGamepad(press);
+        return;
+    }
+    if (rebinding->action.empty() && press.button >= 0)
+        bindButton(static_cast<unsigned>(press.button));
+    else if (!rebinding->action.empty() && press.command == MenuCommand::Back)
+        cancelRebinding();
+}
+
+void OptionsState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Back)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+    else
+        GameState::menuCommand(command);
+}
+
+void OptionsState::startRebinding(const std::string& playerName, const std::string& action,
+                                  const std::shared_ptr<gui::Label>& caption)
+{
+    cancelRebinding();
+    rebinding = Rebinding{playerName, action, caption};
+    showOnCap(*caption, waitingCaption);
+    showMessage("");
+}
+
+void OptionsState::cancelRebinding()
+{
+    if (!rebinding)
+        return;
+    auto* settings = SettingsManager::getInstance();
+    if (auto caption = rebinding->caption.lock())
+    {
+        showOnCap(*caption, rebinding->action.empty()
+                                ? buttonNames.at(settings->getDashButton(rebinding->playerName))
+                                : keyCodeToName.at(settings->getKeyBinding(rebinding->playerName, rebinding->action)));
+    }
+    rebinding.reset();
+}
+
+void OptionsState::bindKey(int key)
+{
+    auto name = keyCodeToName.find(key);
+    if (!rebinding || name == keyCodeToName.end())
+        return;
+
+    // Keys the game keeps for itself, then keys another action already has.
+    std::string refusal;
+    if (key == sf::Keyboard::Escape)
+        refusal = "Escape closes the game: it can't be bound";
+    else if (key == sf::Keyboard::Space)
+        refusal = "Space belongs to the game: it can't be bound";
+    else if (key == sf::Keyboard::P)
+        refusal = "P pauses the game: it can't be bound";
+    auto* settings = SettingsManager::getInstance();
+    for (unsigned number = 1; number <= playerCount && refusal.empty(); ++number)
+    {
+        const std::string playerName = "player" + std::to_string(number);
+        for (const char* action : actions)
+        {
+            const bool same = playerName == rebinding->playerName && action == rebinding->action;
+            if (!same && settings->getKeyBinding(playerName, action) == key)
+            {
+                refusal = name->second + " is already player " + std::to_string(number) + "'s " + action;
+                break;
+            }
+        }
+    }
+
+    const std::string setting = rebinding->playerName + "." + rebinding->action;
+    if (refusal.empty())
+    {
+        settings->getKeyBinding(rebinding->playerName, rebinding->action) = key;
+        Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
+    }
+    else
+    {
+        Debug::log<OptionsState>("Refused " + name->second + " for " + setting + ": " + refusal, LogLevel::Info);
+    }
+    cancelRebinding();
+    showMessage(refusal);
+}
+
+void OptionsState::bindButton(unsigned button)
+{
+    auto name = buttonNames.find(static_cast<Button>(button));
+    if (!rebinding || name == buttonNames.end())
+        return;
+
+    const std::string setting = rebinding->playerName + ".dashButton";
+    std::string refusal;
+    if (static_cast<Button>(button) == Button::Start)
+        refusal = "Start pauses the game: it can't dash";
+    if (refusal.empty())
+    {
+        SettingsManager::getInstance()->getDashButton(rebinding->playerName) = static_cast<Button>(button);
+        Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
+    }
+    else
+    {
+        Debug::log<OptionsState>("Refused " + name->second + " for " + setting + ": " + refusal, LogLevel::Info);
+    }
+    cancelRebinding();
+    showMessage(refusal);
+}
+
+void OptionsState::showMessage(const std::string& text)
+{
+    if (auto label = message.lock())
+        label->setText(text);
 }

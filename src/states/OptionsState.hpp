@@ -2,24 +2,72 @@
 
 #include "states/GameState.hpp"
 
+#include <SFML/System/Vector2.hpp>
+
+#include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace gui
 {
+class BitmapButton;
 class CheckBoxRenderer;
 class Group;
+class Label;
 } // namespace gui
 
-// Fullscreen, music volume and keyboard or gamepad per player; shows every
-// player's key bindings. Changes go into the settings at once and are saved
-// when the game closes.
+// Fullscreen, music volume and keyboard or gamepad per player; every
+// player's key bindings, and the dash button of a gamepad, which a click on
+// their cap rebinds. Changes go into the settings at once and are saved when
+// the game closes.
 class OptionsState : public GameState
 {
 public:
+    // What the next key or button goes to, while a cap waits for one.
+    struct Rebinding
+    {
+        std::string playerName;
+        // "up" to "dash"; empty for the gamepad's dash button.
+        std::string action;
+        std::weak_ptr<gui::Label> caption;
+    };
+
+    // The shown caption of a cap waiting for its key.
+    static constexpr const char* waitingCaption = "?";
+
     bool init(Game& game) override;
+    // Keeps each panel's gamepad line up to date.
+    void update(float deltaTime) override;
+    // A key for a waiting cap; a click anywhere ends the wait first.
+    void handleEvent(const sf::Event& event) override;
+    // A button for a waiting dash cap.
+    void handleGamepad(const MenuInput::Press& press) override;
+    // Back returns to the main menu.
+    void menuCommand(MenuCommand command) override;
+
+    // The cap starts waiting for the player's key (an action) or button (no action).
+    void startRebinding(const std::string& playerName, const std::string& action,
+                        const std::shared_ptr<gui::Label>& caption);
+    // The key becomes the binding unless it is refused; either way the wait ends.
+    void bindKey(int key);
+    void bindButton(unsigned button);
+    // The cap shows its binding again.
+    void cancelRebinding();
+    bool isRebinding() const { return rebinding.has_value(); }
+
+    std::optional<Rebinding> rebinding;
+    // The line that says why a key was refused.
+    std::weak_ptr<gui::Label> message;
+    // Per player, whether its gamepad is there.
+    std::array<std::weak_ptr<gui::Label>, 4> gamepadLines;
 
 private:
     std::shared_ptr<gui::Group> buildFullscreenRow(Game& game, const std::shared_ptr<gui::CheckBoxRenderer>& look);
     std::shared_ptr<gui::Group> buildVolumeRow();
     std::shared_ptr<gui::Group> buildPlayerPanel(unsigned playerNumber, const std::shared_ptr<gui::CheckBoxRenderer>& look);
+    // A cap that starts a rebinding when pressed, and its caption on top.
+    void addCap(gui::Group& group, const std::string& texture, const sf::Vector2f& position,
+                const std::string& playerName, const std::string& action, const std::string& shown);
+    void showMessage(const std::string& text);
 };

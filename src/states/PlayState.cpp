@@ -13,6 +13,7 @@
 #include "states/GameStateManager.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <array>
 
@@ -81,6 +82,13 @@ CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
 
 } // namespace
 
+const std::array<std::string, 4> PlayState::portraitFiles = {
+    "../assets/Player/black-portrait.png",
+    "../assets/Player/white-portrait.png",
+    "../assets/Player/green-portrait.png",
+    "../assets/Player/red-portrait.png",
+};
+
 bool PlayState::init(Game& game)
 {
     GameState::init(game);
@@ -92,10 +100,10 @@ bool PlayState::init(Game& game)
     const std::size_t playerCount = GameObjectManager::getInstance()->players.size();
 
     const std::array<CornerWidgets, 4> corners = {
-        buildCorner(Corner::TopLeft, "../assets/Player/black-portrait.png"),
-        buildCorner(Corner::TopRight, "../assets/Player/white-portrait.png"),
-        buildCorner(Corner::BottomLeft, "../assets/Player/green-portrait.png"),
-        buildCorner(Corner::BottomRight, "../assets/Player/red-portrait.png"),
+        buildCorner(Corner::TopLeft, portraitFiles[0]),
+        buildCorner(Corner::TopRight, portraitFiles[1]),
+        buildCorner(Corner::BottomLeft, portraitFiles[2]),
+        buildCorner(Corner::BottomRight, portraitFiles[3]),
     };
     topLeftLabel = corners[0].label;
     topRightLabel = corners[1].label;
@@ -143,7 +151,7 @@ void PlayState::update(float /*deltaTime*/)
     }
 
     if (allPlayersDead)
-        GameStateManager::getInstance()->changeState("MainMenuState");
+        GameStateManager::getInstance()->changeState("DeathState");
 
     if (players.empty())
         return;
@@ -155,4 +163,19 @@ void PlayState::update(float /*deltaTime*/)
         if (auto score = players[i]->getComponent<ScoreComponent>())
             labels[i]->setText(std::to_string(score->score));
     }
+}
+
+void PlayState::handleEvent(const sf::Event& event)
+{
+    // Nobody plays on in a window that is not in front.
+    if (event.type == sf::Event::LostFocus)
+        menuCommand(MenuCommand::Pause);
+    else
+        GameState::handleEvent(event);
+}
+
+void PlayState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Pause)
+        GameStateManager::getInstance()->changeState("PauseState");
 }
