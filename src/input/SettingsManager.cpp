@@ -8,7 +8,6 @@ namespace
 
 constexpr unsigned playerCount = 4;
 const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
-constexpr Button defaultDashButton = Button::X;
 
 // Whether the button table has the name; if so, button becomes that button.
 bool buttonNamed(const std::string& name, Button& button)
@@ -78,14 +77,13 @@ bool SettingsManager::load()
             keyBindings[playerName][action] = code->second;
         }
 
-        Button dashButton = defaultDashButton;
+        Button& dashButton = dashButtons[playerName];
         std::string buttonName;
         settingsFile.getString(playerName + ".dashButton", buttonName);
         if (!buttonName.empty() && !buttonNamed(buttonName, dashButton))
             Debug::log<SettingsManager>("Unknown button name \"" + buttonName + "\" for " + playerName +
                                             ".dashButton; X dashes",
                                         LogLevel::Warning);
-        dashButtons[playerName] = dashButton;
     }
     loadedKeyBindings = keyBindings;
     loadedDashButtons = dashButtons;

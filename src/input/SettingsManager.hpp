@@ -48,7 +48,8 @@ public:
     unsigned players = 1;
     unsigned volume = 1;
     // Player name to the gamepad button that dashes ("player1.dashButton").
-    std::unordered_map<std::string, Button> dashButtons;
+    std::unordered_map<std::string, Button> dashButtons = {
+        {"player1", Button::X}, {"player2", Button::X}, {"player3", Button::X}, {"player4", Button::X}};
     // The bindings and dash buttons as load found them, to tell what changed.
     std::unordered_map<std::string, std::unordered_map<std::string, int>> loadedKeyBindings;
     std::unordered_map<std::string, Button> loadedDashButtons;

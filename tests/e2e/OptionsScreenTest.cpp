@@ -168,7 +168,11 @@ TEST_F(OptionsScreenTest, ChangedValuesShowAgainAfterLeavingAndAreSavedWhenTheGa
 
     game->click(playerTwoBox.x, playerTwoBox.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
-    sf::Image changed = screenChangedFrom(at76, playerTwoUpSlot);
+    screenChangedFrom(at76, playerTwoUpSlot);
+    // The focus back on the back button, where it is when the screen opens.
+    game->moveMouse(backButton.x, backButton.y);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    sf::Image changed = screenChangedFrom(at76, sf::IntRect(1290, 198, 62, 62));
 
     leaveOptions();
     enterOptions();

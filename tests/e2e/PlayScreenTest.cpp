@@ -300,7 +300,8 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
         5s));
     keepScreenshot(onePoint, "mines-laid");
     game->pressKey("d", 400ms);
-    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
+    // The results come first and give way to the main menu by themselves.
+    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 20s));
     takeScreenshot(*game, "main-menu-after-the-game");
 
     game->click(playButton.x, playButton.y);

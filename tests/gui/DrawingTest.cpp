@@ -187,13 +187,16 @@ TEST_F(DrawingTest, AButtonShowsItsHoverTextureOnlyWhileHoveredAndNoColourOnceTr
         sf::Event event;
         sf::Color expected;
     };
+    // Once hovered the button has the focus, which looks hovered too and
+    // stays when the mouse leaves, until the focus goes elsewhere.
     const Step steps[] = {{mouseMove(10, 10), sf::Color(0, 0, 200)},
                           {mouseMove(150, 150), sf::Color(0, 200, 0)},
                           {mousePress(150, 150), sf::Color(0, 200, 0)},
-                          {mouseMove(350, 150), sf::Color(0, 0, 200)},
-                          {mouseRelease(350, 150), sf::Color(0, 0, 200)},
+                          {mouseMove(350, 150), sf::Color(0, 200, 0)},
+                          {mouseRelease(350, 150), sf::Color(0, 200, 0)},
                           {mouseMove(299, 199), sf::Color(0, 200, 0)},
-                          {mouseMove(300, 200), sf::Color(0, 0, 200)}};
+                          {mouseMove(300, 200), sf::Color(0, 200, 0)},
+                          {mousePress(10, 10), sf::Color(0, 0, 200)}};
     for (const Step& step : steps)
     {
         gui.handleEvent(step.event);

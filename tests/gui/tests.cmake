@@ -2,6 +2,7 @@
 # real window run on a virtual X server of their own.
 ostrel_add_test(ostrel_gui_tests
     ${CMAKE_CURRENT_LIST_DIR}/EventDispatchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FocusNavigationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
 )
 

@@ -3,12 +3,14 @@
 #include "input/InputDevice.hpp"
 #include "input/InputTypes.hpp"
 #include "input/LogCapture.hpp"
+#include "input/ScriptedDevice.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,27 +21,6 @@
 
 namespace
 {
-
-// Keys, gamepads and axes as a test sets them.
-class ScriptedDevice : public InputDevice
-{
-public:
-    bool isKeyPressed(int key) override { return keysDown.count(key) > 0; }
-    bool isJoystickConnected(unsigned id) override { return connected.count(id) > 0; }
-    bool isButtonPressed(unsigned id, unsigned button) override { return buttonsDown.count({id, button}) > 0; }
-    float getAxisPosition(unsigned id, sf::Joystick::Axis axis) override
-    {
-        axesRead.push_back(axis);
-        auto position = axes.find({id, axis});
-        return position == axes.end() ? 0.0f : position->second;
-    }
-
-    std::set<int> keysDown;
-    std::set<unsigned> connected;
-    std::set<std::pair<unsigned, unsigned>> buttonsDown;
-    std::map<std::pair<unsigned, sf::Joystick::Axis>, float> axes;
-    std::vector<sf::Joystick::Axis> axesRead;
-};
 
 const char* eventName(InputEventType type)
 {
@@ -458,3 +439,94 @@ TEST(InputNameTablesTest, ButtonAndStickNames)
 }
 
 } // namespace
+
+// --- Gamepads plugged in and pulled out while the game runs ----------------------
+
+TEST_F(InputManagerTest, ANewGamepadGoesToTheFirstWaitingPlayerOnly)
+{
+    addPlayers(3);
+    device->connected = {0};
+    input->detectControllers();
+    ASSERT_TRUE(input->assignController(0));
+    // Players 2 and 3 wait; each binds itself again when told.
+    std::vector<int> told;
+    for (int player : {2, 1, 0})
+    {
+        input->setControllerChangeAction(player, [this, player, &told] {
+            told.push_back(player);
+            input->assignController(player);
+        });
+    }
+
+    device->connected = {0, 2};
+    input->controllerConnected(2);
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_EQ(input->controllerOf.at(1), 2u);
+    EXPECT_TRUE(input->freeControllers.empty());
+
+    // The gamepad a player has already, reported again, changes nothing; ids
+    // past the fourth are no gamepads of ours.
+    input->controllerConnected(0);
+    input->controllerConnected(7);
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_TRUE(input->freeControllers.empty());
+
+    input->controllerConnected(3);
+    EXPECT_EQ(told, (std::vector<int>{1, 2}));
+    EXPECT_EQ(input->controllerOf.at(2), 3u);
+}
+
+TEST_F(InputManagerTest, APulledGamepadTellsOnlyItsPlayerAndIsPolledNoMore)
+{
+    addPlayers(2);
+    device->connected = {0, 1};
+    input->detectControllers();
+    input->assignController(0);
+    input->assignController(1);
+    input->registerButton(Button::X, 0);
+    input->registerStick(Joystick::LeftStick, 0);
+    recordButtons(0);
+    std::vector<int> told;
+    for (int player : {0, 1})
+        input->setControllerChangeAction(player, [player, &told] { told.push_back(player); });
+
+    device->connected = {1};
+    device->buttonsDown = {{0, static_cast<unsigned>(Button::X)}};
+    input->controllerDisconnected(0);
+    EXPECT_EQ(told, std::vector<int>{0});
+    EXPECT_EQ(input->controllerOf.count(0), 0u);
+    EXPECT_EQ(input->controllerOf.at(1), 1u);
+    EXPECT_EQ(input->registeredButtons.count(0), 0u);
+    EXPECT_EQ(input->registeredSticks.count(0), 0u);
+    input->update();
+    EXPECT_TRUE(buttonEvents.empty());
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Controller 0 disconnected"));
+}
+
+TEST_F(InputManagerTest, AForgottenPlayerLosesItsKeysEdgesAndCallbacksAndOthersKeepTheirs)
+{
+    addPlayers(2);
+    input->registerKey(sf::Keyboard::W, 0);
+    input->registerKey(sf::Keyboard::Up, 1);
+    recordKeys(0);
+    recordKeys(1);
+    device->keysDown = {sf::Keyboard::W, sf::Keyboard::Up};
+    input->update();
+
+    input->forgetPlayer(0);
+    EXPECT_EQ(input->keyOwners.count(sf::Keyboard::W), 0u);
+    EXPECT_EQ(input->pressedKeys.count(sf::Keyboard::W), 0u);
+    EXPECT_EQ(input->keyActions.count(0), 0u);
+    takeKeyEvents(0);
+    takeKeyEvents(1);
+    input->update();
+    EXPECT_TRUE(takeKeyEvents(0).empty());
+    EXPECT_EQ(takeKeyEvents(1), Events{"Held Up"});
+
+    // Its key can now go to someone else, who sees it go down afresh.
+    input->registerKey(sf::Keyboard::W, 1);
+    input->update();
+    Events events = takeKeyEvents(1);
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (Events{"Held Up", "Pressed W"}));
+}

@@ -1,6 +1,7 @@
 # The state machine's rules on the real start-up, in the test's own process,
 # with a display and a runtime tree of its own.
 ostrel_add_test(ostrel_states_tests
+    ${CMAKE_CURRENT_LIST_DIR}/CouchPlayStatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameStateManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayStateTest.cpp
 )
