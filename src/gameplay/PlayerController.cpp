@@ -141,7 +141,9 @@ void PlayerController::handleKeyPressed(sf::Keyboard::Key key)
 
 void PlayerController::handleKeyReleased(sf::Keyboard::Key key)
 {
-    if (!inPlay())
+    // A key let go during the pause still ends the move it made, or the
+    // player would drift on after the game resumes.
+    if (!inPlay() && !inPause())
         return;
     // The remaining axis is not rescaled: a release after a diagonal leaves
     // e.g. (0.707..., 0).
@@ -186,7 +188,9 @@ void PlayerController::handleButtonPressed(Button button)
 
 void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
 {
-    if (!inPlay())
+    // The stick only reports changes: one that came to rest during the pause
+    // must be heard then.
+    if (!inPlay() && !inPause())
         return;
     // Already scaled and dead-zoned by the registry.
     if (stick == Joystick::LeftStick)
@@ -196,6 +200,11 @@ void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
 bool PlayerController::inPlay()
 {
     return gameStateManager->getCurrentStateName() == "PlayState";
+}
+
+bool PlayerController::inPause()
+{
+    return gameStateManager->getCurrentStateName() == "PauseState";
 }
 
 bool PlayerController::isAction(const std::string& action, sf::Keyboard::Key key) const

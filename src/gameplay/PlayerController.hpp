@@ -10,7 +10,8 @@ class GameStateManager;
 class InputManager;
 
 // One player's keyboard keys or gamepad turned into movement and a dash.
-// Events only act while the play screen is current.
+// Events only act while the play screen is current; during the pause only
+// let-go keys and the stick change the direction (nothing moves until play).
 class PlayerController : public ControllerComponent
 {
 public:
@@ -58,6 +59,7 @@ private:
     // A gamepad came or went: the registry forgets this player, who binds anew.
     void rebindControls();
     bool inPlay();
+    bool inPause();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
     void dash(sf::Vector2f impulseDirection);
     std::string playerNumber() const;

@@ -365,3 +365,27 @@ TEST_F(CouchPlayStatesTest, TheOptionsTellWhichPlayersGamepadIsThere)
     runFrames();
     EXPECT_EQ(line->getText(), "Gamepad ready");
 }
+
+TEST_F(CouchPlayStatesTest, AKeyLetGoDuringThePauseLeavesThePlayerStillAfterIt)
+{
+    startWith(withTwoPlayers());
+    states->changeState("PlayState");
+    auto controller = GameObjectManager::getInstance()->getPlayers().front()->getComponent<PlayerController>();
+    device->keysDown = {sf::Keyboard::D};
+    runFrames(2);
+    ASSERT_EQ(controller->direction, sf::Vector2f(1, 0));
+
+    states->current->handleEvent(keyPress(sf::Keyboard::P));
+    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    device->keysDown.clear();
+    runFrames(2);
+    // A dash asked for in the pause is not kept for later either.
+    device->keysDown = {sf::Keyboard::LShift};
+    runFrames(2);
+    device->keysDown.clear();
+    states->current->handleEvent(keyPress(sf::Keyboard::P));
+    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    runFrames(2);
+    EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
+    EXPECT_FALSE(controller->dashing);
+}
