@@ -341,8 +341,10 @@ bool Gui::mouseMoved(sf::Vector2f point)
 {
     std::shared_ptr<Widget> widget = root->findWidgetAt(point);
     updateHovered(widget);
-    // The focus follows the mouse onto the controls it hovers.
-    if (widget && contains(*widget) && widget->isEnabled() && widget->canGainFocus())
+    // The focus follows the mouse onto the controls it hovers, but not away
+    // from one that the held button is still dragging.
+    std::shared_ptr<Widget> held = stillInTree(pressedWidget);
+    if (!held && widget && contains(*widget) && widget->isEnabled() && widget->canGainFocus())
         updateFocused(widget);
 
     // A widget that grabbed the mouse follows it wherever it goes.

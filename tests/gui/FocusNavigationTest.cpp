@@ -209,3 +209,14 @@ TEST_F(FocusNavigationTest, AFocusHiddenWithItsGroupMovesOnFromTheFirstControl)
     gui.moveFocus(gui::FocusDirection::Down);
     EXPECT_EQ(gui.getFocusedWidget(), column[0]);
 }
+
+TEST_F(FocusNavigationTest, ADraggedSliderKeepsTheFocusWhereverTheMouseGoes)
+{
+    gui.handleEvent(mousePress(600, 425));
+    ASSERT_EQ(gui.getFocusedWidget(), slider);
+    gui.handleEvent(mouseMove(150, 425));
+    EXPECT_EQ(gui.getFocusedWidget(), slider);
+    gui.handleEvent(mouseRelease(150, 425));
+    gui.handleEvent(mouseMove(151, 425));
+    EXPECT_EQ(gui.getFocusedWidget(), left);
+}
