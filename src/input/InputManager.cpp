@@ -52,6 +52,14 @@ InputManager* InputManager::getInstance()
     return &instance;
 }
 
+void InputManager::clear()
+{
+    device = std::make_shared<SfmlInputDevice>();
+    reset();
+    freeControllers.clear();
+    menuInput = MenuInput();
+}
+
 bool InputManager::init()
 {
     detectControllers();

@@ -114,8 +114,12 @@ void DeathState::update(float deltaTime)
 
 void DeathState::handleEvent(const sf::Event& event)
 {
-    if (event.type == sf::Event::KeyPressed || event.type == sf::Event::MouseMoved ||
-        event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseWheelScrolled)
+    // Only keys that mean something here count: a player still holding a
+    // movement key from the game would otherwise keep the results up for ever.
+    const bool menuKey =
+        event.type == sf::Event::KeyPressed && MenuInput::commandForKey(event.key.code) != MenuCommand::None;
+    if (menuKey || event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonPressed ||
+        event.type == sf::Event::MouseWheelScrolled)
         idleTime = 0;
     GameState::handleEvent(event);
 }

@@ -24,7 +24,7 @@ public:
 
     bool init(Game& game) override;
     void update(float deltaTime) override;
-    // Any key, mouse or gamepad use keeps the results up.
+    // A menu key, the mouse or a gamepad press keeps the results up.
     void handleEvent(const sf::Event& event) override;
     void handleGamepad(const MenuInput::Press& press) override;
     void menuCommand(MenuCommand command) override;

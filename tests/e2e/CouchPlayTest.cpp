@@ -1,4 +1,4 @@
-#include "e2e/ScreenChecks.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/XvfbDisplay.hpp"
@@ -174,10 +174,9 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
     EXPECT_GT(countDifferences(results, loadStagedAsset("Screens/Gameover.png"), oneResult), 2000);
     EXPECT_GT(countDifferences(results, loadStagedAsset("Screens/Gameover.png"), resultScore), 50);
 
-    // Left alone, the results give way to the main menu.
-    const auto shown = std::chrono::steady_clock::now();
+    // Left alone, the results give way to the main menu (after how long is
+    // a matter for the state's own test, not for a clock here).
     ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 20s));
-    EXPECT_GE(std::chrono::steady_clock::now() - shown, 5s);
     takeScreenshot(*game, "main-menu-after-results");
 
     // The next game ends the same way; Retry (which has the focus) starts a fresh one.

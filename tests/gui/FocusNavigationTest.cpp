@@ -4,7 +4,7 @@
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Slider.hpp"
-#include "gui/GuiEvents.hpp"
+#include "support/GuiEvents.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "input/InputDevice.hpp"
 #include "input/InputTypes.hpp"
-#include "input/LogCapture.hpp"
-#include "input/ScriptedDevice.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "support/LogCapture.hpp"
+#include "support/ScriptedDevice.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "input/MenuInput.hpp"
 
-#include "input/ScriptedDevice.hpp"
+#include "support/ScriptedDevice.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 

@@ -8,7 +8,7 @@
 #include "gui/Picture.hpp"
 #include "gui/Slider.hpp"
 #include "input/InputManager.hpp"
-#include "input/ScriptedDevice.hpp"
+#include "support/ScriptedDevice.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -18,7 +18,7 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
-#include "states/StartedGame.hpp"
+#include "support/StartedGame.hpp"
 #include "support/GameTree.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -229,7 +229,11 @@ TEST_F(CouchPlayStatesTest, TheResultsRankTheScoresRetryPlaysAndIdleTimeReturnsT
     states->current->update(DeathState::idleLimit - 1);
     states->current->handleEvent(plainEvent(sf::Event::MouseMoved));
     states->current->update(DeathState::idleLimit - 1);
+    states->current->handleEvent(keyPress(sf::Keyboard::Right));
+    states->current->update(DeathState::idleLimit - 1);
     EXPECT_EQ(states->getCurrentStateName(), "DeathState");
+    // A movement key held on from the game is no such input.
+    states->current->handleEvent(keyPress(sf::Keyboard::D));
     states->current->update(1.5f);
     EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
 
