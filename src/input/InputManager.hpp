@@ -51,7 +51,6 @@ public:
 
     // Where the key, button and axis states come from; SFML's unless replaced.
     void setDevice(std::shared_ptr<InputDevice> device);
-    InputDevice& getDevice() { return *device; }
 
     // Gamepads plugged in or pulled out while the game runs. A new gamepad
     // becomes free and goes to the first player waiting for one; a player
