@@ -393,3 +393,17 @@ TEST_F(CouchPlayStatesTest, AKeyLetGoDuringThePauseLeavesThePlayerStillAfterIt)
     EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
     EXPECT_FALSE(controller->dashing);
 }
+
+TEST_F(CouchPlayStatesTest, BackspaceGoesBackFromOptionsAndCreditsButNotFromTheMainMenu)
+{
+    startWith(withTwoPlayers());
+    for (const char* screen : {"OptionsState", "CreditsState"})
+    {
+        states->changeState(screen);
+        states->current->handleEvent(keyPress(sf::Keyboard::Backspace));
+        EXPECT_EQ(states->getCurrentStateName(), "MainMenuState") << screen;
+    }
+    states->current->handleEvent(keyPress(sf::Keyboard::Backspace));
+    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_TRUE(game->window.isOpen());
+}
