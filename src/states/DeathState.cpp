@@ -1,5 +1,7 @@
 #include "states/DeathState.hpp"
 
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -23,7 +25,7 @@
 namespace
 {
 
-constexpr float screenCentreX = 960;
+constexpr float screenCentreX = designWidth / 2.f;
 // Below the picture's title, one column per player.
 constexpr float portraitY = 730;
 constexpr float columnWidth = 260;
@@ -69,7 +71,7 @@ bool DeathState::init(Game& game)
 
     GameState::init(game);
     auto* objects = GameObjectManager::getInstance();
-    for (const char* name : {"Gameover", "Jukebox"})
+    for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})
     {
         if (auto object = objects->findObject(name))
             object->setActive(true);

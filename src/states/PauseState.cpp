@@ -1,5 +1,6 @@
 #include "states/PauseState.hpp"
 
+#include "core/DesignSize.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -14,9 +15,9 @@
 
 namespace
 {
-const sf::Vector2f screenSize(1920, 1080);
+const sf::Vector2f screenSize(designWidth, designHeight);
 const sf::Vector2f buttonSize(320, 84);
-constexpr float buttonX = (1920 - 320) / 2.f;
+constexpr float buttonX = (designWidth - 320) / 2.f;
 } // namespace
 
 bool PauseState::init(Game& /*game*/)

@@ -1,5 +1,7 @@
 #include "states/PlayState.hpp"
 
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/Gui.hpp"
@@ -20,8 +22,8 @@
 namespace
 {
 
-constexpr float screenWidth = 1920;
-constexpr float screenHeight = 1080;
+constexpr float screenWidth = designWidth;
+constexpr float screenHeight = designHeight;
 constexpr float portraitScale = 1.5f;
 constexpr unsigned counterTextSize = 30;
 
@@ -83,10 +85,10 @@ CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
 } // namespace
 
 const std::array<std::string, 4> PlayState::portraitFiles = {
-    "../assets/Player/black-portrait.png",
-    "../assets/Player/white-portrait.png",
-    "../assets/Player/green-portrait.png",
-    "../assets/Player/red-portrait.png",
+    std::string("../assets/") + assetFiles::portraits[0],
+    std::string("../assets/") + assetFiles::portraits[1],
+    std::string("../assets/") + assetFiles::portraits[2],
+    std::string("../assets/") + assetFiles::portraits[3],
 };
 
 bool PlayState::init(Game& game)

@@ -1,6 +1,7 @@
-#include "support/ScreenChecks.hpp"
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/XvfbDisplay.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -49,13 +50,13 @@ bool sameArea(const sf::Image& first, const sf::Image& second, const sf::IntRect
 // A lone player in the middle of the field, and nothing that can hit it.
 std::string quietMap()
 {
-    return mapWith(playerObject(1, 0, "Player/black.png", 900, 500));
+    return mapWith(playerObject(1, 0, assetFiles::characters[0], 900, 500));
 }
 
 // The only player stands on spawners: the first volley kills it.
 std::string deadlyMap()
 {
-    std::string objects = playerObject(1, 0, "Player/black.png", 900, 500);
+    std::string objects = playerObject(1, 0, assetFiles::characters[0], 900, 500);
     for (int i = 0; i < 8; ++i)
         objects += spawnerObject(10 + i, 924, 524, 0, 0, 0);
     return mapWith(objects);
@@ -75,14 +76,14 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
     }
 
-    bool showsMainMenu() { return sameArea(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample); }
+    bool showsMainMenu() { return sameArea(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample); }
 
     bool showsResults()
     {
-        return sameArea(game->screenshot(), loadStagedAsset("Screens/Gameover.png"), gameoverSample);
+        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file), gameoverSample);
     }
 
-    bool showsOptions() { return sameArea(game->screenshot(), loadStagedAsset("Screens/Options.png"), optionsSample); }
+    bool showsOptions() { return sameArea(game->screenshot(), loadStagedAsset(assetFiles::optionsScreen.file), optionsSample); }
 
     // The play screen of a one-player game: its corner portrait is lit.
     bool showsPlay() { return litBounds(game->screenshot(), sf::IntRect(0, 0, 150, 150)).width > 100; }
@@ -111,17 +112,17 @@ TEST_F(CouchPlayTest, PlayHasTheFocusAndDownThreeTimesThenReturnQuits)
     startGame();
     sf::Image start = takeScreenshot(*game, "focus-on-play");
     // Play shows its hover look, the others their plain one.
-    sf::Image expected = drawOver(loadStagedAsset("Screens/Mainscreen.png"),
-                                  loadStagedAsset("Buttons/PlayButtonHover.png"), {playButton.left, playButton.top});
+    sf::Image expected = drawOver(loadStagedAsset(assetFiles::mainMenuScreen.file),
+                                  loadStagedAsset(assetFiles::playButtonHover.file), {playButton.left, playButton.top});
     EXPECT_LE(countDifferences(start, expected, playButton), 40);
-    expected = drawOver(loadStagedAsset("Screens/Mainscreen.png"), loadStagedAsset("Buttons/OptionsButton.png"),
+    expected = drawOver(loadStagedAsset(assetFiles::mainMenuScreen.file), loadStagedAsset(assetFiles::optionsButton.file),
                         {optionsButtonArea.left, optionsButtonArea.top});
     EXPECT_LE(countDifferences(start, expected, optionsButtonArea), 40);
 
     game->pressKey("Down");
     sf::Image moved = screenChangedFrom(start, optionsButtonArea);
     keepScreenshot(moved, "focus-on-options");
-    expected = drawOver(loadStagedAsset("Screens/Mainscreen.png"), loadStagedAsset("Buttons/OptionsButtonHover.png"),
+    expected = drawOver(loadStagedAsset(assetFiles::mainMenuScreen.file), loadStagedAsset(assetFiles::optionsButtonHover.file),
                         {optionsButtonArea.left, optionsButtonArea.top});
     EXPECT_LE(countDifferences(moved, expected, optionsButtonArea), 40);
 
@@ -171,8 +172,8 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s)) << "no results";
     sf::Image results = takeScreenshot(*game, "results");
     // A portrait and a score over the picture.
-    EXPECT_GT(countDifferences(results, loadStagedAsset("Screens/Gameover.png"), oneResult), 2000);
-    EXPECT_GT(countDifferences(results, loadStagedAsset("Screens/Gameover.png"), resultScore), 50);
+    EXPECT_GT(countDifferences(results, loadStagedAsset(assetFiles::gameOverScreen.file), oneResult), 2000);
+    EXPECT_GT(countDifferences(results, loadStagedAsset(assetFiles::gameOverScreen.file), resultScore), 50);
 
     // Left alone, the results give way to the main menu (after how long is
     // a matter for the state's own test, not for a clock here).
@@ -220,7 +221,7 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     game->pressKey("Up");
     sf::Image refused = screenChangedFrom(bound, refusalLine);
     keepScreenshot(refused, "refused-up");
-    EXPECT_GT(countDifferences(refused, loadStagedAsset("Screens/Options.png"), refusalLine), 100);
+    EXPECT_GT(countDifferences(refused, loadStagedAsset(assetFiles::optionsScreen.file), refusalLine), 100);
     EXPECT_TRUE(waitUntil([&] { return sameArea(game->screenshot(), before, playerOneDownSlot); }, 5s));
 
     // Escape is never bound: it closes the game, which saves what was bound.

@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -32,10 +33,7 @@ constexpr int mineSpawners = 8;
 constexpr int singleDigitWidth = 24;
 const sf::IntRect mineField(690, 500, 70, 70);
 
-const std::array<const char*, 4> playerTextures = {"Player/black.png", "Player/white.png", "Player/green.png",
-                                                   "Player/red.png"};
-const std::array<const char*, 4> portraits = {"Player/black-portrait.png", "Player/white-portrait.png",
-                                              "Player/green-portrait.png", "Player/red-portrait.png"};
+const auto& playerTextures = assetFiles::characters;
 
 // Four players well away from the corners.
 std::string fourPlayers()
@@ -115,13 +113,13 @@ protected:
     // The results of a finished game, on the Gameover picture above them.
     bool showsResults()
     {
-        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Gameover.png"),
+        return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
                                 sf::IntRect(0, 0, 1920, 640)) == 0;
     }
 
     bool showsMainMenu()
     {
-        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample) == 0;
+        return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample) == 0;
     }
 
     // Where a lone sprite stands in the area, once it has all but come to
@@ -190,7 +188,7 @@ TEST_P(PlayerCountTest, ShowsAPortraitAndAZeroCounterForEachConfiguredPlayerOnly
 
         // The corner's own portrait at one and a half times its size.
         std::vector<double> mismatches;
-        for (const char* portrait : portraits)
+        for (const char* portrait : assetFiles::portraits)
         {
             sf::Image expected;
             expected.create(1920, 1080, sf::Color::Black);
@@ -333,7 +331,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     ASSERT_TRUE(waitUntil(
         [&] {
             secondStart = game->screenshot();
-            return countDifferences(secondStart, loadStagedAsset("Screens/Mainscreen.png"), menuSample) > 0;
+            return countDifferences(secondStart, loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample) > 0;
         },
         5s));
     keepScreenshot(secondStart, "second-game");
@@ -351,7 +349,9 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     ASSERT_EQ(game->waitForExit(), 0);
     std::string log = tree->readLog();
     if (!shotBeforeTheWalk)
+    {
         EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
+    }
     EXPECT_GE(countOccurrences(log, "Collision between Bullet and Player") +
                   countOccurrences(log, "Collision between Player and Bullet"),
               1);
