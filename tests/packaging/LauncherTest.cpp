@@ -127,7 +127,9 @@ TEST_P(LauncherTreeTest, FirstStartMakesThePlayersOwnTreeAndPlays)
     const std::string log = readTextFile(tree + "/logs/Release.log");
     EXPECT_NE(log.find("[INFO][Game]Shutdown"), std::string::npos) << log;
     if (tree != treeOf(folder.file("alice")))
+    {
         EXPECT_FALSE(fs::exists(treeOf(folder.file("alice"))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LauncherTreeTest, testing::ValuesIn(treeCases),
