@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& out, const ImageCase& image)
     return out << image.file;
 }
 
-// Every image of the asset table, the portraits and the bullet.
+// Every image of the asset table, the portraits, the bullet and the icon.
 const ImageCase images[] = {
     {"Projectile/projectile.png", 16, 16, 0},
     {"Screens/Mainscreen.png", 1920, 1080, 0},
@@ -75,6 +75,14 @@ const ImageCase images[] = {
     {"Player/white-portrait.png", 100, 100, 0},
     {"Player/green-portrait.png", 100, 100, 0},
     {"Player/red-portrait.png", 100, 100, 0},
+    // The game's icon, for the window and the desktop's icon theme.
+    {"Icons/ostrel-16.png", 16, 16, 0},
+    {"Icons/ostrel-24.png", 24, 24, 0},
+    {"Icons/ostrel-32.png", 32, 32, 0},
+    {"Icons/ostrel-48.png", 48, 48, 0},
+    {"Icons/ostrel-64.png", 64, 64, 0},
+    {"Icons/ostrel-128.png", 128, 128, 0},
+    {"Icons/ostrel-256.png", 256, 256, 0},
 };
 
 class AssetImage : public testing::TestWithParam<ImageCase>
@@ -139,6 +147,21 @@ TEST(AssetImages, BulletIsRoundAndOpaqueInTheMiddle)
     EXPECT_EQ(bullet.getPixel(8, 8).a, 255);
     for (auto corner : {sf::Vector2u(0, 0), sf::Vector2u(15, 0), sf::Vector2u(0, 15), sf::Vector2u(15, 15)})
         EXPECT_EQ(bullet.getPixel(corner.x, corner.y).a, 0);
+}
+
+TEST(AssetImages, IconIsARoundedTileAtEverySize)
+{
+    // A desktop draws the icon over its own background: the corners must
+    // show it, the tile itself must not.
+    for (unsigned size : {16u, 24u, 32u, 48u, 64u, 128u, 256u})
+    {
+        sf::Image icon;
+        ASSERT_TRUE(icon.loadFromFile(assetDirectory + "Icons/ostrel-" + std::to_string(size) + ".png"));
+        EXPECT_EQ(icon.getPixel(0, 0).a, 0) << size;
+        EXPECT_EQ(icon.getPixel(size - 1, size - 1).a, 0) << size;
+        EXPECT_EQ(icon.getPixel(size / 2, size / 2).a, 255) << size;
+        EXPECT_EQ(icon.getPixel(size / 8, size / 2).a, 255) << size;
+    }
 }
 
 TEST(AssetFiles, GuiFontAndItsLicenceAreStaged)
