@@ -1,8 +1,8 @@
 // The game's icon on its window: from the first window on, on the window the
 // fullscreen switch makes, and a game that still plays without it.
-#include "e2e/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/WindowIcon.hpp"
 #include "support/XvfbDisplay.hpp"
 

@@ -1,10 +1,10 @@
 // The installed game started through its launcher, as a player starts it:
 // each player's own runtime tree under the XDG data folder, the window with
 // its icon, settings kept across starts and never shared between players.
-#include "e2e/ScreenChecks.hpp"
-#include "input/TempFolder.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
+#include "support/TempFolder.hpp"
 #include "support/WindowIcon.hpp"
 #include "support/XvfbDisplay.hpp"
 
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -47,9 +48,30 @@ class LauncherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(folder.path.empty());
+        savedHome = variable("HOME");
+        savedDataHome = variable("XDG_DATA_HOME");
         unsetenv("XDG_DATA_HOME");
         usePlayer("alice");
+    }
+
+    void TearDown() override
+    {
+        restore("HOME", savedHome);
+        restore("XDG_DATA_HOME", savedDataHome);
+    }
+
+    static std::optional<std::string> variable(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
     // Each player is a home folder of their own.
@@ -91,8 +113,10 @@ protected:
         ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
     }
 
-    TempFolder folder;
+    TempFolder folder{"ostrel-launcher"};
     XvfbDisplay display;
+    std::optional<std::string> savedHome;
+    std::optional<std::string> savedDataHome;
 };
 
 class LauncherTreeTest : public LauncherTest, public ::testing::WithParamInterface<TreeCase>
