@@ -84,7 +84,8 @@ TEST_F(WindowIconTest, EveryWindowTheGameCreatesCarriesItsIcon)
     const unsigned long firstWindow = game->window();
     game->click(fullscreenBox.x, fullscreenBox.y);
     ASSERT_TRUE(waitUntil([&] { return game->findWindow(5s) != firstWindow; }, 10s));
-    EXPECT_TRUE(sameImage(icon(), expected));
+    // The icon follows the new window's creation.
+    EXPECT_TRUE(waitUntil([&] { return sameImage(icon(), expected); }, 5s));
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0) << game->standardError();
