@@ -14,7 +14,8 @@ set(OSTREL_INSTALL_LAUNCHER_DIR games)
 set(OSTREL_INSTALL_EXECUTABLE_DIR lib/games/ostrel)
 set(OSTREL_INSTALL_DATA_DIR share/games/ostrel)
 set(OSTREL_INSTALL_DOC_DIR share/doc/ostrel)
-# The desktop's icon theme sizes the generator draws.
+# The icon sizes of the asset table (src/assets/AssetFiles.hpp) that the
+# generator draws.
 set(OSTREL_ICON_SIZES 16 24 32 48 64 128 256)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -1,5 +1,6 @@
 #include "core/Game.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
@@ -20,8 +21,8 @@
 
 namespace
 {
-const std::string guiFontPath = "../assets/Fonts/DejaVuSans.ttf";
-const std::string windowIconPath = "../assets/Icons/ostrel-128.png";
+const std::string guiFontPath = std::string("../assets/") + assetFiles::font;
+const std::string windowIconPath = "../assets/" + assetFiles::iconFile(assetFiles::windowIconSize);
 } // namespace
 
 bool Game::init()

@@ -1,5 +1,6 @@
 // The game's icon on its window: from the first window on, on the window the
 // fullscreen switch makes, and a game that still plays without it.
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 namespace
 {
 
-const std::string iconAsset = "Icons/ostrel-128.png";
+const std::string iconAsset = assetFiles::iconFile(assetFiles::windowIconSize);
 const sf::Vector2i restingMouse(5, 1075);
 const sf::Vector2i playButton(960, 498);
 const sf::Vector2i optionsButton(960, 648);
@@ -74,7 +75,7 @@ TEST_F(WindowIconTest, EveryWindowTheGameCreatesCarriesItsIcon)
     startGame(defaultSettingsText());
     runGame();
     const sf::Image expected = loadStagedAsset(iconAsset);
-    ASSERT_EQ(expected.getSize(), sf::Vector2u(128, 128));
+    ASSERT_EQ(expected.getSize().x, static_cast<unsigned>(assetFiles::windowIconSize));
     EXPECT_TRUE(sameImage(icon(), expected));
 
     // The fullscreen switch on the options screen makes a new window.

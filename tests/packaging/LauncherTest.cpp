@@ -1,6 +1,7 @@
 // The installed game started through its launcher, as a player starts it:
 // each player's own runtime tree under the XDG data folder, the window with
 // its icon, settings kept across starts and never shared between players.
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -101,10 +102,10 @@ protected:
             << game.standardError();
 
         sf::Image expectedIcon;
-        ASSERT_TRUE(expectedIcon.loadFromFile(installedData + "/assets/Icons/ostrel-128.png"));
+        ASSERT_TRUE(expectedIcon.loadFromFile(installedData + "/assets/" + assetFiles::iconFile(assetFiles::windowIconSize)));
         sf::Image icon = readWindowIcon(display.name(), game.window());
         ASSERT_EQ(icon.getSize(), expectedIcon.getSize());
-        EXPECT_EQ(countDifferences(icon, expectedIcon, sf::IntRect(0, 0, 128, 128), 0), 0);
+        EXPECT_EQ(countDifferences(icon, expectedIcon, sf::IntRect(0, 0, assetFiles::windowIconSize, assetFiles::windowIconSize), 0), 0);
 
         game.click(playButton.x, playButton.y);
         game.moveMouse(restingMouse.x, restingMouse.y);

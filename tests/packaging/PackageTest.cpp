@@ -1,14 +1,14 @@
 // The Debian package of this build, as the package fixture made and unpacked
 // it: its name and control fields, the files it installs, and what lintian,
 // desktop-file-validate and appstreamcli say about it.
+#include "assets/AssetFiles.hpp"
 #include "support/Command.hpp"
 #include "support/GameTree.hpp"
-
-#include <SFML/Graphics/Image.hpp>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 
@@ -112,22 +112,18 @@ TEST(InstalledTree, FollowsTheLayoutOfDebiansGames)
     EXPECT_GT(assets, 50);
 }
 
-TEST(InstalledTree, HicolorIconsHaveTheSizeOfTheirFolder)
+TEST(InstalledTree, HicolorIconsAreTheGamesIconAtEverySize)
 {
     const std::string hicolor = root + "/usr/share/icons/hicolor";
-    int sizes = 0;
-    for (const auto& folder : fs::directory_iterator(hicolor))
+    const auto folders = std::distance(fs::directory_iterator(hicolor), fs::directory_iterator());
+    EXPECT_EQ(folders, static_cast<long>(std::size(assetFiles::iconSizes)));
+    for (int size : assetFiles::iconSizes)
     {
-        const std::string name = folder.path().filename().string();
-        unsigned size = static_cast<unsigned>(std::stoul(name));
-        ASSERT_EQ(name, std::to_string(size) + "x" + std::to_string(size));
-        sf::Image icon;
-        ASSERT_TRUE(icon.loadFromFile(folder.path().string() + "/apps/ostrel.png")) << name;
-        EXPECT_EQ(icon.getSize(), sf::Vector2u(size, size));
-        ++sizes;
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::string installed = hicolor + "/" + name + "/apps/ostrel.png";
+        ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
+        EXPECT_EQ(readTextFile(installed), readTextFile(stagedAssets + "/" + assetFiles::iconFile(size))) << name;
     }
-    EXPECT_GE(sizes, 5);
-    EXPECT_TRUE(fs::is_regular_file(hicolor + "/48x48/apps/ostrel.png"));
 }
 
 TEST(InstalledTree, DesktopEntryAndMetainfoValidate)

@@ -3,15 +3,12 @@
 #include "assetgen/Canvas.hpp"
 #include "assetgen/Palette.hpp"
 #include "assetgen/Shapes.hpp"
+#include "assets/AssetFiles.hpp"
 
 #include <cmath>
 
 namespace
 {
-// Square sizes in pixels that the desktop's icon theme uses; the window
-// takes the 128 one.
-const int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-
 // Drawn at four times the size and halved twice for smooth edges.
 constexpr int supersampling = 4;
 
@@ -95,10 +92,10 @@ Canvas drawIcon(int size)
 
 bool generateIcons(const std::string& assetDirectory)
 {
-    for (int size : iconSizes)
+    for (int size : assetFiles::iconSizes)
     {
         Canvas icon = drawIcon(size).downsampled().downsampled();
-        if (!icon.save(assetDirectory + "/Icons/ostrel-" + std::to_string(size) + ".png"))
+        if (!icon.save(assetDirectory + "/" + assetFiles::iconFile(size)))
             return false;
     }
     return true;

@@ -2,6 +2,5 @@
 
 #include <string>
 
-// The game's icon, "Icons/ostrel-<size>.png", at every size the window and
-// the desktop's icon theme use.
+// The game's icon at every size of the asset table's icon list.
 bool generateIcons(const std::string& assetDirectory);
