@@ -151,11 +151,7 @@ void Game::updateObjects(float frameTime)
 void Game::render()
 {
     window.clear(sf::Color(0, 0, 0, 255));
-    for (const auto& drawable : renderManager->drawList)
-    {
-        if (drawable->owner->active)
-            drawable->draw(window);
-    }
+    renderManager->draw(window);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)

@@ -1,15 +1,24 @@
 #include "render/RenderManager.hpp"
 
 #include "core/Debug.hpp"
+#include "objects/GameObject.hpp"
+#include "render/LayerCache.hpp"
+#include "render/LayerComponent.hpp"
 #include "render/RenderComponent.hpp"
+#include "render/SpriteComponent.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 RenderManager::RenderManager()
 {
     Debug::log<RenderManager>("Constructed", LogLevel::Info);
 }
+
+RenderManager::~RenderManager() = default;
 
 RenderManager* RenderManager::getInstance()
 {
@@ -19,9 +28,72 @@ RenderManager* RenderManager::getInstance()
 
 void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)
 {
-    drawList.push_back(std::move(component));
-    std::sort(drawList.begin(), drawList.end(),
-              [](const std::shared_ptr<RenderComponent>& a, const std::shared_ptr<RenderComponent>& b) {
-                  return a->drawOrder < b->drawOrder;
-              });
+    int drawOrder = component->drawOrder;
+    auto position = std::upper_bound(drawList.begin(), drawList.end(), drawOrder,
+                                     [](int order, const std::shared_ptr<RenderComponent>& other) {
+                                         return order < other->drawOrder;
+                                     });
+    drawList.insert(position, std::move(component));
+}
+
+void RenderManager::draw(sf::RenderTarget& target)
+{
+    if (!planMatchesDrawList())
+        rebuildPlan();
+
+    for (const PlannedDrawable& entry : plan)
+    {
+        if (!entry.component->owner->active)
+            continue;
+        if (entry.sprite)
+        {
+            if (entry.sprite->sprite)
+                batch.add(*entry.sprite->sprite, target);
+            continue;
+        }
+        // Anything else lies over the sprites before it.
+        batch.flush(target);
+        if (entry.layer)
+            entry.layer->draw(target);
+        else
+            entry.component->draw(target);
+    }
+    batch.flush(target);
+}
+
+bool RenderManager::planMatchesDrawList() const
+{
+    if (plan.size() != drawList.size())
+        return false;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+    {
+        if (plan[i].component != drawList[i].get())
+            return false;
+    }
+    return true;
+}
+
+void RenderManager::rebuildPlan()
+{
+    plan.clear();
+    plan.reserve(drawList.size());
+    for (const auto& component : drawList)
+    {
+        PlannedDrawable entry;
+        entry.component = component.get();
+        // Only the exact classes: a subclass may draw in its own way.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(SpriteComponent))
+        {
+            entry.sprite = static_cast<SpriteComponent*>(component.get());
+        }
+        else if (type == typeid(LayerComponent))
+        {
+            std::unique_ptr<LayerCache>& cache = layerCaches[component.get()];
+            if (!cache)
+                cache = std::make_unique<LayerCache>(component);
+            entry.layer = cache.get();
+        }
+        plan.push_back(entry);
+    }
 }
