@@ -105,10 +105,19 @@ BENCHMARK(batched)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    // Off-screen drawing still needs an X display; static, so it outlives
-    // the textures of the play screen.
-    static XvfbDisplay display;
-    display.makeDefault();
+    // Off-screen drawing still needs an X display (the one OSTREL_DISPLAY
+    // names, or a server of our own); static, so it outlives the textures of
+    // the play screen.
+    static std::unique_ptr<XvfbDisplay> display;
+    if (const char* given = std::getenv("OSTREL_DISPLAY"))
+    {
+        setenv("DISPLAY", given, 1);
+    }
+    else
+    {
+        display = std::make_unique<XvfbDisplay>();
+        display->makeDefault();
+    }
     // The jukebox is built but never plays here: no sound device needed.
     setenv("ALSOFT_DRIVERS", "null", 0);
 

@@ -15,11 +15,15 @@
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
 
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -78,6 +82,27 @@ const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Tra
 
 const char* const mapFile = "topdowntest01.tmx";
 const sf::Vector2f designCentre(960, 540);
+
+// A picture decoded off the main thread; the texture is made from it on the
+// main thread, which owns the graphics context.
+struct DecodedImage
+{
+    sf::Image image;
+    bool decoded = false;
+};
+
+// Reads the file itself, so that a missing file is reported once, by the
+// texture loading on the main thread, exactly as before.
+DecodedImage decodeImage(const std::string& path)
+{
+    DecodedImage result;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad() || bytes.empty())
+        return result;
+    result.decoded = result.image.loadFromMemory(bytes.data(), bytes.size());
+    return result;
+}
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
@@ -168,6 +193,12 @@ bool AssetManager::loadAssets()
 {
     GameObjectFactory factory;
 
+    // Decoding the full-screen pictures is most of the start-up, and none
+    // depends on another: they are decoded side by side while the rest loads.
+    std::vector<std::future<DecodedImage>> screenImages;
+    for (const AssetFile& screen : screenFiles)
+        screenImages.push_back(std::async(std::launch::async, decodeImage, assetPath + screen.file));
+
     // An image that cannot be loaded leaves its texture empty; loading goes on.
     auto bulletTexture = std::make_shared<sf::Texture>();
     storeTexture("Bullet", bulletTexture);
@@ -181,11 +212,16 @@ bool AssetManager::loadAssets()
         factory.createBullet(bulletSize, sf::Vector2f(designWidth, designHeight),
                              std::make_shared<sf::Sprite>(*bulletSprite));
 
-    for (const AssetFile& screen : screenFiles)
+    for (std::size_t i = 0; i < std::size(screenFiles); ++i)
     {
+        const AssetFile& screen = screenFiles[i];
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
-        texture->loadFromFile(assetPath + screen.file);
+        DecodedImage decoded = screenImages[i].get();
+        if (decoded.decoded)
+            texture->loadFromImage(decoded.image);
+        else
+            texture->loadFromFile(assetPath + screen.file);
         auto sprite = std::make_shared<sf::Sprite>();
         sprites[screen.key] = sprite;
         sprite->setTexture(*texture, false);

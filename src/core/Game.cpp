@@ -16,11 +16,20 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 
 namespace
 {
 const std::string guiFontPath = "../assets/Fonts/DejaVuSans.ttf";
+// A still screen is drawn again this often all the same: a window that was
+// covered shows the right picture again within a quarter of a second.
+const sf::Time stillScreenRefresh = sf::milliseconds(250);
+// A new window shows nothing that was drawn before the desktop mapped it, and
+// no event says when that happens: for this long every frame is drawn.
+const sf::Time newWindowSettling = sf::seconds(1);
+// How often a still screen without a frame-rate limit looks for events.
+constexpr unsigned restingFps = 60;
 } // namespace
 
 bool Game::init()
@@ -82,6 +91,7 @@ void Game::createWindow()
                   sf::ContextSettings());
     // Re-creating a window drops its frame-rate limit, so it is set every time.
     window.setFramerateLimit(settingsManager->getFps());
+    sinceWindowCreated.restart();
 }
 
 bool Game::run()
@@ -104,8 +114,10 @@ bool Game::run()
 void Game::runFrame()
 {
     sf::Event event;
+    bool hadEvents = false;
     while (window.pollEvent(event))
     {
+        hadEvents = true;
         if (event.type == sf::Event::Closed)
             window.close();
         else if (event.type == sf::Event::Resized)
@@ -121,7 +133,26 @@ void Game::runFrame()
     stepPhysics(deltaTime);
     updateObjects(deltaTime);
     gameStateManager->current->update(deltaTime);
-    render();
+    if (needsDrawing(hadEvents))
+        render();
+    else
+        rest();
+}
+
+bool Game::needsDrawing(bool hadEvents) const
+{
+    const GameState* state = gameStateManager->current.get();
+    return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
+           sinceDrawn.getElapsedTime() >= stillScreenRefresh ||
+           sinceWindowCreated.getElapsedTime() < newWindowSettling;
+}
+
+void Game::rest()
+{
+    unsigned fps = settingsManager->getFps();
+    sf::Time frame = sf::seconds(1.0f / static_cast<float>(fps > 0 ? fps : restingFps));
+    // The clock was restarted at the start of this frame.
+    sf::sleep(frame - clock.getElapsedTime());
 }
 
 void Game::stepPhysics(float frameTime)
@@ -162,6 +193,9 @@ void Game::render()
     }
     gui->gui->draw();
     window.display();
+    redrawRequested = false;
+    drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
+    sinceDrawn.restart();
 }
 
 void Game::shutdown()

@@ -25,3 +25,8 @@ bool CreditsState::init(Game& game)
             "");
     return true;
 }
+
+bool CreditsState::isStill() const
+{
+    return true;
+}
