@@ -12,18 +12,15 @@
 #include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
 #include "render/RenderManager.hpp"
+#include "render/PictureComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
-#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
 
-#include <fstream>
-#include <future>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -81,28 +78,9 @@ const AssetFile musicFiles[] = {
 const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
 const char* const mapFile = "topdowntest01.tmx";
+// The picture the game shows first.
+const char* const firstScreen = "Mainmenu";
 const sf::Vector2f designCentre(960, 540);
-
-// A picture decoded off the main thread; the texture is made from it on the
-// main thread, which owns the graphics context.
-struct DecodedImage
-{
-    sf::Image image;
-    bool decoded = false;
-};
-
-// Reads the file itself, so that a missing file is reported once, by the
-// texture loading on the main thread, exactly as before.
-DecodedImage decodeImage(const std::string& path)
-{
-    DecodedImage result;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || bytes.empty())
-        return result;
-    result.decoded = result.image.loadFromMemory(bytes.data(), bytes.size());
-    return result;
-}
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
@@ -193,12 +171,6 @@ bool AssetManager::loadAssets()
 {
     GameObjectFactory factory;
 
-    // Decoding the full-screen pictures is most of the start-up, and none
-    // depends on another: they are decoded side by side while the rest loads.
-    std::vector<std::future<DecodedImage>> screenImages;
-    for (const AssetFile& screen : screenFiles)
-        screenImages.push_back(std::async(std::launch::async, decodeImage, assetPath + screen.file));
-
     // An image that cannot be loaded leaves its texture empty; loading goes on.
     auto bulletTexture = std::make_shared<sf::Texture>();
     storeTexture("Bullet", bulletTexture);
@@ -212,25 +184,26 @@ bool AssetManager::loadAssets()
         factory.createBullet(bulletSize, sf::Vector2f(designWidth, designHeight),
                              std::make_shared<sf::Sprite>(*bulletSprite));
 
-    for (std::size_t i = 0; i < std::size(screenFiles); ++i)
+    for (const AssetFile& screen : screenFiles)
     {
-        const AssetFile& screen = screenFiles[i];
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
-        DecodedImage decoded = screenImages[i].get();
-        if (decoded.decoded)
-            texture->loadFromImage(decoded.image);
-        else
-            texture->loadFromFile(assetPath + screen.file);
         auto sprite = std::make_shared<sf::Sprite>();
         sprites[screen.key] = sprite;
         sprite->setTexture(*texture, false);
 
         int type = std::string(screen.key) == "Mainmenu" ? ObjectType::Menu : 0;
         auto object = std::make_shared<GameObject>(screen.key, type);
-        auto spriteComponent = std::make_shared<SpriteComponent>(0, object);
+        auto spriteComponent = std::make_shared<PictureComponent>(0, object, texture);
+        spriteComponent->loadFile(assetPath + screen.file);
+        // Decoding a full-screen picture is most of the start-up; only the
+        // first screen's is needed for the first frame.
+        if (std::string(screen.key) == firstScreen)
+            spriteComponent->decodeAhead();
+        sf::Vector2u pixels = spriteComponent->getSize();
+        sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
         spriteComponent->setSprite(sprite);
-        sf::Vector2f size = sizeOf(*texture);
+        sf::Vector2f size(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
         // A picture that failed to load stays unscaled rather than infinite.
         if (size.x > 0 && size.y > 0)
             sprite->setScale(designWidth / size.x, designHeight / size.y);

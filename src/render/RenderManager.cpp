@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "render/LayerCache.hpp"
 #include "render/LayerComponent.hpp"
+#include "render/PictureComponent.hpp"
 #include "render/RenderComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
@@ -44,7 +45,13 @@ void RenderManager::draw(sf::RenderTarget& target)
     for (const PlannedDrawable& entry : plan)
     {
         if (!entry.component->owner->active)
+        {
+            if (entry.picture)
+                entry.picture->release();
             continue;
+        }
+        if (entry.picture)
+            entry.picture->makeResident();
         if (entry.sprite)
         {
             if (entry.sprite->sprite)
@@ -86,6 +93,11 @@ void RenderManager::rebuildPlan()
         if (type == typeid(SpriteComponent))
         {
             entry.sprite = static_cast<SpriteComponent*>(component.get());
+        }
+        else if (type == typeid(PictureComponent))
+        {
+            entry.picture = static_cast<PictureComponent*>(component.get());
+            entry.sprite = entry.picture;
         }
         else if (type == typeid(LayerComponent))
         {

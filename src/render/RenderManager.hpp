@@ -13,6 +13,7 @@ class RenderTarget;
 }
 
 class LayerCache;
+class PictureComponent;
 class RigidBodyComponent;
 class SpriteComponent;
 
@@ -29,8 +30,9 @@ public:
 
     // Draws the components of active owners in list order. Plain sprites
     // that follow each other and share a texture go out as one batch; tile
-    // layers come from their cached pictures. The picture is the same as
-    // calling draw on each component in turn.
+    // layers come from their cached pictures; full-screen pictures hold a
+    // texture only while they are drawn. The picture is the same as calling
+    // draw on each component in turn.
     void draw(sf::RenderTarget& target);
 
     // Ascending draw order; equal draw orders keep no defined order.
@@ -49,6 +51,7 @@ private:
     {
         RenderComponent* component = nullptr;
         SpriteComponent* sprite = nullptr;
+        PictureComponent* picture = nullptr;
         LayerCache* layer = nullptr;
     };
 
