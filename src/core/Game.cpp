@@ -133,18 +133,17 @@ void Game::runFrame()
     stepPhysics(deltaTime);
     updateObjects(deltaTime);
     gameStateManager->current->update(deltaTime);
-    if (needsDrawing(hadEvents))
+    if (needsDrawing(hadEvents, sinceDrawn.getElapsedTime(), sinceWindowCreated.getElapsedTime()))
         render();
     else
         rest();
 }
 
-bool Game::needsDrawing(bool hadEvents) const
+bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
 {
     const GameState* state = gameStateManager->current.get();
     return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
-           sinceDrawn.getElapsedTime() >= stillScreenRefresh ||
-           sinceWindowCreated.getElapsedTime() < newWindowSettling;
+           sinceLastDrawn >= stillScreenRefresh || sinceWindowMade < newWindowSettling;
 }
 
 void Game::rest()

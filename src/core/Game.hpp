@@ -34,7 +34,7 @@ public:
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a
     // second so that an uncovered window shows the right picture again.
-    bool needsDrawing(bool hadEvents) const;
+    bool needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const;
     // Instead of drawing a still screen: waits out the frame as the
     // frame-rate limit would.
     void rest();

@@ -96,5 +96,8 @@ void PictureComponent::release()
 void PictureComponent::draw(sf::RenderTarget& target)
 {
     makeResident();
-    SpriteComponent::draw(target);
+    // A file that could not be decoded shows nothing, as an empty texture
+    // would.
+    if (resident)
+        SpriteComponent::draw(target);
 }

@@ -51,7 +51,13 @@ void RenderManager::draw(sf::RenderTarget& target)
             continue;
         }
         if (entry.picture)
+        {
             entry.picture->makeResident();
+            // A file that could not be decoded shows nothing, as an empty
+            // texture would.
+            if (!entry.picture->isResident())
+                continue;
+        }
         if (entry.sprite)
         {
             if (entry.sprite->sprite)
