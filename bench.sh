@@ -29,5 +29,12 @@ for benchmark in "${OSTREL_BENCHMARKS[@]}"; do
     step "Running $benchmark" "$executable" "$@"
 done
 
-# Start-up time, memory and CPU of the real game in a real window.
+# Against a baseline build in the same run, when one is named:
+#   OSTREL_BASELINE=/path/to/baseline/build ./bench.sh
+if [ -n "${OSTREL_BASELINE:-}" ]; then
+    step "Whole frame side by side with $OSTREL_BASELINE" bench/side_by_side.sh build-bench "$OSTREL_BASELINE"
+fi
+
+# Start-up time, memory and CPU of the real game in a real window (and of the
+# baseline's, when named).
 step "Measuring the whole game" bench/figures.sh build-bench
