@@ -21,6 +21,7 @@
 #include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
 
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -82,6 +83,29 @@ const char* const mapFile = "topdowntest01.tmx";
 const char* const firstScreen = "Mainmenu";
 const sf::Vector2f designCentre(960, 540);
 
+// The first screen's picture, while it decodes ahead of the loading.
+struct EarlyDecoding
+{
+    std::string path;
+    std::future<sf::Image> image;
+};
+
+EarlyDecoding& earlyDecoding()
+{
+    static EarlyDecoding decoding;
+    return decoding;
+}
+
+std::string firstScreenFile()
+{
+    for (const AssetFile& screen : screenFiles)
+    {
+        if (std::string(screen.key) == firstScreen)
+            return screen.file;
+    }
+    return "";
+}
+
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
     return sf::Vector2f(static_cast<float>(texture.getSize().x), static_cast<float>(texture.getSize().y));
@@ -133,6 +157,15 @@ AssetManager::AssetManager()
     // making it first makes it outlive them.
     sf::err();
     Debug::log<AssetManager>("Constructed", LogLevel::Info);
+}
+
+void AssetManager::decodeFirstScreenAhead()
+{
+    EarlyDecoding& early = earlyDecoding();
+    if (early.image.valid())
+        return;
+    early.path = std::string(defaultAssetPath) + firstScreenFile();
+    early.image = std::async(std::launch::async, PictureComponent::decodeFile, early.path);
 }
 
 AssetManager* AssetManager::getInstance()
@@ -199,7 +232,13 @@ bool AssetManager::loadAssets()
         // Decoding a full-screen picture is most of the start-up; only the
         // first screen's is needed for the first frame.
         if (std::string(screen.key) == firstScreen)
-            spriteComponent->decodeAhead();
+        {
+            EarlyDecoding& early = earlyDecoding();
+            if (early.image.valid() && early.path == assetPath + screen.file)
+                spriteComponent->adoptDecoding(std::move(early.image));
+            else
+                spriteComponent->decodeAhead();
+        }
         sf::Vector2u pixels = spriteComponent->getSize();
         sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
         spriteComponent->setSprite(sprite);

@@ -40,6 +40,8 @@ bool Game::init()
     settingsManager = SettingsManager::getInstance();
     if (!settingsManager->load())
         return false;
+    // Decodes while the window and the graphics driver come up.
+    AssetManager::decodeFirstScreenAhead();
 
     createWindow();
 

@@ -69,6 +69,22 @@ void PictureComponent::decodeAhead()
         decoding = std::async(std::launch::async, decode, fileBytes);
 }
 
+void PictureComponent::adoptDecoding(std::future<sf::Image> earlier)
+{
+    if (fileBytes && !resident)
+        decoding = std::move(earlier);
+}
+
+sf::Image PictureComponent::decodeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    auto bytes = std::make_shared<const std::vector<char>>((std::istreambuf_iterator<char>(file)),
+                                                           std::istreambuf_iterator<char>());
+    if (bytes->empty())
+        return sf::Image();
+    return decode(bytes);
+}
+
 void PictureComponent::makeResident()
 {
     if (resident || failed || !fileBytes)

@@ -33,6 +33,11 @@ public:
     // Starts decoding on a thread of its own: for the picture of the first
     // screen, whose decoding then overlaps the rest of the loading.
     void decodeAhead();
+    // Takes over a decoding of the same file started elsewhere, earlier.
+    void adoptDecoding(std::future<sf::Image> earlier);
+    // The image in the file; an empty image when the file cannot be read or
+    // decoded. Safe on any thread: a missing file says nothing.
+    static sf::Image decodeFile(const std::string& path);
     // The picture's size in pixels; (0, 0) when there is none.
     sf::Vector2u getSize() const { return size; }
 
