@@ -33,6 +33,8 @@ public:
     static constexpr float playerSpeed = 500.0f;
 
     static AssetManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // Starts decoding the first screen's picture from the default asset
     // folder on a thread of its own, without making the instance: loading

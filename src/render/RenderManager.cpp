@@ -27,6 +27,13 @@ RenderManager* RenderManager::getInstance()
     return &instance;
 }
 
+void RenderManager::clear()
+{
+    drawList.clear();
+    outlineList.clear();
+    drawColliders = false;
+}
+
 void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)
 {
     int drawOrder = component->drawOrder;

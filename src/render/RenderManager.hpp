@@ -22,6 +22,8 @@ class RenderManager
 {
 public:
     static RenderManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // Inserts after every component of the same or a lower draw order, so
     // the list stays sorted without sorting it again: loading adds thousands
