@@ -176,8 +176,11 @@ AssetManager* AssetManager::getInstance()
 
 void AssetManager::clear()
 {
-    assetPath = "../assets/";
+    assetPath = defaultAssetPath;
     mapPath = assetPath + "Maps/";
+    // Waits for a decoding nobody took over and forgets it: the next start
+    // may read another folder under the same name.
+    earlyDecoding() = EarlyDecoding();
     textures.clear();
     guiTextures.clear();
     sprites.clear();

@@ -32,6 +32,9 @@ void RenderManager::clear()
     drawList.clear();
     outlineList.clear();
     drawColliders = false;
+    plan.clear();
+    layerCaches.clear();
+    batch = SpriteBatch();
 }
 
 void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)

@@ -4,7 +4,7 @@
 #include "render/SpriteComponent.hpp"
 
 #include "objects/GameObject.hpp"
-#include "render/DisplayTest.hpp"
+#include "support/DisplayTest.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>

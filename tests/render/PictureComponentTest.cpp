@@ -1,7 +1,7 @@
 #include "render/PictureComponent.hpp"
 
 #include "objects/GameObject.hpp"
-#include "render/DisplayTest.hpp"
+#include "support/DisplayTest.hpp"
 #include "render/RenderManager.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
