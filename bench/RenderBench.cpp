@@ -98,10 +98,29 @@ void batched(benchmark::State& state)
     drawPlayScreen<true>(state);
 }
 
+// The game's own draw pass: sprites in batches, the layers from their
+// pictures where that is exact (built in the first iteration).
+void fromRenderManager(benchmark::State& state)
+{
+    PlayScreen& screen = playScreen();
+    if (!screen.loaded)
+    {
+        state.SkipWithError("the shipped assets are missing: build the 'assets' target first");
+        return;
+    }
+    for (auto _ : state)
+    {
+        screen.target.clear(sf::Color::Black);
+        RenderManager::getInstance()->draw(screen.target);
+        screen.target.display();
+    }
+}
+
 } // namespace
 
-BENCHMARK(perSprite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(batched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(perSprite)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(batched)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(fromRenderManager)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {

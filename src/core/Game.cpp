@@ -150,6 +150,8 @@ bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceW
 
 void Game::rest()
 {
+    // What play will need, made while nothing else happens.
+    renderManager->prepareLayers(window);
     unsigned fps = settingsManager->getFps();
     sf::Time frame = sf::seconds(1.0f / static_cast<float>(fps > 0 ? fps : restingFps));
     // The clock was restarted at the start of this frame.

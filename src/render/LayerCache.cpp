@@ -47,12 +47,23 @@ LayerCache::LayerCache(std::shared_ptr<RenderComponent> layer) : layer(std::move
 {
 }
 
-void LayerCache::draw(sf::RenderTarget& target)
+LayerCache::Key LayerCache::keyOf(const sf::RenderTarget& target)
 {
     const sf::View& view = target.getView();
-    Key key{view.getCenter(), view.getSize(), view.getRotation(), target.getViewport(view), target.getSize()};
+    return Key{view.getCenter(), view.getSize(), view.getRotation(), target.getViewport(view), target.getSize()};
+}
+
+void LayerCache::prepare(sf::RenderTarget& target)
+{
+    Key key = keyOf(target);
     if (mode == Mode::Unbuilt || !(key == builtFor))
         build(target, key);
+}
+
+void LayerCache::draw(sf::RenderTarget& target)
+{
+    prepare(target);
+    const Key& key = builtFor;
 
     if (mode == Mode::Direct)
     {
@@ -62,7 +73,7 @@ void LayerCache::draw(sf::RenderTarget& target)
 
     // The picture holds the target's pixels one to one, so its viewport part
     // is drawn under a view of the target's own pixels.
-    sf::View saved = view;
+    sf::View saved = target.getView();
     sf::Vector2f size(static_cast<float>(key.targetSize.x), static_cast<float>(key.targetSize.y));
     target.setView(sf::View(sf::FloatRect(0, 0, size.x, size.y)));
     sf::Sprite quad(picture->getTexture(), key.viewport);

@@ -25,6 +25,9 @@ public:
     explicit LayerCache(std::shared_ptr<RenderComponent> layer);
 
     void draw(sf::RenderTarget& target);
+    // Makes the picture for the target's current view now, if it is not
+    // made yet, without drawing anything.
+    void prepare(sf::RenderTarget& target);
 
     // Whether the latest draw came from the cached picture.
     bool isCached() const { return mode != Mode::Direct; }
@@ -51,6 +54,7 @@ private:
         bool operator==(const Key& other) const;
     };
 
+    static Key keyOf(const sf::RenderTarget& target);
     void build(sf::RenderTarget& target, const Key& key);
 
     std::shared_ptr<RenderComponent> layer;

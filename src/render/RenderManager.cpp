@@ -84,6 +84,17 @@ void RenderManager::draw(sf::RenderTarget& target)
     batch.flush(target);
 }
 
+void RenderManager::prepareLayers(sf::RenderTarget& target)
+{
+    if (!planMatchesDrawList())
+        rebuildPlan();
+    for (const PlannedDrawable& entry : plan)
+    {
+        if (entry.layer)
+            entry.layer->prepare(target);
+    }
+}
+
 bool RenderManager::planMatchesDrawList() const
 {
     if (plan.size() != drawList.size())

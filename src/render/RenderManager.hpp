@@ -36,6 +36,10 @@ public:
     // texture only while they are drawn. The picture is the same as calling
     // draw on each component in turn.
     void draw(sf::RenderTarget& target);
+    // Makes the tile layers' pictures for the target's current view, so the
+    // first frame that shows them need not: for the idle time of a still
+    // screen. Cheap once they are made.
+    void prepareLayers(sf::RenderTarget& target);
 
     // Ascending draw order; equal draw orders keep no defined order.
     std::vector<std::shared_ptr<RenderComponent>> drawList;
