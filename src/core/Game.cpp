@@ -1,5 +1,6 @@
 #include "core/Game.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
@@ -21,7 +22,7 @@
 
 namespace
 {
-const std::string guiFontPath = "../assets/Fonts/DejaVuSans.ttf";
+const std::string guiFontPath = std::string("../assets/") + assetFiles::font;
 // A still screen is drawn again this often all the same: a window that was
 // covered shows the right picture again within a quarter of a second.
 const sf::Time stillScreenRefresh = sf::milliseconds(250);
