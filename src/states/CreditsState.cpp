@@ -35,3 +35,8 @@ void CreditsState::menuCommand(MenuCommand command)
     else
         GameState::menuCommand(command);
 }
+
+bool CreditsState::isStill() const
+{
+    return true;
+}

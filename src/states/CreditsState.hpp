@@ -9,4 +9,6 @@ public:
     bool init(Game& game) override;
     // Back returns to the main menu.
     void menuCommand(MenuCommand command) override;
+    // Nothing on it moves by itself.
+    bool isStill() const override;
 };

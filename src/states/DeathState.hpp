@@ -28,6 +28,8 @@ public:
     void handleEvent(const sf::Event& event) override;
     void handleGamepad(const MenuInput::Press& press) override;
     void menuCommand(MenuCommand command) override;
+    // Only input and the idle time change it, and a change of screen is drawn anyway.
+    bool isStill() const override { return true; }
 
     // The final scores, best first; equal scores keep the players' order.
     static std::vector<Result> rankPlayers();

@@ -57,3 +57,8 @@ void GameState::menuCommand(MenuCommand command)
         break;
     }
 }
+
+bool GameState::isStill() const
+{
+    return false;
+}

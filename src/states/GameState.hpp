@@ -31,4 +31,7 @@ public:
     // Whether the world (physics and every object's update) goes on while
     // this screen is current.
     virtual bool runsWorld() const { return true; }
+    // Whether the screen changes only on input: such a screen is not drawn
+    // again while nothing happens.
+    virtual bool isStill() const;
 };

@@ -47,3 +47,8 @@ bool MainMenuState::init(Game& game)
     gui.focusFirst();
     return true;
 }
+
+bool MainMenuState::isStill() const
+{
+    return true;
+}

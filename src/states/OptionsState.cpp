@@ -494,3 +494,8 @@ void OptionsState::showMessage(const std::string& text)
     if (auto label = message.lock())
         label->setText(text);
 }
+
+bool OptionsState::isStill() const
+{
+    return true;
+}

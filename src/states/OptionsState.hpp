@@ -61,6 +61,8 @@ public:
     std::weak_ptr<gui::Label> message;
     // Per player, whether its gamepad is there.
     std::array<std::weak_ptr<gui::Label>, 4> gamepadLines;
+    // Nothing on it moves by itself.
+    bool isStill() const override;
 
 private:
     std::shared_ptr<gui::Group> buildFullscreenRow(Game& game, const std::shared_ptr<gui::CheckBoxRenderer>& look);

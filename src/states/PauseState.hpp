@@ -22,6 +22,8 @@ public:
     void update(float deltaTime) override;
     void menuCommand(MenuCommand command) override;
     bool runsWorld() const override { return false; }
+    // The world is held and the overlay only answers input.
+    bool isStill() const override { return true; }
 
     // Takes the overlay away and carries on with the game.
     void resume();
