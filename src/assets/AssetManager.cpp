@@ -4,6 +4,7 @@
 #include "assets/LayerBuilder.hpp"
 #include "assets/TmxMap.hpp"
 #include "core/Debug.hpp"
+#include "core/RegularFile.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
@@ -18,8 +19,11 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
-#include <SFML/System/FileInputStream.hpp>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -78,6 +82,25 @@ const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Tra
 
 const char* const mapFile = "topdowntest01.tmx";
 const sf::Vector2f designCentre(960, 540);
+
+// Maps beyond this are not arenas but attacks on the reader.
+constexpr std::size_t mapSizeLimit = 16 * 1024 * 1024;
+
+// Why a media file did not load, as far as the file system can tell.
+std::string reasonFor(const std::string& path)
+{
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file";
+    return "not a file that can be decoded";
+}
+
+void warnUnloaded(const std::string& path)
+{
+    Debug::log<AssetManager>("Couldn't load " + path + ": " + reasonFor(path), LogLevel::Warning);
+}
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
@@ -171,7 +194,8 @@ bool AssetManager::loadAssets()
     // An image that cannot be loaded leaves its texture empty; loading goes on.
     auto bulletTexture = std::make_shared<sf::Texture>();
     storeTexture("Bullet", bulletTexture);
-    bulletTexture->loadFromFile(assetPath + "Projectile/projectile.png");
+    if (!bulletTexture->loadFromFile(assetPath + "Projectile/projectile.png"))
+        warnUnloaded(assetPath + "Projectile/projectile.png");
     auto bulletSprite = std::make_shared<sf::Sprite>();
     sprites["Bullet"] = bulletSprite;
     bulletSprite->setTexture(*bulletTexture, false);
@@ -185,7 +209,8 @@ bool AssetManager::loadAssets()
     {
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
-        texture->loadFromFile(assetPath + screen.file);
+        if (!texture->loadFromFile(assetPath + screen.file))
+            warnUnloaded(assetPath + screen.file);
         auto sprite = std::make_shared<sf::Sprite>();
         sprites[screen.key] = sprite;
         sprite->setTexture(*texture, false);
@@ -224,7 +249,8 @@ bool AssetManager::loadAssets()
     {
         auto stream = std::make_shared<sf::Music>();
         music[track.key] = stream;
-        stream->openFromFile(assetPath + track.file);
+        if (!stream->openFromFile(assetPath + track.file))
+            warnUnloaded(assetPath + track.file);
     }
 
     auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectType::Menu | ObjectType::Play);
@@ -244,24 +270,16 @@ bool AssetManager::loadMap(const std::string& path)
 {
     GameObjectFactory factory;
 
-    sf::FileInputStream file;
-    if (!file.open(path))
+    // The string ends with the zero the reader needs.
+    std::string text;
+    std::string problem;
+    if (!RegularFile::read(path, mapSizeLimit, text, problem))
     {
-        Debug::log<AssetManager>("Couldn't load map at: " + mapPath, LogLevel::Error);
+        Debug::log<AssetManager>("Couldn't load map at: " + problem, LogLevel::Error);
         return false;
     }
-
-    // Read in chunks rather than trusting the reported size, then end the
-    // text with the zero the reader needs.
-    std::vector<char> text;
-    char chunk[4096];
-    sf::Int64 count = 0;
-    while ((count = file.read(chunk, sizeof chunk)) > 0)
-        text.insert(text.end(), chunk, chunk + count);
-    text.push_back('\0');
-    std::string problem;
     std::unique_ptr<TmxMap> map = parseTmx(text.data(), problem);
-    text = std::vector<char>();
+    text = std::string();
 
     auto fail = [&path](const std::string& reason) {
         Debug::log<AssetManager>("Couldn't load map at: " + path + ": " + reason, LogLevel::Error);
@@ -299,6 +317,7 @@ bool AssetManager::loadMap(const std::string& path)
             ++backgroundLayerCount;
     }
 
+    std::size_t unmatchedCells = 0;
     for (std::size_t i = 0; i < map->layers.size(); ++i)
     {
         const TmxLayer& layer = map->layers[i];
@@ -306,8 +325,13 @@ bool AssetManager::loadMap(const std::string& path)
                                      " and height: " + std::to_string(layer.height),
                                  LogLevel::Info);
         BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetTextures);
+        unmatchedCells += built.unmatchedCells;
         factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
     }
+    if (unmatchedCells > 0)
+        Debug::log<AssetManager>(std::to_string(unmatchedCells) + " tile ids of " + path +
+                                     " match no tile of any tileset; those cells stay empty",
+                                 LogLevel::Warning);
 
     unsigned players = SettingsManager::getInstance()->getPlayers();
     unsigned textureCounter = 0;
@@ -376,6 +400,11 @@ bool AssetManager::loadMap(const std::string& path)
                 if (static_cast<unsigned>(playerId) < players)
                     factory.createPlayer(position, size, playerId, playerSpeed, backgroundLayerCount,
                                          std::make_shared<sf::Sprite>(*sprite));
+                else
+                    Debug::log<AssetManager>("Player \"" + object.name + "\" with PlayerID " +
+                                                 std::to_string(playerId) + " left out: the settings have " +
+                                                 std::to_string(players) + " players",
+                                             LogLevel::Warning);
             }
             else if (object.type == "Blocker")
             {

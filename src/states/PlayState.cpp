@@ -1,5 +1,6 @@
 #include "states/PlayState.hpp"
 
+#include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/Gui.hpp"
@@ -41,7 +42,8 @@ struct CornerWidgets
 CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
 {
     auto texture = std::make_shared<gui::Texture>();
-    texture->load(portraitFile);
+    if (!texture->load(portraitFile))
+        Debug::log<PlayState>("Couldn't load portrait at: " + portraitFile, LogLevel::Warning);
     auto portrait = gui::Picture::create(texture);
     sf::Vector2f size = portrait->getSize() * portraitScale;
     portrait->setSize(size);

@@ -162,7 +162,13 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
     EXPECT_EQ(objectNames(2000), expected);
 
     std::vector<std::string> lines = {"[INFO][AssetManager]Constructed", "[INFO][AssetManager]Initializing"};
+    // The test tree has no music; each track is named once.
+    for (int track = 0; track < 5; ++track)
+        lines.push_back("[WARNING][AssetManager]Couldn't load " + assets->assetPath + "Audio/vesp0" +
+                        std::to_string(track) + ".wav: No such file or directory");
     lines.insert(lines.end(), worldMapLines.begin(), worldMapLines.end());
+    lines.push_back("[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the settings have 2 players");
+    lines.push_back("[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the settings have 2 players");
     EXPECT_EQ(loadingLines(), lines);
     EXPECT_TRUE(errorLines().empty());
 }
@@ -249,7 +255,8 @@ TEST_F(AssetManagerTest, AMissingMapFailsTheStartUpAfterEverythingElseLoaded)
     EXPECT_FALSE(assets->init(game));
 
     EXPECT_EQ(errorLines(),
-              (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath}));
+              (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath +
+                                        "topdowntest01.tmx: No such file or directory"}));
     EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2005u);
     EXPECT_EQ(assets->music.size(), 5u);
 }
