@@ -261,6 +261,10 @@ bool SettingsFile::write()
             content += key + (value.empty() ? "" : " = " + value) + "\n";
     }
 
+    // A key of its own that begins like a byte order mark must not become one.
+    if (content.compare(0, byteOrderMark.size(), byteOrderMark) == 0 && existing.compare(0, byteOrderMark.size(), byteOrderMark) != 0)
+        content.insert(0, "\n");
+
     if (!replaceFile(path, content, problem))
     {
         reportWriteFailure(path);
