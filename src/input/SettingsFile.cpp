@@ -261,8 +261,11 @@ bool SettingsFile::write()
             content += key + (value.empty() ? "" : " = " + value) + "\n";
     }
 
-    // A key of its own that begins like a byte order mark must not become one.
-    if (content.compare(0, byteOrderMark.size(), byteOrderMark) == 0 && existing.compare(0, byteOrderMark.size(), byteOrderMark) != 0)
+    // A key that begins like a byte order mark must not turn into one.
+    auto startsWithMark = [](const std::string& text) {
+        return text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
+    };
+    if (startsWithMark(content) && !startsWithMark(existing))
         content.insert(0, "\n");
 
     if (!replaceFile(path, content, problem))

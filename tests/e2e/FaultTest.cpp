@@ -368,8 +368,9 @@ TEST_P(SpecialSettingsFileTest, StopsTheStartWithTheReason)
     tree.removeSettings();
     GetParam().make(tree.settingsPath());
     expectRefusedToStart(tree);
-    EXPECT_TRUE(contains(tree.readLog(), "[ERROR][SettingsManager]Couldn't load settings file! ../config/settings.txt: " +
-                                             GetParam().reason + "\n"))
+    EXPECT_TRUE(contains(tree.readLog(),
+                         "[ERROR][SettingsManager]Couldn't load settings file! ../config/settings.txt: " +
+                             GetParam().reason + "\n"))
         << tree.readLog();
 }
 
@@ -464,7 +465,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string map = shippedMapText();
                      const std::string shipped = "name=\"Background\" width=\"60\" height=\"34\"";
-                     map.replace(map.find(shipped), shipped.size(), "name=\"Background\" width=\"2000\" height=\"2000\"");
+                     map.replace(map.find(shipped), shipped.size(),
+                                 "name=\"Background\" width=\"2000\" height=\"2000\"");
                      return map;
                  },
                  "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: the layers hold more "

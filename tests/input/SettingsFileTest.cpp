@@ -276,7 +276,9 @@ TEST(SettingsFileTest, WindowsLineEndsAndAByteOrderMarkSurviveARewrite)
          "\xEF\xBB\xBF# Window\nwidth = 900\nfullscreen = TRUE\nfps = 30\n"},
         {"byte order mark on a key", "\xEF\xBB\xBFwidth = 720\r\nfullscreen = TRUE\r\n",
          "\xEF\xBB\xBFwidth = 900\r\nfullscreen = TRUE\r\nfps = 30\r\n"},
-        {"mixed", "width = 720\nfullscreen = TRUE\r\n# kept\r\n", "width = 900\nfullscreen = TRUE\r\n# kept\r\nfps = 30\n"},
+        // Each line keeps its own end; added lines take the first line's.
+        {"mixed", "width = 720\nfullscreen = TRUE\r\n# kept\r\n",
+         "width = 900\nfullscreen = TRUE\r\n# kept\r\nfps = 30\n"},
     };
     for (const Case& c : cases)
     {
