@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace
@@ -308,6 +309,31 @@ TEST_F(AssetManagerTest, TheMapBuildsLayersPlayersSpawnersAndBlockers)
     EXPECT_EQ(objects[7]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(1920, 32));
     EXPECT_EQ(objects[7]->getPosition(), sf::Vector2f(0, 1048));
     EXPECT_EQ(objects[8]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(0, 0));
+}
+
+TEST_F(AssetManagerTest, TileIdsThatMatchNoTileAreCountedInOneWarning)
+{
+    // Ids 0 and 1 name tiles; 67 lies past the last tile of "walls" and 200
+    // past every tileset, in two layers.
+    std::string map = "<map width='2' height='1' tilewidth='32' tileheight='32'>"
+                      "<tileset firstgid='1' name='ground' tilewidth='32' tileheight='32'>"
+                      "<image source='ground.png'/></tileset>"
+                      "<tileset firstgid='65' name='walls' tilewidth='32' tileheight='32'>"
+                      "<image source='walls.png'/></tileset>"
+                      "<layer name='Background' width='2' height='1'><data>1,67</data></layer>"
+                      "<layer name='Foreground' width='2' height='1'><data>200,200</data></layer></map>";
+    std::string path = assets->mapPath + "gids.tmx";
+    std::ofstream(path) << map;
+
+    ASSERT_TRUE(assets->loadMap(path));
+    std::vector<std::string> warnings;
+    for (const std::string& line : loadingLines())
+    {
+        if (line.rfind("[WARNING]", 0) == 0)
+            warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{"[WARNING][AssetManager]3 tile ids of " + path +
+                                                 " match no tile of any tileset; those cells stay empty"});
 }
 
 TEST_F(AssetManagerTest, ObjectTexturesAreKeyedByNameAndRunningNumber)
