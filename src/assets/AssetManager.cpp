@@ -240,7 +240,8 @@ bool AssetManager::loadAssets()
         std::string path = assetPath + image.file;
         if (!texture->load(path, {}, {}, gui::Texture::defaultSmooth))
         {
-            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path, LogLevel::Error);
+            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path + ": " + reasonFor(path),
+                                     LogLevel::Error);
             return false;
         }
     }
@@ -303,7 +304,9 @@ bool AssetManager::loadMap(const std::string& path)
         auto texture = std::make_shared<sf::Texture>();
         if (!texture->loadFromFile(mapPath + tileset.imageSource))
         {
-            Debug::log<AssetManager>("Couldn't load texture at: " + mapPath + tileset.imageSource, LogLevel::Error);
+            std::string imagePath = mapPath + tileset.imageSource;
+            Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reasonFor(imagePath),
+                                     LogLevel::Error);
             return false;
         }
         storeTexture(tileset.name, texture);
@@ -359,7 +362,9 @@ bool AssetManager::loadMap(const std::string& path)
                     auto texture = std::make_shared<sf::Texture>();
                     if (!texture->loadFromFile(assetPath + property.value))
                     {
-                        Debug::log<AssetManager>("Couldn't load texture at: " + assetPath + property.value,
+                        std::string imagePath = assetPath + property.value;
+                        Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " +
+                                                     reasonFor(imagePath),
                                                  LogLevel::Error);
                         return false;
                     }

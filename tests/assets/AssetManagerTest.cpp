@@ -244,7 +244,8 @@ TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
     EXPECT_FALSE(assets->init(game));
 
     EXPECT_EQ(errorLines(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load GUI texture at: " +
-                                                      assets->assetPath + "Labels/Volume.png"}));
+                                                      assets->assetPath +
+                                                      "Labels/Volume.png: No such file or directory"}));
     EXPECT_EQ(objectNames(2004), (std::vector<std::string>{}));
 }
 
@@ -404,8 +405,10 @@ TEST_F(AssetManagerTest, AMissingImageOrPlayerIdFailsTheMapWithItsOwnMessage)
         std::string error;
     };
     const Case cases[] = {
-        {"missing-tileset-image.tmx", "Couldn't load texture at: " + assets->mapPath + "nothere.png"},
-        {"missing-object-texture.tmx", "Couldn't load texture at: " + assets->assetPath + "Player/nothere.png"},
+        {"missing-tileset-image.tmx",
+         "Couldn't load texture at: " + assets->mapPath + "nothere.png: No such file or directory"},
+        {"missing-object-texture.tmx",
+         "Couldn't load texture at: " + assets->assetPath + "Player/nothere.png: No such file or directory"},
         {"player-without-id.tmx", "Player ID not set for player!"},
     };
     for (const Case& c : cases)

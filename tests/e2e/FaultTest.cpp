@@ -637,7 +637,8 @@ TEST(MissingMediaTest, MissingGuiImageEndsTheStartWithItsPath)
     GameProcess game(tree, display);
     EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
     std::string log = tree.readLog();
-    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load GUI texture at: ../assets/Buttons/PlayButton.png\n"))
+    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load GUI texture at: ../assets/Buttons/PlayButton.png: "
+                              "No such file or directory\n"))
         << log;
     EXPECT_FALSE(contains(log, "Shutdown")) << log;
 }
