@@ -2,6 +2,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -196,10 +197,13 @@ struct Reader
 // deeply enough would run out of stack. A map nests a handful of levels.
 constexpr int maximumNestingDepth = 1000;
 
-const char* skipPast(const char* text, const char* terminator)
+// Every scan below is bounded by the end of the text, found once: a map full
+// of unterminated tags must still cost one pass, not one per tag.
+const char* skipPast(const char* text, const char* end, const char* terminator)
 {
-    const char* end = std::strstr(text, terminator);
-    return end ? end + std::strlen(terminator) : text + std::strlen(text);
+    const char* terminatorEnd = terminator + std::strlen(terminator);
+    const char* found = std::search(text, end, terminator, terminatorEnd);
+    return found == end ? end : found + (terminatorEnd - terminator);
 }
 
 bool isXmlSpace(char c)
@@ -237,25 +241,26 @@ const char* skipDocumentType(const char* text)
 bool nestsTooDeeply(const char* text)
 {
     int depth = 0;
+    const char* end = text + std::strlen(text);
     const char* cursor = text;
-    while ((cursor = std::strchr(cursor, '<')) != nullptr)
+    while ((cursor = std::find(cursor, end, '<')) != end)
     {
         if (std::strncmp(cursor, "<!--", 4) == 0)
-            cursor = skipPast(cursor + 4, "-->");
+            cursor = skipPast(cursor + 4, end, "-->");
         else if (std::strncmp(cursor, "<![CDATA[", 9) == 0)
-            cursor = skipPast(cursor + 9, "]]>");
+            cursor = skipPast(cursor + 9, end, "]]>");
         else if (std::strncmp(cursor, "<!DOCTYPE", 9) == 0 && isXmlSpace(cursor[9]))
             cursor = skipDocumentType(cursor + 10);
         else if (cursor[1] == '?')
-            cursor = skipPast(cursor + 2, "?>");
+            cursor = skipPast(cursor + 2, end, "?>");
         else if (cursor[1] == '!')
-            cursor = skipPast(cursor + 2, ">");
+            cursor = skipPast(cursor + 2, end, ">");
         else if (cursor[1] == '/')
         {
             // An end tag outside every element stops the parser, so it never
             // makes room for deeper nesting later on.
             depth = depth > 0 ? depth - 1 : 0;
-            cursor = skipPast(cursor + 2, ">");
+            cursor = skipPast(cursor + 2, end, ">");
         }
         else
         {
