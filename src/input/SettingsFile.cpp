@@ -19,8 +19,8 @@ namespace
 
 const std::string byteOrderMark = "\xEF\xBB\xBF";
 
-// Far beyond any settings file a person writes; a bigger one is not ours.
-constexpr std::size_t settingsSizeLimit = 1 << 20;
+// A settings file of any size is read; only what is not a file is refused.
+constexpr std::size_t settingsSizeLimit = std::numeric_limits<std::size_t>::max();
 
 // White space of the "C" locale, whatever locale the process runs in.
 bool isBlank(char c)

@@ -602,10 +602,10 @@ TEST_P(MissingMediaTest, GameStillStartsAndPlays)
     EXPECT_TRUE(contains(tree.readLog(), "../assets/" + GetParam())) << tree.readLog();
 }
 
-TEST(MissingMediaTest, UndecodableBulletImageIsNamedWithAWarning)
+TEST(MissingMediaTest, UndecodablePictureIsNamedWithAWarning)
 {
     GameTree tree;
-    tree.writeAsset("Projectile/projectile.png", "not a picture");
+    tree.writeAsset("Screens/Credits.png", "not a picture");
 
     XvfbDisplay display;
     GameProcess game(tree, display);
@@ -613,8 +613,8 @@ TEST(MissingMediaTest, UndecodableBulletImageIsNamedWithAWarning)
     game.waitFrames(10);
     closeAndExpectCleanExit(game);
     std::string log = tree.readLog();
-    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Couldn't load ../assets/Projectile/projectile.png: not a file "
-                              "that can be decoded\n"))
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Couldn't load ../assets/Screens/Credits.png: not a file that can "
+                              "be decoded\n"))
         << log;
 }
 
