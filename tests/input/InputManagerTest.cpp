@@ -69,6 +69,13 @@ protected:
         input->setDevice(device);
     }
 
+    // The players' controllers hold their objects, which hold them back.
+    ~InputManagerTest() override
+    {
+        for (const auto& object : GameObjectManager::getInstance()->objects)
+            object->components.clear();
+    }
+
     // Player objects with the player indices 0 to count - 1, in the order
     // the map would add them; all switched on.
     void addPlayers(int count)
