@@ -26,12 +26,12 @@ class AssetManager
 public:
     static constexpr unsigned bulletPoolSize = 2000;
     // Every screen is laid out for this size.
-    static constexpr float designWidth = 1920.0f;
-    static constexpr float designHeight = 1080.0f;
     // Player sprites are drawn at the number of background layers, on speed 500.
     static constexpr float playerSpeed = 500.0f;
 
     static AssetManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // Loads everything and builds every object; false when a step failed
     // (it has logged why).

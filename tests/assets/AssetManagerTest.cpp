@@ -1,20 +1,21 @@
 #include "assets/AssetManager.hpp"
 
-#include "assets/ReleaseObjects.hpp"
+#include "assets/AssetFiles.hpp"
 #include "core/Game.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gui/Texture.hpp"
-#include "input/LogCapture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
-#include "render/DisplayTest.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/SpriteComponent.hpp"
+#include "support/DisplayTest.hpp"
+#include "support/FreshProcess.hpp"
+#include "support/LogCapture.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -29,18 +30,6 @@
 namespace
 {
 
-const char* const guiImages[] = {
-    "Buttons/PlayButton.png",         "Buttons/PlayButtonHover.png", "Buttons/OptionsButton.png",
-    "Buttons/OptionsButtonHover.png", "Buttons/CreditsButton.png",   "Buttons/CreditsButtonHover.png",
-    "Buttons/QuitButton.png",         "Buttons/QuitButtonHover.png", "Buttons/BackButton.png",
-    "Buttons/BackButtonHover.png",    "Buttons/RetryButton.png",     "Buttons/RetryButtonHover.png",
-    "Labels/Fullscreen.png",          "Labels/FullscreenHover.png",  "Other/Checkbox_unchecked.png",
-    "Other/Checkbox_checked.png",     "Labels/Volume.png",           "Labels/VolumeHover.png",
-    "Other/SliderTrack.png",          "Other/SliderThumb.png",       "Labels/Controller.png",
-    "Labels/ControllerHover.png",     "Other/Key_empty.png",         "Other/Gamepad_button.png",
-    "Other/Gamepad_stick.png",
-};
-
 // A small asset tree of its own in a temporary folder, with the asset
 // manager pointed at it and two players in the settings.
 class AssetManagerTest : public DisplayTest
@@ -53,15 +42,10 @@ protected:
         SettingsManager::getInstance()->players = 2;
         writeImage("Maps/ground.png", 256, 256);
         writeImage("Maps/walls.png", 64, 32);
-        writeImage("Player/black.png", 64, 64);
-        writeImage("Player/white.png", 48, 48);
-        writeImage("Player/green.png", 64, 64);
-        writeImage("Player/red.png", 64, 64);
-    }
-
-    void TearDown() override
-    {
-        releaseObjects();
+        writeImage(assetFiles::characters[0], 64, 64);
+        writeImage(assetFiles::characters[1], 48, 48);
+        writeImage(assetFiles::characters[2], 64, 64);
+        writeImage(assetFiles::characters[3], 64, 64);
     }
 
     void writeImage(const std::string& file, unsigned width, unsigned height)
@@ -75,11 +59,11 @@ protected:
     // which only leaves the streams unopened.
     void writeFullTree()
     {
-        writeImage("Projectile/projectile.png", 16, 16);
+        writeImage(assetFiles::bullet.file, 16, 16);
         for (const char* screen : {"Mainscreen", "Gameover", "Credits", "Options"})
             writeImage(std::string("Screens/") + screen + ".png", 96, 54);
-        for (const char* image : guiImages)
-            writeImage(image, 8, 8);
+        for (const AssetFile& image : assetFiles::guiTextures)
+            writeImage(image.file, 8, 8);
         useMap("world.tmx", "topdowntest01.tmx");
     }
 
@@ -162,16 +146,31 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
     expected.insert(expected.end(), worldMapObjects.begin(), worldMapObjects.end());
     EXPECT_EQ(objectNames(2000), expected);
 
-    std::vector<std::string> lines = {"[INFO][AssetManager]Constructed", "[INFO][AssetManager]Initializing"};
+    // Only the first use in a process logs "Constructed" (see below).
+    std::vector<std::string> lines = loadingLines();
+    if (!lines.empty() && lines.front() == "[INFO][AssetManager]Constructed")
+        lines.erase(lines.begin());
+    std::vector<std::string> expectedLines = {"[INFO][AssetManager]Initializing"};
     // The test tree has no music; each track is named once.
-    for (int track = 0; track < 5; ++track)
-        lines.push_back("[WARNING][AssetManager]Couldn't load " + assets->assetPath + "Audio/vesp0" +
-                        std::to_string(track) + ".wav: No such file or directory");
-    lines.insert(lines.end(), worldMapLines.begin(), worldMapLines.end());
-    lines.push_back("[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the settings have 2 players");
-    lines.push_back("[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the settings have 2 players");
-    EXPECT_EQ(loadingLines(), lines);
+    for (const AssetFile& track : assetFiles::music)
+        expectedLines.push_back("[WARNING][AssetManager]Couldn't load " + assets->assetPath + track.file +
+                                ": No such file or directory");
+    expectedLines.insert(expectedLines.end(), worldMapLines.begin(), worldMapLines.end());
+    expectedLines.push_back(
+        "[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the settings have 2 players");
+    expectedLines.push_back(
+        "[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the settings have 2 players");
+    EXPECT_EQ(lines, expectedLines);
     EXPECT_TRUE(errorLines().empty());
+}
+
+TEST(AssetManagerConstructionTest, TheFirstUseInAProcessLogsConstructedBeforeAnythingElse)
+{
+    expectInFreshProcess([] {
+        LogCapture log;
+        AssetManager::getInstance();
+        return log.linesOf("AssetManager") == std::vector<std::string>{"[INFO][AssetManager]Constructed"};
+    });
 }
 
 TEST_F(AssetManagerTest, EveryBulletHasItsOwnSpriteOnTheOneBulletTexture)
@@ -239,13 +238,13 @@ TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
 TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
 {
     writeFullTree();
-    std::filesystem::remove(assets->assetPath + "Labels/Volume.png");
+    std::filesystem::remove(assets->assetPath + assetFiles::volumeLabel.file);
 
     EXPECT_FALSE(assets->init(game));
 
     EXPECT_EQ(errorLines(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load GUI texture at: " +
-                                                      assets->assetPath +
-                                                      "Labels/Volume.png: No such file or directory"}));
+                                                      assets->assetPath + assetFiles::volumeLabel.file +
+                                                      ": No such file or directory"}));
     EXPECT_EQ(objectNames(2004), (std::vector<std::string>{}));
 }
 
@@ -359,7 +358,7 @@ TEST_F(AssetManagerTest, AnEntryOfAnExistingKeyKeepsTheOldTextureAliveForItsSpri
     sf::Vector2u oldSize = assets->sprites.at("P00")->getTexture()->getSize();
 
     // A second load files new textures under the same keys.
-    writeImage("Player/black.png", 32, 32);
+    writeImage(assetFiles::characters[0], 32, 32);
     ASSERT_TRUE(assets->loadMap(assets->mapPath + "topdowntest01.tmx"));
 
     EXPECT_EQ(assets->textures.at("P00")->getSize(), sf::Vector2u(32, 32));

@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/WindowWatcher.hpp"
@@ -564,10 +565,14 @@ TEST(PlayerNumberFaultTest, PlayerIdsWithAGapGiveEachPlayerItsOwnKeys)
     GameProcess game(tree, display);
     startPlaying(game);
     sf::Image before = game.screenshot();
-    // Player 3's right key.
-    game.pressKey("l", std::chrono::milliseconds(800));
+    // Player 3's and player 1's right keys together, before a bullet can
+    // end either.
+    game.keyDown("l");
+    game.keyDown("d");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    game.keyUp("l");
+    game.keyUp("d");
     sf::Image after = game.screenshot();
-    game.pressKey("d", std::chrono::milliseconds(300));
     EXPECT_TRUE(game.isRunning());
     closeAndExpectCleanExit(game);
 
@@ -619,8 +624,8 @@ TEST(MissingMediaTest, UndecodablePictureIsNamedWithAWarning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
-                         ::testing::Values("Projectile/projectile.png", "Screens/Mainscreen.png",
-                                           "Player/white-portrait.png", "Audio/vesp04.wav", "Audio"),
+                         ::testing::Values(assetFiles::bullet.file, assetFiles::mainMenuScreen.file,
+                                           assetFiles::portraits[1], assetFiles::music[4].file, "Audio"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace_if(
@@ -631,7 +636,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
 TEST(MissingMediaTest, MissingGuiImageEndsTheStartWithItsPath)
 {
     GameTree tree;
-    tree.removeAsset("Buttons/PlayButton.png");
+    tree.removeAsset(assetFiles::playButton.file);
 
     XvfbDisplay display;
     GameProcess game(tree, display);

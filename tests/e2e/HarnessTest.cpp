@@ -1,6 +1,8 @@
+#include "assets/AssetFiles.hpp"
 #include "support/Command.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/TempFolder.hpp"
 #include "support/WavFile.hpp"
 #include "support/WindowWatcher.hpp"
 #include "support/XvfbDisplay.hpp"
@@ -37,10 +39,7 @@ class FakeStagedGame
 public:
     FakeStagedGame()
     {
-        std::string pattern = (fs::temp_directory_path() / "ostrel-staged-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        root = mkdtemp(buffer.data());
+        root = TempFolder::make("ostrel-staged");
         fs::create_directories(root + "/bin");
         fs::create_directories(root + "/assets/Maps");
         fs::create_directories(root + "/assets/Player");
@@ -208,7 +207,7 @@ TEST(GameTreeTest, ChangesSingleAssetsWithoutTouchingTheStagedOnes)
     FakeStagedGame staged;
     GameTree tree("", staged.root);
     tree.writeAsset("Maps/topdowntest01.tmx", "test map");
-    tree.removeAsset("Player/black.png");
+    tree.removeAsset(assetFiles::characters[0]);
     tree.writeAsset("Extra/new.txt", "new");
 
     EXPECT_EQ(readTextFile(tree.path() + "/assets/Maps/topdowntest01.tmx"), "test map");

@@ -3,10 +3,10 @@
 #include "gameplay/PlayerController.hpp"
 #include "input/InputDevice.hpp"
 #include "input/InputTypes.hpp"
-#include "input/LogCapture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
