@@ -523,11 +523,17 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text.replace(at, from.size(), to);
 }
 
-// The shipped map with the player of one PlayerID given another.
+// The shipped map with the player of one PlayerID given another, and no
+// spawners: no bullet ends a player before its keys have been tried.
 std::string mapWithPlayerId(int from, int to)
 {
-    return replaced(shippedMapText(), "name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(from) + "\"",
-                    "name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(to) + "\"");
+    std::string map =
+        replaced(shippedMapText(), "name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(from) + "\"",
+                 "name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(to) + "\"");
+    std::string::size_type spawner;
+    while ((spawner = map.find("type=\"Spawner\"")) != std::string::npos)
+        map.replace(spawner, 14, "type=\"Scenery\"");
+    return map;
 }
 
 TEST(PlayerNumberFaultTest, NinePlayersAndAPlayerIdFourPlayWithoutACrash)
@@ -565,8 +571,7 @@ TEST(PlayerNumberFaultTest, PlayerIdsWithAGapGiveEachPlayerItsOwnKeys)
     GameProcess game(tree, display);
     startPlaying(game);
     sf::Image before = game.screenshot();
-    // Player 3's and player 1's right keys together, before a bullet can
-    // end either.
+    // Player 3's and player 1's right keys together.
     game.keyDown("l");
     game.keyDown("d");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
