@@ -47,7 +47,9 @@ bool PlayerController::init()
 void PlayerController::bindControls()
 {
     int player = static_cast<int>(playerIndex);
-    if (!SettingsManager::getInstance()->usesController(playerIndex))
+    SettingsManager* settings = SettingsManager::getInstance();
+    // The settings hold flags for four players; any other number plays on the keyboard.
+    if (playerIndex >= settings->useController.size() || !settings->usesController(playerIndex))
     {
         bindKeyboard(player);
         return;
