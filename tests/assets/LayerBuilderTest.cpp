@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -21,7 +21,7 @@ protected:
     {
         auto texture = std::make_shared<sf::Texture>();
         EXPECT_TRUE(texture->create(width, height));
-        textures[name] = texture;
+        textures.push_back(texture);
         map.tilesets.push_back({firstGid, name, map.tileWidth, map.tileHeight, name + ".png"});
         return texture;
     }
@@ -38,7 +38,8 @@ protected:
         m.tileHeight = 32;
         return m;
     }();
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
+    // In the order of the map's tilesets.
+    std::vector<std::shared_ptr<sf::Texture>> textures;
 };
 
 } // namespace
@@ -128,7 +129,7 @@ TEST_F(LayerBuilderTest, FlippedTilesAreDrawnAsTiledDrawsThem)
     sf::Image source = patternImage(size, size);
     auto texture = std::make_shared<sf::Texture>();
     ASSERT_TRUE(texture->loadFromImage(source));
-    textures["ground"] = texture;
+    textures.push_back(texture);
     map.tilesets.push_back({1, "ground", int(size), int(size), "ground.png"});
 
     for (std::uint32_t combination = 0; combination < 8; ++combination)

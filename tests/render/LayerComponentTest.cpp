@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unordered_map>
 
 namespace
 {
@@ -26,8 +25,7 @@ protected:
         // 4 x 2 tiles, so both coordinates of a tile's cell matter.
         ASSERT_TRUE(ground->loadFromImage(patternImage(4 * tileSize, 2 * tileSize)));
         ASSERT_TRUE(walls->loadFromImage(patternImage(2 * tileSize, tileSize)));
-        textures["ground"] = ground;
-        textures["walls"] = walls;
+        textures = {ground, walls};
         map.tileWidth = tileSize;
         map.tileHeight = tileSize;
         map.tilesets = {{1, "ground", tileSize, tileSize, "ground.png"}, {9, "walls", tileSize, tileSize, "walls.png"}};
@@ -61,7 +59,8 @@ protected:
 
     std::shared_ptr<sf::Texture> ground = std::make_shared<sf::Texture>();
     std::shared_ptr<sf::Texture> walls = std::make_shared<sf::Texture>();
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
+    // In the order of the map's tilesets.
+    std::vector<std::shared_ptr<sf::Texture>> textures;
     TmxMap map;
     std::shared_ptr<GameObject> owner = std::make_shared<GameObject>("Background", 0x102);
 };
