@@ -295,3 +295,86 @@ INSTANTIATE_TEST_SUITE_P(
                       TiledMap{"ExternalTileset", "shipped-external-tileset.tmx", {"arena.tsx"}, {0, 0}, true},
                       TiledMap{"LayersInAGroup", "shipped-grouped.tmx", {}, {0, 0}, true}),
     [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
+
+namespace
+{
+
+// A map the game cannot draw as the editor does: refused by name.
+struct RefusedMap
+{
+    std::string name;
+    std::string mapFile;
+    // The text replaced in the map, and by what.
+    std::string from;
+    std::string to;
+    std::vector<std::string> companions;
+    std::string reason;
+};
+
+void PrintTo(const RefusedMap& map, std::ostream* out)
+{
+    *out << map.name;
+}
+
+class RefusedTiledMapTest : public ::testing::TestWithParam<RefusedMap>
+{
+};
+
+} // namespace
+
+TEST_P(RefusedTiledMapTest, StartEndsWithOneErrorLineNamingTheFeatureAndStatusOne)
+{
+    const RefusedMap& refused = GetParam();
+    GameTree tree;
+    std::string text = readTextFile(fixtureFolder + refused.mapFile);
+    const std::string::size_type at = text.find(refused.from);
+    ASSERT_NE(at, std::string::npos) << refused.from;
+    text.replace(at, refused.from.size(), refused.to);
+    tree.writeAsset("Maps/topdowntest01.tmx", text);
+    for (const std::string& file : refused.companions)
+        tree.replaceAsset("Maps/" + file, fixtureFolder + file);
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
+    const std::string log = tree.readLog();
+    EXPECT_EQ(countOccurrences(log, "[ERROR]"), 1) << log;
+    EXPECT_NE(log.find("[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: " +
+                       refused.reason + "\n"),
+              std::string::npos)
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, RefusedTiledMapTest,
+    ::testing::Values(
+        RefusedMap{"Isometric", "shipped-resaved.tmx", "orientation=\"orthogonal\"", "orientation=\"isometric\"", {},
+                   "the map's orientation \"isometric\" is not supported (only orthogonal maps are)"},
+        RefusedMap{"Staggered", "shipped-resaved.tmx", "orientation=\"orthogonal\"", "orientation=\"staggered\"", {},
+                   "the map's orientation \"staggered\" is not supported (only orthogonal maps are)"},
+        RefusedMap{"Hexagonal", "shipped-resaved.tmx", "orientation=\"orthogonal\"", "orientation=\"hexagonal\"", {},
+                   "the map's orientation \"hexagonal\" is not supported (only orthogonal maps are)"},
+        RefusedMap{"Infinite", "shipped-resaved.tmx", "infinite=\"0\"", "infinite=\"1\"", {},
+                   "infinite maps are not supported (the map needs a fixed size)"},
+        RefusedMap{"UnknownRenderOrder", "shipped-resaved.tmx", "renderorder=\"right-down\"",
+                   "renderorder=\"spiral\"", {}, "the map's render order \"spiral\" is not supported"},
+        RefusedMap{"UnknownEncoding", "shipped-resaved.tmx", "encoding=\"csv\"", "encoding=\"hex\"", {},
+                   "<layer> \"Background\" uses the encoding \"hex\", which is not supported (only csv and base64 "
+                   "are)"},
+        RefusedMap{"UnknownCompression", "shipped-base64-zlib.tmx", "compression=\"zlib\"", "compression=\"lzma\"",
+                   {},
+                   "<layer> \"Background\" uses the compression \"lzma\", which is not supported (only zlib, gzip "
+                   "and zstd are)"},
+        RefusedMap{"CorruptZlibData", "shipped-base64-zlib.tmx", "compression=\"zlib\">\n   eJ",
+                   "compression=\"zlib\">\n   AA", {}, "<layer> \"Background\" has corrupt zlib data"},
+        RefusedMap{"ZstdDataCutShort", "shipped-base64-zstd.tmx",
+                   "KLUv/WDgHj0BAGAANQAAADYANzgAOAAIADMEPn4b/Fgi8CNWZoIECHbuXYAWA6q7Ag==",
+                   "KLUv/WDgHj0BAGAANQAAADYANzgAOAAI", {},
+                   "<layer> \"Foreground\" has zstd data that ends too early"},
+        RefusedMap{"NotBase64", "shipped-base64.tmx", "encoding=\"base64\">\n   ", "encoding=\"base64\">\n   *",
+                   {}, "<layer> \"Background\" has base64 data that is not valid"},
+        RefusedMap{"MissingTilesetFile", "shipped-external-tileset.tmx", "source=\"arena.tsx\"",
+                   "source=\"arena.tsx\"", {}, "tileset file \"arena.tsx\" cannot be read"},
+        RefusedMap{"MissingTemplateFile", "template.tmx", "template=\"player.tx\"", "template=\"player.tx\"", {},
+                   "template file \"player.tx\" cannot be read"}),
+    [](const ::testing::TestParamInfo<RefusedMap>& info) { return info.param.name; });
