@@ -118,3 +118,21 @@ TEST_F(LayerComponentTest, AnAllEmptyLayerHoldsAndDrawsNothing)
             ASSERT_EQ(picture.getPixel(x, y), sf::Color::Black);
     }
 }
+
+TEST_F(LayerComponentTest, OverlappingTilesOfTwoTexturesKeepTheirOrder)
+{
+    // Tiles larger than the grid reach over their neighbours: ground, walls
+    // over it, ground again over the walls.
+    map.tilesets[0].tileWidth = 2 * tileSize;
+    map.tilesets[1].tileWidth = 2 * tileSize;
+    BuiltLayer built = build(3, 1, {1, 9, 2});
+    ASSERT_EQ(built.tiles.size(), 3u);
+    LayerComponent layer(0, owner, built.tiles);
+
+    ASSERT_EQ(layer.batches.size(), 3u);
+    EXPECT_EQ(layer.batches[0].texture, ground.get());
+    EXPECT_EQ(layer.batches[1].texture, walls.get());
+    EXPECT_EQ(layer.batches[2].texture, ground.get());
+    sf::Vector2u size(4 * tileSize, tileSize);
+    EXPECT_TRUE(samePixels(drawnSpriteBySprite(layer, size), drawnBatched(layer, size)));
+}
