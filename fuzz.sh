@@ -10,7 +10,7 @@ source scripts/setup.sh
 
 seconds=${OSTREL_FUZZ_SECONDS:-60}
 build=build-fuzz
-targets=(fuzz_tmx fuzz_settings_line fuzz_settings_file)
+targets=(fuzz_tmx fuzz_tsx fuzz_tx fuzz_settings_line fuzz_settings_file)
 
 step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}" clang libclang-rt-14-dev
 
@@ -26,10 +26,14 @@ step "Building (fuzzers)" cmake --build "$build" -j "$(build_jobs)" --target "${
 make_corpora() {
     local corpus=$build/corpus
     rm -rf "$corpus" "$build/artifacts"
-    mkdir -p "$corpus/fuzz_tmx" "$corpus/fuzz_settings_line" "$corpus/fuzz_settings_file" "$build/artifacts"
+    mkdir -p "$corpus/fuzz_tmx" "$corpus/fuzz_tsx" "$corpus/fuzz_tx" "$corpus/fuzz_settings_line" "$corpus/fuzz_settings_file" "$build/artifacts"
 
     cp fuzz/corpus/tmx/* tools/maps/topdowntest01.tmx "$corpus/fuzz_tmx/"
     cp tests/data/assets/*.tmx "$corpus/fuzz_tmx/" 2>/dev/null || true
+    # The levels as Tiled saves them, in every layer encoding.
+    cp tests/data/tiled/*.tmx "$corpus/fuzz_tmx/"
+    cp fuzz/corpus/tsx/* tests/data/tiled/*.tsx "$corpus/fuzz_tsx/"
+    cp fuzz/corpus/tx/* tests/data/tiled/*.tx "$corpus/fuzz_tx/"
     # The level cut short, once in the middle of a layer and once in the objects.
     head -c 4000 tools/maps/topdowntest01.tmx >"$corpus/fuzz_tmx/level-cut-in-layer.tmx"
     head -c 12000 tools/maps/topdowntest01.tmx >"$corpus/fuzz_tmx/level-cut-in-objects.tmx"
@@ -47,7 +51,7 @@ step "Making the seed corpora" make_corpora
 
 dictionary_of() {
     case $1 in
-        fuzz_tmx) echo fuzz/tmx.dict ;;
+        fuzz_tmx | fuzz_tsx | fuzz_tx) echo fuzz/tmx.dict ;;
         *) echo fuzz/settings.dict ;;
     esac
 }
