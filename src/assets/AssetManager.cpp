@@ -288,9 +288,13 @@ bool AssetManager::loadMap(const std::string& path)
                                      std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
         auto texture = std::make_shared<sf::Texture>();
-        if (!texture->loadFromFile(mapPath + tileset.imageSource))
+        // A tileset file may name its image by an absolute path.
+        std::string imagePath =
+            !tileset.imageSource.empty() && tileset.imageSource[0] == '/' ? tileset.imageSource
+                                                                         : mapPath + tileset.imageSource;
+        if (!texture->loadFromFile(imagePath))
         {
-            Debug::log<AssetManager>("Couldn't load texture at: " + mapPath + tileset.imageSource, LogLevel::Error);
+            Debug::log<AssetManager>("Couldn't load texture at: " + imagePath, LogLevel::Error);
             return false;
         }
         storeTexture(tileset.name, texture);

@@ -44,6 +44,10 @@ std::string joinPath(const std::string& folder, const std::string& path)
     return !path.empty() && path[0] == '/' ? path : folder + path;
 }
 
+// Reads the text of a tileset file into `tileset`, its image path put
+// relative to the map's folder through `imageFolder`.
+bool readTilesetText(char* text, TmxTileset& tileset, const std::string& imageFolder, std::string& problem);
+
 // Walks the document and keeps the first problem it meets.
 struct Reader
 {
@@ -137,7 +141,7 @@ struct Reader
         if (!readFile(file, "tileset", text))
             return false;
         std::string problem;
-        if (!parseTsxFrom(text.data(), tileset, folderOf(file), problem))
+        if (!readTilesetText(text.data(), tileset, folderOf(file), problem))
             return fail("tileset file \"" + file + "\": " + problem);
         return true;
     }
@@ -386,8 +390,6 @@ struct Reader
             return false;
         return readChildren(element, GroupState(), map);
     }
-
-    bool parseTsxFrom(char* text, TmxTileset& tileset, const std::string& imageFolder, std::string& problem);
 };
 
 // The XML library parses nested elements by recursion, so a file that nests
@@ -470,7 +472,7 @@ bool parseDocument(char* text, rapidxml::xml_document<char>& document, std::stri
     return true;
 }
 
-bool Reader::parseTsxFrom(char* text, TmxTileset& tileset, const std::string& imageFolder, std::string& problem)
+bool readTilesetText(char* text, TmxTileset& tileset, const std::string& imageFolder, std::string& problem)
 {
     rapidxml::xml_document<char> document;
     if (!parseDocument(text, document, problem))
@@ -523,8 +525,7 @@ std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
 
 bool parseTsx(char* text, TmxTileset& tileset, std::string& error)
 {
-    Reader reader;
-    return reader.parseTsxFrom(text, tileset, "", error);
+    return readTilesetText(text, tileset, "", error);
 }
 
 bool parseTx(char* text, TmxObject& object, std::string& error)
