@@ -1,6 +1,6 @@
 #include "assets/TmxMap.hpp"
 
-#include "input/TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Levels as the Tiled editor saves them: each map is drawn by the play screen
 // and by Tiled's own renderer (tmxrasterizer), and the two pictures must agree
 // everywhere but under the HUD and the player.
-#include "e2e/ScreenChecks.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/Command.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
