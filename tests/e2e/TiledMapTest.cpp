@@ -1,10 +1,11 @@
 // Levels as the Tiled editor saves them: each map is drawn by the play screen
 // and by Tiled's own renderer (tmxrasterizer), and the two pictures must agree
 // everywhere but under the HUD and the player.
-#include "support/ScreenChecks.hpp"
+#include "assets/AssetFiles.hpp"
 #include "support/Command.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/XvfbDisplay.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -27,6 +28,8 @@ namespace
 {
 
 const std::string fixtureFolder = std::string(OSTREL_TEST_DATA_DIR) + "/tiled/";
+// The level's path under assets/.
+const std::string levelPath = std::string(assetFiles::mapFolder) + assetFiles::mapFile;
 const std::string shippedMapFile = std::string(OSTREL_SOURCE_DIR) + "/tools/maps/topdowntest01.tmx";
 
 // One player at the bottom right, off the small maps, with room around its
@@ -52,6 +55,7 @@ const std::string singlePlayerGroup = " <objectgroup id=\"90\" name=\"Objects\">
 struct TiledMap
 {
     std::string name;
+    // Under tests/data/tiled, or "shipped" for the level itself.
     std::string mapFile;
     // Further files of tests/data/tiled the map names.
     std::vector<std::string> companions;
@@ -156,10 +160,12 @@ protected:
     void SetUp() override
     {
         tree = std::make_unique<GameTree>(withSetting(defaultSettingsText(), "players", "1"));
-        const sf::Image tiles = loadStagedAsset("Maps/arena_tiles.png");
-        writeImage("Maps/arena_tiles_recoloured.png", recoloured(tiles));
-        writeImage("Maps/arena_tiles_spaced.png", spaced(tiles));
-        writeImage("Maps/arena_tiles_tall.png", tall(tiles));
+        const sf::Image tiles = loadStagedAsset(assetFiles::arenaTiles);
+        // The names the fixtures give these images.
+        const std::string maps = assetFiles::mapFolder;
+        writeImage(maps + "arena_tiles_recoloured.png", recoloured(tiles));
+        writeImage(maps + "arena_tiles_spaced.png", spaced(tiles));
+        writeImage(maps + "arena_tiles_tall.png", tall(tiles));
     }
 
     void writeImage(const std::string& relativePath, const sf::Image& image)
@@ -173,11 +179,11 @@ protected:
     // The map as the level, with its companion files next to it.
     void installMap(const TiledMap& map)
     {
-        std::string text = readTextFile(fixtureFolder + map.mapFile);
+        std::string text = readTextFile(map.mapFile == "shipped" ? shippedMapFile : fixtureFolder + map.mapFile);
         ASSERT_FALSE(text.empty()) << map.mapFile;
-        tree->writeAsset("Maps/topdowntest01.tmx", map.replaceObjects ? withSinglePlayer(text) : text);
+        tree->writeAsset(levelPath, map.replaceObjects ? withSinglePlayer(text) : text);
         for (const std::string& file : map.companions)
-            tree->replaceAsset("Maps/" + file, fixtureFolder + file);
+            tree->replaceAsset(assetFiles::mapFolder + file, fixtureFolder + file);
     }
 
     // Tiled's picture of the map file on the black screen, the map's (0, 0)
@@ -201,7 +207,7 @@ protected:
         game = std::make_unique<GameProcess>(*tree, display);
         game->findWindow();
         game->moveMouse(5, 1075);
-        const sf::Image menu = loadStagedAsset("Screens/Mainscreen.png");
+        const sf::Image menu = loadStagedAsset(assetFiles::mainMenuScreen.file);
         const sf::IntRect menuSample(0, 250, 800, 300);
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) == 0; }, 10s))
             << game->readLog();
@@ -225,7 +231,7 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
 {
     const TiledMap& map = GetParam();
     installMap(map);
-    const std::string installed = tree->path() + "/assets/Maps/topdowntest01.tmx";
+    const std::string installed = tree->path() + "/assets/" + levelPath;
     const sf::Image expected = rasterized(installed, map.rasterOrigin);
     keepScreenshot(expected, "tiled");
 
@@ -241,7 +247,7 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
     // A re-saved shipped map also draws exactly as the shipped map itself.
     if (map.replaceObjects)
     {
-        tree->writeAsset("Maps/shipped.tmx", withSinglePlayer(readTextFile(shippedMapFile)));
+        tree->writeAsset(std::string(assetFiles::mapFolder) + "shipped.tmx", withSinglePlayer(readTextFile(shippedMapFile)));
         const sf::Image shipped = rasterized(tree->path() + "/assets/Maps/shipped.tmx", {0, 0});
         EXPECT_EQ(countDifferencesOutside(screen, shipped, {hudArea, playerArea}, blendingRounding), 0);
     }
@@ -286,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The shipped map as Tiled 1.8 saves it with each of its choices.
 INSTANTIATE_TEST_SUITE_P(
     ShippedMap, TiledMapTest,
-    ::testing::Values(TiledMap{"Shipped", "../../../tools/maps/topdowntest01.tmx", {}, {0, 0}, true},
+    ::testing::Values(TiledMap{"Shipped", "shipped", {}, {0, 0}, true},
                       TiledMap{"ResavedByTiled", "shipped-resaved.tmx", {}, {0, 0}, true},
                       TiledMap{"Base64", "shipped-base64.tmx", {}, {0, 0}, true},
                       TiledMap{"Base64Zlib", "shipped-base64-zlib.tmx", {}, {0, 0}, true},
@@ -330,16 +336,16 @@ TEST_P(RefusedTiledMapTest, StartEndsWithOneErrorLineNamingTheFeatureAndStatusOn
     const std::string::size_type at = text.find(refused.from);
     ASSERT_NE(at, std::string::npos) << refused.from;
     text.replace(at, refused.from.size(), refused.to);
-    tree.writeAsset("Maps/topdowntest01.tmx", text);
+    tree.writeAsset(levelPath, text);
     for (const std::string& file : refused.companions)
-        tree.replaceAsset("Maps/" + file, fixtureFolder + file);
+        tree.replaceAsset(assetFiles::mapFolder + file, fixtureFolder + file);
 
     XvfbDisplay display;
     GameProcess game(tree, display);
     EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
     const std::string log = tree.readLog();
     EXPECT_EQ(countOccurrences(log, "[ERROR]"), 1) << log;
-    EXPECT_NE(log.find("[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: " +
+    EXPECT_NE(log.find("[ERROR][AssetManager]Couldn't load map at: ../assets/" + levelPath + ": " +
                        refused.reason + "\n"),
               std::string::npos)
         << log;
