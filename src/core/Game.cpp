@@ -22,6 +22,7 @@
 namespace
 {
 const std::string guiFontPath = std::string("../assets/") + assetFiles::font;
+const std::string windowIconPath = "../assets/" + assetFiles::iconFile(assetFiles::windowIconSize);
 } // namespace
 
 bool Game::init()
@@ -81,8 +82,20 @@ void Game::createWindow()
     sf::Uint32 style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
     window.create(sf::VideoMode(settingsManager->getWidth(), settingsManager->getHeight(), 32), "Ostrel", style,
                   sf::ContextSettings());
+    setWindowIcon();
     // Re-creating a window drops its frame-rate limit, so it is set every time.
     window.setFramerateLimit(settingsManager->getFps());
+}
+
+void Game::setWindowIcon()
+{
+    // Without its icon the game still plays; the desktop shows its default.
+    if (windowIcon.getSize().x == 0 && !windowIcon.loadFromFile(windowIconPath))
+    {
+        Debug::log<Game>("Couldn't load window icon at: " + windowIconPath, LogLevel::Warning);
+        return;
+    }
+    window.setIcon(windowIcon.getSize().x, windowIcon.getSize().y, windowIcon.getPixelsPtr());
 }
 
 bool Game::run()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
@@ -37,6 +38,8 @@ public:
     // Creates (or re-creates) the window from the settings, frame-rate limit
     // included.
     void createWindow();
+    // Gives the window the game's icon, loaded the first time.
+    void setWindowIcon();
 
     sf::RenderWindow window;
     sf::Clock clock;
@@ -51,4 +54,5 @@ public:
     SettingsManager* settingsManager = nullptr;
     UpdateManager* updateManager = nullptr;
     GuiContext* gui = nullptr;
+    sf::Image windowIcon;
 };
