@@ -125,7 +125,12 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
             continue;
 
         int tilesetIndex = findTileset(map, id);
-        if (tilesetIndex < 0 || static_cast<std::size_t>(tilesetIndex) >= tilesetTextures.size() ||
+        if (tilesetIndex < 0)
+        {
+            ++built.unmatchedCells;
+            continue;
+        }
+        if (static_cast<std::size_t>(tilesetIndex) >= tilesetTextures.size() ||
             !tilesetTextures[static_cast<std::size_t>(tilesetIndex)])
             continue;
         const TmxTileset& tileset = map.tilesets[static_cast<std::size_t>(tilesetIndex)];
@@ -137,7 +142,10 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
         long long rows = tilesAlong(texture.getSize().y, tileset.margin, tileHeight, tileset.spacing);
         long long local = id - tileset.firstGid;
         if (columns == 0 || local / columns >= rows)
+        {
+            ++built.unmatchedCells;
             continue;
+        }
         int spacing = tileset.spacing > 0 ? tileset.spacing : 0;
         long long left = tileset.margin + (local % columns) * (tileWidth + spacing);
         long long top = tileset.margin + (local / columns) * (tileHeight + spacing);

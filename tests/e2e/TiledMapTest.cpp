@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedMap{"NotBase64", "shipped-base64.tmx", "encoding=\"base64\">\n   ", "encoding=\"base64\">\n   *",
                    {}, "<layer> \"Background\" has base64 data that is not valid"},
         RefusedMap{"MissingTilesetFile", "shipped-external-tileset.tmx", "source=\"arena.tsx\"",
-                   "source=\"arena.tsx\"", {}, "tileset file \"arena.tsx\" cannot be read"},
+                   "source=\"arena.tsx\"", {}, "tileset file \"arena.tsx\" cannot be read: No such file or directory"},
         RefusedMap{"MissingTemplateFile", "template.tmx", "template=\"player.tx\"", "template=\"player.tx\"", {},
-                   "template file \"player.tx\" cannot be read"}),
+                   "template file \"player.tx\" cannot be read: No such file or directory"}),
     [](const ::testing::TestParamInfo<RefusedMap>& info) { return info.param.name; });
