@@ -89,6 +89,8 @@ bool Game::init()
     gameObjectManager = GameObjectManager::getInstance();
 
     inputManager = InputManager::getInstance();
+    // Asked at every poll: the window is re-created when fullscreen is toggled.
+    inputManager->setFocusCheck([this] { return window.hasFocus(); });
     if (!inputManager->init())
         return false;
 

@@ -207,10 +207,16 @@ bool Gui::handleEvent(const sf::Event& event)
 bool Gui::mouseMoved(sf::Vector2f point)
 {
     std::shared_ptr<Widget> widget = root->findWidgetAt(point);
-    updateHovered(widget);
+    // While the left button is held after a press on a widget, no other
+    // widget lights up; one that grabbed the mouse stays lit wherever it goes.
+    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    if (pressed && pressed->leftMouseDown)
+        updateHovered(pressed->grabsMouse() || widget == pressed ? pressed : nullptr);
+    else
+        updateHovered(widget);
 
     // A widget that grabbed the mouse follows it wherever it goes.
-    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    pressed = stillInTree(pressedWidget);
     if (pressed && pressed->grabsMouse())
     {
         pressed->mouseMoved(point);
@@ -254,6 +260,11 @@ bool Gui::mouseReleased(bool left, sf::Vector2f point)
 
     if (clicked)
         widget->leftMouseClicked(point);
+
+    // The press kept the hover on the pressed widget; the widget under the
+    // mouse in the tree as it is now takes it back.
+    std::shared_ptr<Widget> under = root->findWidgetAt(point);
+    updateHovered(under);
     return widget != nullptr;
 }
 

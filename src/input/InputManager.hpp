@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -45,6 +46,10 @@ public:
 
     // Where the key, button and axis states come from; SFML's unless replaced.
     void setDevice(std::shared_ptr<InputDevice> device);
+    // Whether the game's window has the focus; while it has not, every key
+    // and button reads as up and every stick as centred, Escape included.
+    // Without a check the devices always count.
+    void setFocusCheck(std::function<bool()> check);
 
     static constexpr unsigned controllerCount = 4;
     // SFML axes run from -100 to 100; smaller readings than this are noise.
@@ -78,4 +83,7 @@ private:
     bool ownsController(int player, unsigned id) const;
 
     std::shared_ptr<InputDevice> device;
+    std::function<bool()> focusCheck;
+    // The focus as read at the start of the current poll.
+    bool focused = true;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <memory>
+#include <string>
+
+namespace gui
+{
+class Label;
+}
+
+// The key cap picture's face, relative to the cap's top-left corner: the
+// light part a caption must lie on.
+extern const sf::FloatRect keyCapFace;
+
+// Smaller captions cannot be read once the design is scaled down to 1280 x 720.
+constexpr unsigned smallestCaptionSize = 11;
+// Letters and other one-character captions.
+constexpr unsigned largestCaptionSize = 20;
+
+// What a key cap shows for a key name: the name itself when it is short, else
+// a short form players know ("Num 8" for Numpad8, "PgDn" for PageDown, ";" for
+// Semicolon). Names outside the key table are shown as they are.
+std::string keyCaptionText(const std::string& keyName);
+
+// The caption of a key on a cap at capPosition: black, bold, as large as fits
+// the face (down to smallestCaptionSize), its ink centred on the face.
+std::shared_ptr<gui::Label> createKeyCaption(const std::string& keyName, sf::Vector2f capPosition);
