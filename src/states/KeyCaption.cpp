@@ -1,13 +1,15 @@
 #include "states/KeyCaption.hpp"
 
+#include "gui/Group.hpp"
 #include "gui/Label.hpp"
 #include "gui/Widget.hpp"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include <sstream>
 #include <unordered_map>
+#include <vector>
 
 // The face of the generated Key_empty picture: 37 x 32 around (24, 19.5),
 // less the outline drawn round it.
@@ -16,19 +18,23 @@ const sf::FloatRect keyCapFace(6, 4, 36, 31);
 namespace
 {
 
-// Room left between the ink and the face's rim.
-constexpr float faceMargin = 1;
+// Room left between the ink and the area's edge.
+constexpr float areaMargin = 1;
 
 const std::unordered_map<std::string, std::string> shortCaptions = {
-    {"Num0", "0"},         {"Num1", "1"},         {"Num2", "2"},        {"Num3", "3"},         {"Num4", "4"},
-    {"Num5", "5"},         {"Num6", "6"},         {"Num7", "7"},        {"Num8", "8"},         {"Num9", "9"},
-    {"Escape", "Esc"},     {"LControl", "LCtrl"}, {"RControl", "RCtrl"}, {"LSystem", "LSys"},  {"RSystem", "RSys"},
-    {"LBracket", "["},     {"RBracket", "]"},     {"Semicolon", ";"},   {"Comma", ","},        {"Period", "."},
-    {"Quote", "'"},        {"Slash", "/"},        {"Backslash", "\\"},  {"Tilde", "~"},        {"Equal", "="},
-    {"Hyphen", "-"},       {"Backspace", "Bksp"}, {"PageUp", "PgUp"},   {"PageDown", "PgDn"},  {"Insert", "Ins"},
-    {"Delete", "Del"},     {"Add", "Num +"},      {"Subtract", "Num -"}, {"Multiply", "Num *"}, {"Divide", "Num /"},
-    {"Numpad0", "Num 0"},  {"Numpad1", "Num 1"},  {"Numpad2", "Num 2"}, {"Numpad3", "Num 3"},  {"Numpad4", "Num 4"},
-    {"Numpad5", "Num 5"},  {"Numpad6", "Num 6"},  {"Numpad7", "Num 7"}, {"Numpad8", "Num 8"},  {"Numpad9", "Num 9"},
+    {"Num0", "0"},           {"Num1", "1"},           {"Num2", "2"},           {"Num3", "3"},
+    {"Num4", "4"},           {"Num5", "5"},           {"Num6", "6"},           {"Num7", "7"},
+    {"Num8", "8"},           {"Num9", "9"},           {"Escape", "Esc"},       {"LControl", "L\nCtrl"},
+    {"LShift", "L\nShift"},  {"LAlt", "L\nAlt"},      {"LSystem", "L\nSys"},   {"RControl", "R\nCtrl"},
+    {"RShift", "R\nShift"},  {"RAlt", "R\nAlt"},      {"RSystem", "R\nSys"},   {"LBracket", "["},
+    {"RBracket", "]"},       {"Semicolon", ";"},      {"Comma", ","},          {"Period", "."},
+    {"Quote", "'"},          {"Slash", "/"},          {"Backslash", "\\"},     {"Tilde", "~"},
+    {"Equal", "="},          {"Hyphen", "-"},         {"Backspace", "Bksp"},   {"PageUp", "Pg\nUp"},
+    {"PageDown", "Pg\nDn"},  {"Insert", "Ins"},       {"Delete", "Del"},       {"Add", "Num\n+"},
+    {"Subtract", "Num\n-"},  {"Multiply", "Num\n*"},  {"Divide", "Num\n/"},    {"Numpad0", "Num\n0"},
+    {"Numpad1", "Num\n1"},   {"Numpad2", "Num\n2"},   {"Numpad3", "Num\n3"},   {"Numpad4", "Num\n4"},
+    {"Numpad5", "Num\n5"},   {"Numpad6", "Num\n6"},   {"Numpad7", "Num\n7"},   {"Numpad8", "Num\n8"},
+    {"Numpad9", "Num\n9"},
 };
 
 sf::FloatRect inkBounds(const sf::Font& font, const std::string& text, unsigned size)
@@ -36,6 +42,31 @@ sf::FloatRect inkBounds(const sf::Font& font, const std::string& text, unsigned 
     sf::Text shown(sf::String::fromUtf8(text.begin(), text.end()), font, size);
     shown.setStyle(sf::Text::Bold);
     return shown.getLocalBounds();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line, '\n');)
+        lines.push_back(line);
+    if (lines.empty())
+        lines.emplace_back();
+    return lines;
+}
+
+// Whether every line and the lines' ink together fit the area at the size.
+bool fits(const sf::Font& font, const std::string& text, const std::vector<std::string>& lines, unsigned size,
+          const sf::FloatRect& area)
+{
+    if (inkBounds(font, text, size).height > area.height - 2 * areaMargin)
+        return false;
+    for (const std::string& line : lines)
+    {
+        if (inkBounds(font, line, size).width > area.width - 2 * areaMargin)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -46,29 +77,44 @@ std::string keyCaptionText(const std::string& keyName)
     return found == shortCaptions.end() ? keyName : found->second;
 }
 
-std::shared_ptr<gui::Label> createKeyCaption(const std::string& keyName, sf::Vector2f capPosition)
+std::shared_ptr<gui::Group> createKeyCaption(const std::string& keyName, sf::Vector2f capPosition)
 {
-    const std::string text = keyCaptionText(keyName);
-    auto caption = gui::Label::create(text);
-    caption->getRenderer()->setTextStyle(sf::Text::Bold);
-    caption->getRenderer()->setTextColor(sf::Color::Black);
-    caption->setPosition(capPosition.x + keyCapFace.left, capPosition.y + keyCapFace.top);
-    caption->setSize(keyCapFace.width, keyCapFace.height);
+    const sf::FloatRect face(capPosition.x + keyCapFace.left, capPosition.y + keyCapFace.top, keyCapFace.width,
+                             keyCapFace.height);
+    return createFittedCaption(keyCaptionText(keyName), face, largestCaptionSize, sf::Color::Black);
+}
+
+std::shared_ptr<gui::Group> createFittedCaption(const std::string& text, const sf::FloatRect& area,
+                                                unsigned largestSize, sf::Color color)
+{
+    auto caption = gui::Group::create();
+    caption->setPosition(area.left, area.top);
+    caption->setSize(area.width, area.height);
 
     std::shared_ptr<sf::Font> font = gui::Widget::getGlobalFont();
     if (!font)
         return caption;
-    unsigned size = largestCaptionSize;
-    sf::FloatRect ink = inkBounds(*font, text, size);
-    while (size > smallestCaptionSize &&
-           (ink.width > keyCapFace.width - 2 * faceMargin || ink.height > keyCapFace.height - 2 * faceMargin))
-        ink = inkBounds(*font, text, --size);
-    caption->setTextSize(size);
-    // The label places the pen; the paddings move it so that the ink itself,
-    // not the line box, sits in the middle of the face.
-    caption->getRenderer()->setPadding((keyCapFace.width - ink.width) / 2 - ink.left,
-                                       (keyCapFace.height - ink.height) / 2 - ink.top, 0, 0);
-    caption->setHorizontalAlignment(gui::Label::HorizontalAlignment::Left);
-    caption->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
+    const std::vector<std::string> lines = linesOf(text);
+    unsigned size = largestSize;
+    while (size > smallestCaptionSize && !fits(*font, text, lines, size, area))
+        --size;
+
+    // The labels place the pen; the paddings move it so that the ink itself,
+    // not the line box, sits in the middle of the area.
+    const sf::FloatRect allInk = inkBounds(*font, text, size);
+    const float top = (area.height - allInk.height) / 2 - allInk.top;
+    const float lineSpacing = font->getLineSpacing(size);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const sf::FloatRect ink = inkBounds(*font, lines[i], size);
+        auto label = gui::Label::create(lines[i]);
+        label->getRenderer()->setTextStyle(sf::Text::Bold);
+        label->getRenderer()->setTextColor(color);
+        label->setTextSize(size);
+        label->setSize(area.width, area.height);
+        label->getRenderer()->setPadding((area.width - ink.width) / 2 - ink.left,
+                                         top + static_cast<float>(i) * lineSpacing, 0, 0);
+        caption->add(label, "");
+    }
     return caption;
 }

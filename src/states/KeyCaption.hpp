@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -8,7 +9,7 @@
 
 namespace gui
 {
-class Label;
+class Group;
 }
 
 // The key cap picture's face, relative to the cap's top-left corner: the
@@ -21,10 +22,17 @@ constexpr unsigned smallestCaptionSize = 11;
 constexpr unsigned largestCaptionSize = 20;
 
 // What a key cap shows for a key name: the name itself when it is short, else
-// a short form players know ("Num 8" for Numpad8, "PgDn" for PageDown, ";" for
-// Semicolon). Names outside the key table are shown as they are.
+// a short form players know, on two lines where that reads better ("Num"
+// over "8" for Numpad8, "PgDn" for PageDown, ";" for Semicolon). Names
+// outside the key table are shown as they are.
 std::string keyCaptionText(const std::string& keyName);
 
 // The caption of a key on a cap at capPosition: black, bold, as large as fits
 // the face (down to smallestCaptionSize), its ink centred on the face.
-std::shared_ptr<gui::Label> createKeyCaption(const std::string& keyName, sf::Vector2f capPosition);
+std::shared_ptr<gui::Group> createKeyCaption(const std::string& keyName, sf::Vector2f capPosition);
+
+// Bold text in the colour, one label per line, as large as fits the area
+// (from largestSize down to smallestCaptionSize); every line is centred
+// across the area and the ink of all lines together is centred on it.
+std::shared_ptr<gui::Group> createFittedCaption(const std::string& text, const sf::FloatRect& area,
+                                                unsigned largestSize, sf::Color color);

@@ -17,6 +17,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/KeyCaption.hpp"
 #include "states/ScreenButton.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -38,6 +39,18 @@ const sf::Vector2f controllerLabelSize(170, 48);
 
 // Checkboxes and sliders sit a little above the bottom of their row.
 const float rowControlY = optionRowSize.y - 1.25f * checkboxSize.y;
+// Keeps the panels' contents off the frame lines the options picture draws
+// round each panel.
+const float panelInset = 10;
+
+// Feedback without pictures of its own: what the mouse is over is lit, what
+// is held down is darker.
+const sf::Color hoverLight(70, 55, 25);
+const sf::Color pressedColor(175, 175, 175);
+// Light on the options picture's dark panels.
+const sf::Color lightCaption(235, 238, 245);
+// The face of the generated gamepad button, inside its 48 x 46 picture.
+const sf::FloatRect gamepadButtonFace(12, 9, 24, 23);
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
 
@@ -48,28 +61,23 @@ std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const
     return picture;
 }
 
-// Black bold caption on a key cap or gamepad picture.
-std::shared_ptr<gui::Label> createCaption(const std::string& text, const sf::Vector2f& position,
-                                          const sf::Vector2f& size, unsigned textSize)
+// A checkbox whose label plate, at labelPosition in the same parent, belongs
+// to it: the plate lights up with the box and a click on it ticks the box.
+std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look,
+                                              const sf::Vector2f& position, const std::string& labelKey,
+                                              const std::string& labelHoverKey, const sf::Vector2f& labelPosition)
 {
-    auto label = gui::Label::create(text);
-    label->setPosition(position.x, position.y);
-    label->setSize(size);
-    label->setTextSize(textSize);
-    label->getRenderer()->setTextStyle(sf::Text::Bold);
-    label->getRenderer()->setTextColor(sf::Color::Black);
-    label->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
-    return label;
-}
-
-std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look)
-{
+    auto* assets = AssetManager::getInstance();
     auto checkBox = gui::CheckBox::create("");
     // Set before anything is connected, so building the screen triggers nothing.
     checkBox->setChecked(checked);
     checkBox->setSize(checkboxSize);
+    checkBox->setPosition(position.x, position.y);
     checkBox->setRenderer(look);
+    const gui::Texture& label = *assets->getGuiTexture(labelKey);
+    const sf::Vector2u labelSize = label.getImageSize();
+    checkBox->setCaptionPicture(label, *assets->getGuiTexture(labelHoverKey),
+                                sf::FloatRect(labelPosition - position, sf::Vector2f(labelSize)));
     return checkBox;
 }
 
@@ -92,6 +100,8 @@ std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook()
     look->setBorderColorCheckedHover(transparent);
     look->setBorderColorDisabled(transparent);
     look->setBorderColorHover(transparent);
+    look->setTextureLightHover(hoverLight);
+    look->setTextureColorDown(pressedColor);
     return look;
 }
 
@@ -142,17 +152,14 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 {
     auto* settings = SettingsManager::getInstance();
     auto row = createGroup({200, 300}, optionRowSize);
-    auto label = createPicture("fullscreenLabel", {0, 0});
-
-    auto checkBox = createCheckBox(settings->getFullscreen(), look);
-    checkBox->setPosition(optionRowSize.x - checkboxSize.x, rowControlY);
+    auto checkBox = createCheckBox(settings->getFullscreen(), look, {optionRowSize.x - checkboxSize.x, rowControlY},
+                                   "fullscreenLabel", "fullscreenHoverLabel", {0, 0});
     // The game outlives every screen it shows.
     checkBox->onChange.connect([settings, &game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
         game.createWindow();
     });
 
-    row->add(label, "");
     row->add(checkBox, "");
     return row;
 }
@@ -197,6 +204,21 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
     renderer->setTextureThumb(*assets->getGuiTexture("sliderThumb"));
     renderer->setBorderColor(sf::Color::Transparent);
     renderer->setBorderColorHover(sf::Color::Transparent);
+    renderer->setThumbLightHover(hoverLight);
+    renderer->setThumbColorDown(pressedColor);
+
+    // The row's plate lights up with its slider.
+    std::weak_ptr<gui::Picture> plate = label;
+    const gui::Texture plateTexture = label->getTexture();
+    const gui::Texture plateHoverTexture = *assets->getGuiTexture("volumeHoverLabel");
+    slider->onMouseEnter.connect([plate, plateHoverTexture] {
+        if (auto picture = plate.lock())
+            picture->setTexture(plateHoverTexture);
+    });
+    slider->onMouseLeave.connect([plate, plateTexture] {
+        if (auto picture = plate.lock())
+            picture->setTexture(plateTexture);
+    });
 
     row->add(label, "");
     row->add(slider, "");
@@ -212,14 +234,12 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     const std::string playerName = "player" + std::to_string(playerNumber);
     const bool usesController = settings->usesController(flagIndex);
 
-    const sf::Vector2f panelPosition((flagIndex % 2) * playerPanelSize.x, (flagIndex / 2) * playerPanelSize.y);
+    const sf::Vector2f panelPosition((flagIndex % 2) * playerPanelSize.x + panelInset,
+                                     (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(usesController, look);
-    checkBox->setPosition(5, 13);
-
-    auto controllerLabel = createPicture("controllerLabel", {checkboxSize.x + 10, 5});
-    controllerLabel->setSize(controllerLabelSize);
+    auto checkBox = createCheckBox(usesController, look, {5, 13}, "controllerLabel", "controllerHoverLabel",
+                                   {checkboxSize.x + 10, 5});
 
     auto keyboardGroup = gui::Group::create();
     keyboardGroup->setSize("100%", "100%");
@@ -240,26 +260,32 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
         auto slot = createPicture("emptyKey", slotPositions[i]);
         slot->setSize(keySlotSize);
         const std::string& keyName = keyCodeToName.at(settings->getKeyBinding(playerName, actions[i]));
-        // Letters fill the cap; longer names are smaller and a little lower.
-        auto caption = createCaption(keyName, slotPositions[i], keySlotSize, keyName.size() == 1 ? 20 : 10);
-        if (keyName.size() != 1)
-            caption->getRenderer()->setPadding(0, 5, 0, 0);
+        auto caption = createKeyCaption(keyName, slotPositions[i]);
         keyboardGroup->add(slot, "");
         keyboardGroup->add(caption, "");
     }
 
-    // The gamepad controls the players use: the left stick and the X button.
-    const sf::Vector2f stickPosition(20, rowY);
-    const sf::Vector2f stickLabelSize(96, 92);
+    // The gamepad controls the players use: the left stick, where the keys'
+    // cross is, and the X button.
+    const sf::Vector2f stickPosition(keySlotSize.x + 15, rowY);
+    const sf::Vector2f stickLabelSize(120, 30);
     auto stick = createPicture("emptyStick", stickPosition);
     stick->setSize(keySlotSize);
-    auto stickLabel = createCaption("Left Stick",
-                                    stickPosition + sf::Vector2f(stickLabelSize.x * 0.25f, keySlotSize.y),
-                                    stickLabelSize, 20);
+    auto stickLabel = createFittedCaption(
+        "Left Stick",
+        sf::FloatRect(stickPosition.x + (keySlotSize.x - stickLabelSize.x) / 2, stickPosition.y + keySlotSize.y + 4,
+                      stickLabelSize.x, stickLabelSize.y),
+        18, lightCaption);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
     auto leftButton = createPicture("emptyButton", leftButtonPosition);
     leftButton->setSize(keySlotSize);
-    auto leftButtonLabel = createCaption("X", leftButtonPosition, keySlotSize, 20);
+    // Dark on the button's light face.
+    auto leftButtonLabel = createFittedCaption(
+        "X",
+        sf::FloatRect(leftButtonPosition.x + gamepadButtonFace.left, leftButtonPosition.y + gamepadButtonFace.top,
+                      gamepadButtonFace.width, gamepadButtonFace.height),
+        20,
+        sf::Color::Black);
     auto topButton = createPicture("emptyButton", {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
     auto rightButton = createPicture("emptyButton", {6 * keySlotSize.x + 15, rowY});
@@ -285,7 +311,6 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     });
 
     panel->add(checkBox, "");
-    panel->add(controllerLabel, "");
     panel->add(keyboardGroup, "");
     panel->add(controllerGroup, "");
     return panel;

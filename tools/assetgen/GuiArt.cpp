@@ -242,8 +242,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         const char* words;
         int width;
     };
-    // Fullscreen and Volume stay clear of their checkbox (x 468) and slider (x 215).
-    const Label labels[] = {{"Fullscreen", 300}, {"Volume", 200}, {"Controller", 170}};
+    // The two option rows' plates match, and stay clear of the volume slider (x 215).
+    const Label labels[] = {{"Fullscreen", 200}, {"Volume", 200}, {"Controller", 170}};
     for (const Label& label : labels)
     {
         std::string base = assetDirectory + "/Labels/" + label.words;
