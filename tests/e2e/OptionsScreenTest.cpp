@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -32,14 +33,28 @@ const sf::Vector2i volumeAt73(561, 424);
 const sf::IntRect volumeValue(560, 400, 140, 48);
 const sf::IntRect volumeSlider(400, 400, 230, 48);
 
-// The players area starts at (800, 200); player 2's panel is 500 to the right.
-const sf::Vector2i playerTwoBox(1321, 229);
-const sf::IntRect playerTwoBoxArea(1305, 213, 32, 32);
-const sf::IntRect playerOneUpSlot(863, 258, 48, 46);
-const sf::IntRect playerOneDashSlot(1060, 309, 48, 46);
-const sf::IntRect playerTwoUpSlot(1363, 258, 48, 46);
-const sf::IntRect playerTwoStick(1320, 309, 48, 46);
-const sf::IntRect playerTwoTopButton(1555, 263, 48, 46);
+// The players area starts at (800, 200); each panel's contents keep 10
+// pixels off its frame, and player 2's panel is 500 to the right.
+const sf::Vector2i playerTwoBox(1331, 229);
+const sf::IntRect playerTwoBoxArea(1315, 213, 32, 32);
+const sf::IntRect playerOneUpSlot(873, 258, 48, 46);
+const sf::IntRect playerOneDashSlot(1070, 309, 48, 46);
+const sf::IntRect playerTwoUpSlot(1373, 258, 48, 46);
+const sf::IntRect playerTwoStick(1373, 309, 48, 46);
+const sf::IntRect playerTwoTopButton(1565, 263, 48, 46);
+// The light face of a key cap, inside its 48 x 46 picture.
+const sf::IntRect keyFace(6, 4, 36, 31);
+
+sf::IntRect faceOf(const sf::IntRect& slot)
+{
+    return sf::IntRect(slot.left + keyFace.left, slot.top + keyFace.top, keyFace.width, keyFace.height);
+}
+
+bool liesInside(const sf::IntRect& inner, const sf::IntRect& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width && inner.top + inner.height <= outer.top + outer.height;
+}
 
 sf::Image optionsPicture()
 {
@@ -119,16 +134,19 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
     enterOptions();
     sf::Image before = takeScreenshot(*game, "options");
 
-    // A letter fills its key cap at text size 20; a longer name is set at
-    // size 10, a little lower.
+    // A letter fills its key cap at text size 20; LShift shows as "L" over
+    // "Shift", smaller. Both lie on the cap's face, centred on it.
     sf::IntRect letter = differenceBounds(before, optionsWith("Other/Key_empty.png", playerOneUpSlot), playerOneUpSlot);
     sf::IntRect name = differenceBounds(before, optionsWith("Other/Key_empty.png", playerOneDashSlot), playerOneDashSlot);
     EXPECT_GE(letter.height, 12);
     EXPECT_LE(letter.height, 17);
-    EXPECT_GE(name.height, 5);
-    EXPECT_LE(name.height, 9);
-    EXPECT_GT(name.width, letter.width);
-    EXPECT_GE(name.top - playerOneDashSlot.top, 5);
+    EXPECT_GE(name.height, 2 * 8);
+    for (const auto& [ink, slot] : {std::pair(letter, playerOneUpSlot), std::pair(name, playerOneDashSlot)})
+    {
+        EXPECT_TRUE(liesInside(ink, faceOf(slot)));
+        EXPECT_NEAR(centreOf(ink).x, centreOf(faceOf(slot)).x, 1.5);
+        EXPECT_NEAR(centreOf(ink).y, centreOf(faceOf(slot)).y, 1.5);
+    }
 
     // Player 2's keys before: a key cap with a name on it, and no gamepad.
     EXPECT_GT(countDifferences(before, optionsPicture(), playerTwoUpSlot), 0);

@@ -4,6 +4,7 @@ find_package(X11 REQUIRED)
 
 add_library(ostrel_e2e_support STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/support/Command.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/ForeignWindow.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameProcess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameTree.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessDisplay.cpp
