@@ -60,3 +60,13 @@ ostrel_add_e2e_test(ostrel_screens_e2e_tests
 )
 target_compile_definitions(ostrel_screens_e2e_tests PRIVATE
     OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+
+# Every screen in windows of other sizes and shapes, fullscreen on a larger
+# display, the window size the settings ask for, and input with and without
+# the focus.
+ostrel_add_e2e_test(ostrel_window_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowScreensTest.cpp
+)
+target_compile_definitions(ostrel_window_e2e_tests PRIVATE
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
