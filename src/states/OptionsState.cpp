@@ -45,7 +45,7 @@ const float panelInset = 10;
 
 // Feedback without pictures of its own: what the mouse is over is lit, what
 // is held down is darker.
-const sf::Color hoverLight(70, 55, 25);
+const sf::Color hoverLight(110, 90, 40);
 const sf::Color pressedColor(175, 175, 175);
 // Light on the options picture's dark panels.
 const sf::Color lightCaption(235, 238, 245);
