@@ -37,10 +37,13 @@ const std::unordered_map<std::string, std::string> shortCaptions = {
     {"Numpad9", "Num\n9"},
 };
 
-sf::FloatRect inkBounds(const sf::Font& font, const std::string& text, unsigned size)
+// Below this size the added weight of bold text closes up its letters.
+constexpr unsigned smallestBoldSize = 14;
+
+sf::FloatRect inkBounds(const sf::Font& font, const std::string& text, unsigned size, sf::Uint32 style)
 {
     sf::Text shown(sf::String::fromUtf8(text.begin(), text.end()), font, size);
-    shown.setStyle(sf::Text::Bold);
+    shown.setStyle(style);
     return shown.getLocalBounds();
 }
 
@@ -57,13 +60,13 @@ std::vector<std::string> linesOf(const std::string& text)
 
 // Whether every line and the lines' ink together fit the area at the size.
 bool fits(const sf::Font& font, const std::string& text, const std::vector<std::string>& lines, unsigned size,
-          const sf::FloatRect& area)
+          sf::Uint32 style, const sf::FloatRect& area)
 {
-    if (inkBounds(font, text, size).height > area.height - 2 * areaMargin)
+    if (inkBounds(font, text, size, style).height > area.height - 2 * areaMargin)
         return false;
     for (const std::string& line : lines)
     {
-        if (inkBounds(font, line, size).width > area.width - 2 * areaMargin)
+        if (inkBounds(font, line, size, style).width > area.width - 2 * areaMargin)
             return false;
     }
     return true;
@@ -95,20 +98,29 @@ std::shared_ptr<gui::Group> createFittedCaption(const std::string& text, const s
     if (!font)
         return caption;
     const std::vector<std::string> lines = linesOf(text);
+    // Bold while it fits at a size where bold reads well, else regular
+    // weight, which is narrower, down to the smallest size.
+    sf::Uint32 style = sf::Text::Bold;
     unsigned size = largestSize;
-    while (size > smallestCaptionSize && !fits(*font, text, lines, size, area))
+    while (size > smallestBoldSize && !fits(*font, text, lines, size, style, area))
         --size;
+    if (!fits(*font, text, lines, size, style, area))
+    {
+        style = sf::Text::Regular;
+        while (size > smallestCaptionSize && !fits(*font, text, lines, size, style, area))
+            --size;
+    }
 
     // The labels place the pen; the paddings move it so that the ink itself,
     // not the line box, sits in the middle of the area.
-    const sf::FloatRect allInk = inkBounds(*font, text, size);
+    const sf::FloatRect allInk = inkBounds(*font, text, size, style);
     const float top = (area.height - allInk.height) / 2 - allInk.top;
     const float lineSpacing = font->getLineSpacing(size);
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
-        const sf::FloatRect ink = inkBounds(*font, lines[i], size);
+        const sf::FloatRect ink = inkBounds(*font, lines[i], size, style);
         auto label = gui::Label::create(lines[i]);
-        label->getRenderer()->setTextStyle(sf::Text::Bold);
+        label->getRenderer()->setTextStyle(style);
         label->getRenderer()->setTextColor(color);
         label->setTextSize(size);
         label->setSize(area.width, area.height);

@@ -27,12 +27,13 @@ constexpr unsigned largestCaptionSize = 20;
 // outside the key table are shown as they are.
 std::string keyCaptionText(const std::string& keyName);
 
-// The caption of a key on a cap at capPosition: black, bold, as large as fits
-// the face (down to smallestCaptionSize), its ink centred on the face.
+// The caption of a key on a cap at capPosition: black, as large as fits the
+// face (down to smallestCaptionSize), its ink centred on the face.
 std::shared_ptr<gui::Group> createKeyCaption(const std::string& keyName, sf::Vector2f capPosition);
 
-// Bold text in the colour, one label per line, as large as fits the area
-// (from largestSize down to smallestCaptionSize); every line is centred
-// across the area and the ink of all lines together is centred on it.
+// Text in the colour, one label per line, as large as fits the area (from
+// largestSize down to smallestCaptionSize), bold unless only a small size
+// fits; every line is centred across the area and the ink of all lines
+// together is centred on it.
 std::shared_ptr<gui::Group> createFittedCaption(const std::string& text, const sf::FloatRect& area,
                                                 unsigned largestSize, sf::Color color);

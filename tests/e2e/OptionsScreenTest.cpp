@@ -244,3 +244,71 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
     EXPECT_LE(frames, static_cast<int>(fps * held * 1.5)) << "held for " << held << " s";
     EXPECT_EQ(settingValue(tree->readSettings(), "fullscreen"), "TRUE");
 }
+
+TEST_F(OptionsScreenTest, TheLongestKeyNamesFitTheirCaps)
+{
+    const char* bindings[4][5] = {{"Backspace", "LControl", "PageDown", "RControl", "Multiply"},
+                                  {"Semicolon", "LSystem", "Numpad8", "RSystem", "Subtract"},
+                                  {"PageUp", "Insert", "Delete", "Pause", "F15"},
+                                  {"Numpad8", "Numpad4", "Numpad5", "Numpad6", "Numpad0"}};
+    const char* actions[5] = {"up", "left", "down", "right", "dash"};
+    const sf::Vector2i slots[5] = {{63, 58}, {10, 109}, {63, 109}, {116, 109}, {260, 109}};
+    std::string settings = defaultSettingsText();
+    for (int player = 0; player < 4; ++player)
+    {
+        for (int action = 0; action < 5; ++action)
+            settings = withSetting(settings, "player" + std::to_string(player + 1) + "." + actions[action],
+                                   bindings[player][action]);
+    }
+    startGame(settings);
+    enterOptions();
+    sf::Image screen = takeScreenshot(*game, "long-bindings");
+
+    for (int player = 0; player < 4; ++player)
+    {
+        const sf::Vector2i panel(800 + (player % 2) * 500 + 10, 200 + (player / 2) * 250);
+        for (int action = 0; action < 5; ++action)
+        {
+            SCOPED_TRACE(bindings[player][action]);
+            const sf::IntRect slot(panel.x + slots[action].x, panel.y + slots[action].y, 48, 46);
+            const sf::IntRect ink = differenceBounds(screen, optionsWith("Other/Key_empty.png", slot), slot);
+            EXPECT_GT(ink.width, 0);
+            EXPECT_TRUE(liesInside(ink, faceOf(slot)));
+        }
+    }
+}
+
+TEST_F(OptionsScreenTest, PlatesLightUpWithTheirControlsAndAControllerPlateTicksItsBox)
+{
+    startGame(defaultSettingsText());
+    enterOptions();
+    const sf::IntRect fullscreenPlate(200, 300, 200, 48);
+    const sf::IntRect volumePlate(200, 400, 200, 48);
+    const sf::IntRect playerTwoPlate(1300 + 10 + 42, 205, 170, 48);
+    const sf::Image rest = takeScreenshot(*game, "at-rest");
+    EXPECT_LE(countDifferences(rest, optionsWith("Labels/Fullscreen.png", fullscreenPlate), fullscreenPlate), 4);
+
+    // The plate of a checkbox, and its box, light up under the mouse.
+    game->moveMouse(300, 324);
+    sf::Image overPlate = screenChangedFrom(rest, fullscreenPlate);
+    keepScreenshot(overPlate, "over-fullscreen-plate");
+    EXPECT_LE(countDifferences(overPlate, optionsWith("Labels/FullscreenHover.png", fullscreenPlate), fullscreenPlate),
+              4);
+    EXPECT_GT(countDifferences(overPlate, rest, sf::IntRect(668, 308, 32, 32)), 100);
+
+    // The volume plate lights up with its slider.
+    game->moveMouse(volumeThumbAt50.x, volumeThumbAt50.y);
+    sf::Image overSlider = screenChangedFrom(overPlate, volumePlate);
+    keepScreenshot(overSlider, "over-volume-slider");
+    EXPECT_LE(countDifferences(overSlider, optionsWith("Labels/VolumeHover.png", volumePlate), volumePlate), 4);
+    EXPECT_LE(countDifferences(overSlider, rest, fullscreenPlate), 4);
+
+    // A click on player 2's "Controller" plate ticks player 2's box.
+    game->click(playerTwoPlate.left + 85, playerTwoPlate.top + 24);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    sf::Image ticked = screenChangedFrom(rest, playerTwoUpSlot);
+    keepScreenshot(ticked, "controller-plate-clicked");
+    EXPECT_EQ(countDifferences(ticked, optionsPicture(), playerTwoUpSlot), 0);
+    EXPECT_LE(countDifferences(ticked, optionsWith("Other/Checkbox_checked.png", playerTwoBoxArea), playerTwoBoxArea),
+              4);
+}
