@@ -108,7 +108,9 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
     }
 
-    // Waits for the area to stop matching the image, and returns the screen.
+    // Waits for the area to stop matching the image, then for the screen to
+    // settle (the controls' hover looks follow the mouse a frame or two
+    // later), and returns the screen.
     sf::Image screenChangedFrom(const sf::Image& before, const sf::IntRect& area)
     {
         sf::Image screen;
@@ -116,6 +118,15 @@ protected:
             [&] {
                 screen = game->screenshot();
                 return !sameArea(screen, before, area);
+            },
+            3s);
+        waitUntil(
+            [&] {
+                GameProcess::waitFrames();
+                sf::Image next = game->screenshot();
+                const bool settled = sameArea(screen, next, wholeScreen);
+                screen = next;
+                return settled;
             },
             3s);
         return screen;
