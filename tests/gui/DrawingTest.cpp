@@ -7,8 +7,9 @@
 #include "gui/Slider.hpp"
 #include "gui/Texture.hpp"
 
-#include "gui/GuiDisplayTest.hpp"
-#include "gui/GuiEvents.hpp"
+#include "support/DisplayTest.hpp"
+#include "support/GuiEvents.hpp"
+#include "support/TempFolder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -27,13 +28,12 @@ namespace
 
 const sf::Color clearColor(20, 20, 20);
 
-class DrawingTest : public GuiDisplayTest
+class DrawingTest : public DisplayTest
 {
 protected:
     void SetUp() override
     {
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
+        folder = scratch.path;
         ASSERT_TRUE(canvas.create(400, 300));
     }
 
@@ -74,6 +74,7 @@ protected:
         return canvas.getTexture().copyToImage();
     }
 
+    TempFolder scratch{"ostrel-gui"};
     std::string folder;
     sf::RenderTexture canvas;
 };
@@ -539,7 +540,7 @@ TEST_F(LabelTest, DrawsBackgroundAndBorderOnlyWhenTheyAreNotTransparent)
 namespace
 {
 
-class RecreatedWindowTest : public GuiDisplayTest
+class RecreatedWindowTest : public DisplayTest
 {
 };
 
