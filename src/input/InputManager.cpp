@@ -55,6 +55,8 @@ InputManager* InputManager::getInstance()
 void InputManager::clear()
 {
     device = std::make_shared<SfmlInputDevice>();
+    focusCheck = nullptr;
+    focused = true;
     reset();
     freeControllers.clear();
 }

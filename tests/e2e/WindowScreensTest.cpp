@@ -1,7 +1,7 @@
-#include "e2e/ScreenChecks.hpp"
 #include "support/ForeignWindow.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/XvfbDisplay.hpp"
 
 #include <SFML/Graphics/Image.hpp>
