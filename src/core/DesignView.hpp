@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/DesignSize.hpp"
+
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
 
-// Every screen is laid out for one design size; the window shows that design
-// scaled uniformly, centred, with black bars where the shapes differ.
-constexpr unsigned designWidth = 1920;
-constexpr unsigned designHeight = 1080;
+// The window shows the design scaled uniformly, centred, with black bars
+// where the shapes differ.
 
 // A view of the whole design whose viewport is the largest centred rectangle
 // of the design's shape inside a window of the given size, on whole pixels.

@@ -1,5 +1,6 @@
 #include "core/Game.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignView.hpp"
@@ -25,7 +26,7 @@
 
 namespace
 {
-const std::string guiFontPath = "../assets/Fonts/DejaVuSans.ttf";
+const std::string guiFontPath = std::string("../assets/") + assetFiles::font;
 
 // Smaller windows show the design too small to play.
 constexpr unsigned smallestWidth = 320;

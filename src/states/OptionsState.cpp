@@ -1,5 +1,6 @@
 #include "states/OptionsState.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
@@ -64,8 +65,8 @@ std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const
 // A checkbox whose label plate, at labelPosition in the same parent, belongs
 // to it: the plate lights up with the box and a click on it ticks the box.
 std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look,
-                                              const sf::Vector2f& position, const std::string& labelKey,
-                                              const std::string& labelHoverKey, const sf::Vector2f& labelPosition)
+                                              const sf::Vector2f& position, const AssetFile& label,
+                                              const AssetFile& labelHover, const sf::Vector2f& labelPosition)
 {
     auto* assets = AssetManager::getInstance();
     auto checkBox = gui::CheckBox::create("");
@@ -74,10 +75,10 @@ std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_pt
     checkBox->setSize(checkboxSize);
     checkBox->setPosition(position.x, position.y);
     checkBox->setRenderer(look);
-    const gui::Texture& label = *assets->getGuiTexture(labelKey);
-    const sf::Vector2u labelSize = label.getImageSize();
-    checkBox->setCaptionPicture(label, *assets->getGuiTexture(labelHoverKey),
-                                sf::FloatRect(labelPosition - position, sf::Vector2f(labelSize)));
+    const gui::Texture& plate = *assets->getGuiTexture(label.key);
+    const sf::Vector2u plateSize = plate.getImageSize();
+    checkBox->setCaptionPicture(plate, *assets->getGuiTexture(labelHover.key),
+                                sf::FloatRect(labelPosition - position, sf::Vector2f(plateSize)));
     return checkBox;
 }
 
@@ -85,8 +86,8 @@ std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook()
 {
     auto* assets = AssetManager::getInstance();
     auto look = std::make_shared<gui::CheckBoxRenderer>();
-    look->setTextureUnchecked(*assets->getGuiTexture("checkbox_unchecked"));
-    look->setTextureChecked(*assets->getGuiTexture("checkbox_checked"));
+    look->setTextureUnchecked(*assets->getGuiTexture(assetFiles::checkboxUnchecked.key));
+    look->setTextureChecked(*assets->getGuiTexture(assetFiles::checkboxChecked.key));
     const sf::Color transparent = sf::Color::Transparent;
     look->setBackgroundColor(transparent);
     look->setBackgroundColorChecked(transparent);
@@ -124,13 +125,13 @@ bool OptionsState::init(Game& game)
     auto* objects = GameObjectManager::getInstance();
     if (auto jukebox = objects->findObject("Jukebox"))
         jukebox->setActive(true);
-    if (auto picture = objects->findObject("Options"))
+    if (auto picture = objects->findObject(assetFiles::optionsScreen.key))
         picture->setActive(true);
 
     auto look = createCheckBoxLook();
 
     auto* states = GameStateManager::getInstance();
-    auto back = createScreenButton("backTexture", "backTextureHover", {50, 50}, halfButtonSize * 2.f,
+    auto back = createScreenButton(assetFiles::backButton.key, assetFiles::backButtonHover.key, {50, 50}, halfButtonSize * 2.f,
                                    [states] { states->changeState("MainMenuState"); });
 
     auto fullscreenRow = buildFullscreenRow(game, look);
@@ -153,7 +154,7 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
     auto* settings = SettingsManager::getInstance();
     auto row = createGroup({200, 300}, optionRowSize);
     auto checkBox = createCheckBox(settings->getFullscreen(), look, {optionRowSize.x - checkboxSize.x, rowControlY},
-                                   "fullscreenLabel", "fullscreenHoverLabel", {0, 0});
+                                   assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover, {0, 0});
     // The game outlives every screen it shows.
     checkBox->onChange.connect([settings, &game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
@@ -168,7 +169,7 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
     auto* settings = SettingsManager::getInstance();
     auto row = createGroup({200, 400}, optionRowSize);
-    auto label = createPicture("volumeLabel", {0, 0});
+    auto label = createPicture(assetFiles::volumeLabel.key, {0, 0});
 
     auto slider = gui::Slider::create(0, 100);
     slider->setStep(1);
@@ -200,8 +201,8 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
     const auto& renderer = slider->getRenderer();
     auto* assets = AssetManager::getInstance();
-    renderer->setTextureTrack(*assets->getGuiTexture("sliderTrack"));
-    renderer->setTextureThumb(*assets->getGuiTexture("sliderThumb"));
+    renderer->setTextureTrack(*assets->getGuiTexture(assetFiles::sliderTrack.key));
+    renderer->setTextureThumb(*assets->getGuiTexture(assetFiles::sliderThumb.key));
     renderer->setBorderColor(sf::Color::Transparent);
     renderer->setBorderColorHover(sf::Color::Transparent);
     renderer->setThumbLightHover(hoverLight);
@@ -210,7 +211,7 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
     // The row's plate lights up with its slider.
     std::weak_ptr<gui::Picture> plate = label;
     const gui::Texture plateTexture = label->getTexture();
-    const gui::Texture plateHoverTexture = *assets->getGuiTexture("volumeHoverLabel");
+    const gui::Texture plateHoverTexture = *assets->getGuiTexture(assetFiles::volumeLabelHover.key);
     slider->onMouseEnter.connect([plate, plateHoverTexture] {
         if (auto picture = plate.lock())
             picture->setTexture(plateHoverTexture);
@@ -238,7 +239,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                                      (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(usesController, look, {5, 13}, "controllerLabel", "controllerHoverLabel",
+    auto checkBox = createCheckBox(usesController, look, {5, 13}, assetFiles::controllerLabel, assetFiles::controllerLabelHover,
                                    {checkboxSize.x + 10, 5});
 
     auto keyboardGroup = gui::Group::create();
@@ -257,7 +258,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     };
     for (std::size_t i = 0; i < actions.size(); ++i)
     {
-        auto slot = createPicture("emptyKey", slotPositions[i]);
+        auto slot = createPicture(assetFiles::emptyKey.key, slotPositions[i]);
         slot->setSize(keySlotSize);
         const std::string& keyName = keyCodeToName.at(settings->getKeyBinding(playerName, actions[i]));
         auto caption = createKeyCaption(keyName, slotPositions[i]);
@@ -269,7 +270,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     // cross is, and the X button.
     const sf::Vector2f stickPosition(keySlotSize.x + 15, rowY);
     const sf::Vector2f stickLabelSize(120, 30);
-    auto stick = createPicture("emptyStick", stickPosition);
+    auto stick = createPicture(assetFiles::emptyStick.key, stickPosition);
     stick->setSize(keySlotSize);
     auto stickLabel = createFittedCaption(
         "Left Stick",
@@ -277,7 +278,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                       stickLabelSize.x, stickLabelSize.y),
         18, lightCaption);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
-    auto leftButton = createPicture("emptyButton", leftButtonPosition);
+    auto leftButton = createPicture(assetFiles::emptyButton.key, leftButtonPosition);
     leftButton->setSize(keySlotSize);
     // Dark on the button's light face.
     auto leftButtonLabel = createFittedCaption(
@@ -286,12 +287,12 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                       gamepadButtonFace.width, gamepadButtonFace.height),
         20,
         sf::Color::Black);
-    auto topButton = createPicture("emptyButton", {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
+    auto topButton = createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
-    auto rightButton = createPicture("emptyButton", {6 * keySlotSize.x + 15, rowY});
+    auto rightButton = createPicture(assetFiles::emptyButton.key, {6 * keySlotSize.x + 15, rowY});
     rightButton->setSize(keySlotSize);
     auto bottomButton =
-        createPicture("emptyButton", {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
+        createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
     bottomButton->setSize(keySlotSize);
     for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 7>{
              stick, stickLabel, leftButton, leftButtonLabel, topButton, rightButton, bottomButton})

@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -58,7 +59,7 @@ bool liesInside(const sf::IntRect& inner, const sf::IntRect& outer)
 
 sf::Image optionsPicture()
 {
-    return loadStagedAsset("Screens/Options.png");
+    return loadStagedAsset(assetFiles::optionsScreen.file);
 }
 
 // The options picture with a picture of its own size drawn at the area.
@@ -86,7 +87,7 @@ protected:
 
     bool showsMainMenu()
     {
-        return sameArea(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample);
+        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample);
     }
 
     bool showsOptions()
@@ -147,8 +148,8 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
 
     // A letter fills its key cap at text size 20; LShift shows as "L" over
     // "Shift", smaller. Both lie on the cap's face, centred on it.
-    sf::IntRect letter = differenceBounds(before, optionsWith("Other/Key_empty.png", playerOneUpSlot), playerOneUpSlot);
-    sf::IntRect name = differenceBounds(before, optionsWith("Other/Key_empty.png", playerOneDashSlot), playerOneDashSlot);
+    sf::IntRect letter = differenceBounds(before, optionsWith(assetFiles::emptyKey.file, playerOneUpSlot), playerOneUpSlot);
+    sf::IntRect name = differenceBounds(before, optionsWith(assetFiles::emptyKey.file, playerOneDashSlot), playerOneDashSlot);
     EXPECT_GE(letter.height, 12);
     EXPECT_LE(letter.height, 17);
     EXPECT_GE(name.height, 2 * 8);
@@ -161,7 +162,7 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
 
     // Player 2's keys before: a key cap with a name on it, and no gamepad.
     EXPECT_GT(countDifferences(before, optionsPicture(), playerTwoUpSlot), 0);
-    EXPECT_GT(countDifferences(before, optionsWith("Other/Gamepad_stick.png", playerTwoStick), playerTwoStick), 100);
+    EXPECT_GT(countDifferences(before, optionsWith(assetFiles::emptyStick.file, playerTwoStick), playerTwoStick), 100);
 
     game->click(playerTwoBox.x, playerTwoBox.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
@@ -169,10 +170,10 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
     keepScreenshot(after, "player-2-gamepad");
 
     EXPECT_EQ(countDifferences(after, optionsPicture(), playerTwoUpSlot), 0);
-    EXPECT_LE(countDifferences(after, optionsWith("Other/Gamepad_stick.png", playerTwoStick), playerTwoStick), 4);
-    EXPECT_LE(countDifferences(after, optionsWith("Other/Gamepad_button.png", playerTwoTopButton), playerTwoTopButton),
+    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::emptyStick.file, playerTwoStick), playerTwoStick), 4);
+    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::emptyButton.file, playerTwoTopButton), playerTwoTopButton),
               4);
-    EXPECT_LE(countDifferences(after, optionsWith("Other/Checkbox_checked.png", playerTwoBoxArea), playerTwoBoxArea), 4);
+    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::checkboxChecked.file, playerTwoBoxArea), playerTwoBoxArea), 4);
     // Player 1 is untouched.
     EXPECT_TRUE(sameArea(before, after, sf::IntRect(800, 200, 500, 250)));
 }
@@ -232,7 +233,7 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return showsOptions(); }, 5s));
     sf::Image screen = takeScreenshot(*game, "fullscreen");
-    EXPECT_LE(countDifferences(screen, optionsWith("Other/Checkbox_checked.png", {668, 308, 32, 32}),
+    EXPECT_LE(countDifferences(screen, optionsWith(assetFiles::checkboxChecked.file, {668, 308, 32, 32}),
                                sf::IntRect(668, 308, 32, 32)),
               4);
 
@@ -282,7 +283,7 @@ TEST_F(OptionsScreenTest, TheLongestKeyNamesFitTheirCaps)
         {
             SCOPED_TRACE(bindings[player][action]);
             const sf::IntRect slot(panel.x + slots[action].x, panel.y + slots[action].y, 48, 46);
-            const sf::IntRect ink = differenceBounds(screen, optionsWith("Other/Key_empty.png", slot), slot);
+            const sf::IntRect ink = differenceBounds(screen, optionsWith(assetFiles::emptyKey.file, slot), slot);
             EXPECT_GT(ink.width, 0);
             EXPECT_TRUE(liesInside(ink, faceOf(slot)));
         }
@@ -297,13 +298,13 @@ TEST_F(OptionsScreenTest, PlatesLightUpWithTheirControlsAndAControllerPlateTicks
     const sf::IntRect volumePlate(200, 400, 200, 48);
     const sf::IntRect playerTwoPlate(1300 + 10 + 42, 205, 170, 48);
     const sf::Image rest = takeScreenshot(*game, "at-rest");
-    EXPECT_LE(countDifferences(rest, optionsWith("Labels/Fullscreen.png", fullscreenPlate), fullscreenPlate), 4);
+    EXPECT_LE(countDifferences(rest, optionsWith(assetFiles::fullscreenLabel.file, fullscreenPlate), fullscreenPlate), 4);
 
     // The plate of a checkbox, and its box, light up under the mouse.
     game->moveMouse(300, 324);
     sf::Image overPlate = screenChangedFrom(rest, fullscreenPlate);
     keepScreenshot(overPlate, "over-fullscreen-plate");
-    EXPECT_LE(countDifferences(overPlate, optionsWith("Labels/FullscreenHover.png", fullscreenPlate), fullscreenPlate),
+    EXPECT_LE(countDifferences(overPlate, optionsWith(assetFiles::fullscreenLabelHover.file, fullscreenPlate), fullscreenPlate),
               4);
     EXPECT_GT(countDifferences(overPlate, rest, sf::IntRect(668, 308, 32, 32)), 100);
 
@@ -311,7 +312,7 @@ TEST_F(OptionsScreenTest, PlatesLightUpWithTheirControlsAndAControllerPlateTicks
     game->moveMouse(volumeThumbAt50.x, volumeThumbAt50.y);
     sf::Image overSlider = screenChangedFrom(overPlate, volumePlate);
     keepScreenshot(overSlider, "over-volume-slider");
-    EXPECT_LE(countDifferences(overSlider, optionsWith("Labels/VolumeHover.png", volumePlate), volumePlate), 4);
+    EXPECT_LE(countDifferences(overSlider, optionsWith(assetFiles::volumeLabelHover.file, volumePlate), volumePlate), 4);
     EXPECT_LE(countDifferences(overSlider, rest, fullscreenPlate), 4);
 
     // A click on player 2's "Controller" plate ticks player 2's box.
@@ -320,6 +321,6 @@ TEST_F(OptionsScreenTest, PlatesLightUpWithTheirControlsAndAControllerPlateTicks
     sf::Image ticked = screenChangedFrom(rest, playerTwoUpSlot);
     keepScreenshot(ticked, "controller-plate-clicked");
     EXPECT_EQ(countDifferences(ticked, optionsPicture(), playerTwoUpSlot), 0);
-    EXPECT_LE(countDifferences(ticked, optionsWith("Other/Checkbox_checked.png", playerTwoBoxArea), playerTwoBoxArea),
+    EXPECT_LE(countDifferences(ticked, optionsWith(assetFiles::checkboxChecked.file, playerTwoBoxArea), playerTwoBoxArea),
               4);
 }

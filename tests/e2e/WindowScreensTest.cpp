@@ -1,3 +1,5 @@
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
 #include "support/ForeignWindow.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
@@ -46,9 +48,9 @@ constexpr int barThreshold = 24;
 // rectangle of its shape, on whole pixels.
 sf::IntRect designArea(sf::Vector2u window)
 {
-    const double scale = std::min(window.x / 1920.0, window.y / 1080.0);
-    const int width = static_cast<int>(std::round(1920 * scale));
-    const int height = static_cast<int>(std::round(1080 * scale));
+    const double scale = std::min(window.x / static_cast<double>(designWidth), window.y / static_cast<double>(designHeight));
+    const int width = static_cast<int>(std::round(designWidth * scale));
+    const int height = static_cast<int>(std::round(designHeight * scale));
     return sf::IntRect((static_cast<int>(window.x) - width) / 2, (static_cast<int>(window.y) - height) / 2, width,
                        height);
 }
@@ -57,8 +59,8 @@ sf::IntRect designArea(sf::Vector2u window)
 sf::Vector2i toWindow(sf::Vector2i design, sf::Vector2u window)
 {
     const sf::IntRect area = designArea(window);
-    return sf::Vector2i(area.left + static_cast<int>(std::lround((design.x + 0.5) * area.width / 1920.0 - 0.5)),
-                        area.top + static_cast<int>(std::lround((design.y + 0.5) * area.height / 1080.0 - 0.5)));
+    return sf::Vector2i(area.left + static_cast<int>(std::lround((design.x + 0.5) * area.width / static_cast<double>(designWidth) - 0.5)),
+                        area.top + static_cast<int>(std::lround((design.y + 0.5) * area.height / static_cast<double>(designHeight) - 0.5)));
 }
 
 // The design picture as a window of the given size should show it: black,
@@ -69,16 +71,16 @@ sf::Image scaledInto(const sf::Image& design, sf::Vector2u window)
     const sf::IntRect area = designArea(window);
     sf::Image result;
     result.create(window.x, window.y, sf::Color::Black);
-    const double stepX = 1920.0 / area.width;
-    const double stepY = 1080.0 / area.height;
+    const double stepX = static_cast<double>(designWidth) / area.width;
+    const double stepY = static_cast<double>(designHeight) / area.height;
     for (int y = 0; y < area.height; ++y)
     {
         const double top = y * stepY;
-        const double bottom = std::max(top + 1e-9, std::min(1080.0, (y + 1) * stepY));
+        const double bottom = std::max(top + 1e-9, std::min(static_cast<double>(designHeight), (y + 1) * stepY));
         for (int x = 0; x < area.width; ++x)
         {
             const double left = x * stepX;
-            const double right = std::max(left + 1e-9, std::min(1920.0, (x + 1) * stepX));
+            const double right = std::max(left + 1e-9, std::min(static_cast<double>(designWidth), (x + 1) * stepX));
             double red = 0;
             double green = 0;
             double blue = 0;
@@ -86,9 +88,9 @@ sf::Image scaledInto(const sf::Image& design, sf::Vector2u window)
             // When the window is larger than the design, one source pixel
             // covers the window pixel: its own colour.
             const int firstY = static_cast<int>(top);
-            const int lastY = std::min(1079, static_cast<int>(std::ceil(bottom)) - 1);
+            const int lastY = std::min(static_cast<int>(designHeight) - 1, static_cast<int>(std::ceil(bottom)) - 1);
             const int firstX = static_cast<int>(left);
-            const int lastX = std::min(1919, static_cast<int>(std::ceil(right)) - 1);
+            const int lastX = std::min(static_cast<int>(designWidth) - 1, static_cast<int>(std::ceil(right)) - 1);
             for (int sy = firstY; sy <= lastY; ++sy)
             {
                 const double coverY = std::min(bottom, sy + 1.0) - std::max(top, static_cast<double>(sy));
@@ -204,7 +206,7 @@ DesignScreens takeDesignScreens()
     GameProcess game(tree, display);
     game.findWindow();
     DesignScreens screens;
-    const sf::Image menuPicture = loadStagedAsset("Screens/Mainscreen.png");
+    const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     const sf::IntRect menuSample(0, 250, 800, 300);
 
     game.moveMouse(restingMouse.x, restingMouse.y);
@@ -354,7 +356,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     game.findWindow();
     ASSERT_EQ(game.windowSize(), sf::Vector2u(1920, 1080));
     clickDesignAndRest(game, optionsButton);
-    const sf::Image optionsPicture = loadStagedAsset("Screens/Options.png");
+    const sf::Image optionsPicture = loadStagedAsset(assetFiles::optionsScreen.file);
     const sf::IntRect belowTheWidgets(0, 760, 1920, 320);
     ASSERT_TRUE(
         waitUntil([&] { return countDifferences(game.screenshot(), optionsPicture, belowTheWidgets) == 0; }, 5s));
@@ -391,7 +393,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     // key, so the log counts the frames.
     clickDesignAndRest(game, backButton);
     clickDesignAndRest(game, playButton);
-    const sf::Image menuPicture = loadStagedAsset("Screens/Mainscreen.png");
+    const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil(
         [&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
     const auto pressed = std::chrono::steady_clock::now();
@@ -415,7 +417,7 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     GameProcess game(tree, display);
     game.findWindow();
     clickDesignAndRest(game, playButton);
-    const sf::Image menuPicture = loadStagedAsset("Screens/Mainscreen.png");
+    const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil([&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
 
     // Another program's window has the focus: what is typed there is not the game's.
@@ -477,9 +479,9 @@ TEST_P(WindowSizeSettingTest, GivesASoundWindowAndOneWarningForEachSide)
     EXPECT_EQ(game.windowSize(), setting.window);
     const sf::Vector2i rest = toWindow(restingMouse, game.windowSize());
     game.moveMouse(rest.x, rest.y);
-    sf::Image menu = loadStagedAsset("Screens/Mainscreen.png");
-    for (const auto& [picture, y] : {std::pair("Buttons/PlayButton.png", 450), std::pair("Buttons/OptionsButton.png", 600),
-                                     std::pair("Buttons/CreditsButton.png", 750), std::pair("Buttons/QuitButton.png", 900)})
+    sf::Image menu = loadStagedAsset(assetFiles::mainMenuScreen.file);
+    for (const auto& [picture, y] : {std::pair(assetFiles::playButton.file, 450), std::pair(assetFiles::optionsButton.file, 600),
+                                     std::pair(assetFiles::creditsButton.file, 750), std::pair(assetFiles::quitButton.file, 900)})
         menu = drawOver(menu, loadStagedAsset(picture), sf::Vector2i(863, y));
     EXPECT_TRUE(waitForScaled(game, menu, "main-menu").matches()) << compareScaled(game.screenshot(), menu);
 

@@ -1,5 +1,6 @@
 #include "states/KeyCaption.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "gui/DrawHelpers.hpp"
 #include "gui/Group.hpp"
 #include "gui/Label.hpp"
@@ -62,10 +63,10 @@ TEST(KeyCaptionTest, EveryKeyNameLiesOnTheFaceOfItsCapCentredAtAReadableSize)
 {
     useProcessDisplay();
     auto font = std::make_shared<sf::Font>();
-    ASSERT_TRUE(font->loadFromFile(stagedAssets + "Fonts/DejaVuSans.ttf"));
+    ASSERT_TRUE(font->loadFromFile(stagedAssets + assetFiles::font));
     gui::Widget::setGlobalFont(font);
     gui::Texture cap;
-    ASSERT_TRUE(cap.load(stagedAssets + "Other/Key_empty.png"));
+    ASSERT_TRUE(cap.load(stagedAssets + assetFiles::emptyKey.file));
 
     const sf::IntRect face(static_cast<int>(keyCapFace.left), static_cast<int>(keyCapFace.top),
                            static_cast<int>(keyCapFace.width), static_cast<int>(keyCapFace.height));
