@@ -14,6 +14,7 @@
 #include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
 #include "render/RenderManager.hpp"
+#include "render/PictureComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -22,6 +23,7 @@
 #include <SFML/System/Err.hpp>
 #include <SFML/System/FileInputStream.hpp>
 
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -34,6 +36,21 @@ const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Tra
 
 const sf::Vector2f designSize(designWidth, designHeight);
 const sf::Vector2f designCentre = designSize / 2.f;
+// The picture the game shows first.
+const AssetFile& firstScreen = assetFiles::mainMenuScreen;
+
+// The first screen's picture, while it decodes ahead of the loading.
+struct EarlyDecoding
+{
+    std::string path;
+    std::future<sf::Image> image;
+};
+
+EarlyDecoding& earlyDecoding()
+{
+    static EarlyDecoding decoding;
+    return decoding;
+}
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
@@ -88,6 +105,15 @@ AssetManager::AssetManager()
     Debug::log<AssetManager>("Constructed", LogLevel::Info);
 }
 
+void AssetManager::decodeFirstScreenAhead()
+{
+    EarlyDecoding& early = earlyDecoding();
+    if (early.image.valid())
+        return;
+    early.path = std::string(defaultAssetPath) + firstScreen.file;
+    early.image = std::async(std::launch::async, PictureComponent::decodeFile, early.path);
+}
+
 AssetManager* AssetManager::getInstance()
 {
     static AssetManager instance;
@@ -96,8 +122,11 @@ AssetManager* AssetManager::getInstance()
 
 void AssetManager::clear()
 {
-    assetPath = "../assets/";
+    assetPath = defaultAssetPath;
     mapPath = assetPath + "Maps/";
+    // Waits for a decoding nobody took over and forgets it: the next start
+    // may read another folder under the same name.
+    earlyDecoding() = EarlyDecoding();
     textures.clear();
     guiTextures.clear();
     sprites.clear();
@@ -153,16 +182,28 @@ bool AssetManager::loadAssets()
     {
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
-        texture->loadFromFile(assetPath + screen.file);
         auto sprite = std::make_shared<sf::Sprite>();
         sprites[screen.key] = sprite;
         sprite->setTexture(*texture, false);
 
         int type = std::string(screen.key) == assetFiles::mainMenuScreen.key ? ObjectType::Menu : 0;
         auto object = std::make_shared<GameObject>(screen.key, type);
-        auto spriteComponent = std::make_shared<SpriteComponent>(0, object);
+        auto spriteComponent = std::make_shared<PictureComponent>(0, object, texture);
+        spriteComponent->loadFile(assetPath + screen.file);
+        // Decoding a full-screen picture is most of the start-up; only the
+        // first screen's is needed for the first frame.
+        if (std::string(screen.key) == firstScreen.key)
+        {
+            EarlyDecoding& early = earlyDecoding();
+            if (early.image.valid() && early.path == assetPath + screen.file)
+                spriteComponent->adoptDecoding(std::move(early.image));
+            else
+                spriteComponent->decodeAhead();
+        }
+        sf::Vector2u pixels = spriteComponent->getSize();
+        sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
         spriteComponent->setSprite(sprite);
-        sf::Vector2f size = sizeOf(*texture);
+        sf::Vector2f size(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
         // A picture that failed to load stays unscaled rather than infinite.
         if (size.x > 0 && size.y > 0)
             sprite->setScale(designSize.x / size.x, designSize.y / size.y);
