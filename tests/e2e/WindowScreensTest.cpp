@@ -420,27 +420,32 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil([&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
 
-    // Another program's window has the focus: what is typed there is not the game's.
+    // Another program's window has the focus: what is typed there is not the
+    // game's. The log is written out when the game ends, so each part holds
+    // a key of its own: D without the focus, S with it.
     ForeignWindow other(display.name());
     other.takeFocus();
-    game.keyDown("s");
+    game.keyDown("d");
     std::this_thread::sleep_for(1s);
-    game.keyUp("s");
+    game.keyUp("d");
     game.keyDown("Escape");
     std::this_thread::sleep_for(500ms);
     game.keyUp("Escape");
     GameProcess::waitFrames();
     EXPECT_TRUE(game.isRunning());
-    EXPECT_EQ(countOccurrences(tree.readLog(), "Player 1 held key S"), 0);
 
     // With the focus back, the same keys act.
     game.findWindow();
+    keepScreenshot(game.screenshot(), "focus-back");
     game.keyDown("s");
-    EXPECT_TRUE(waitUntil([&] { return countOccurrences(tree.readLog(), "Player 1 held key S") > 0; }, 5s));
+    std::this_thread::sleep_for(1s);
     game.keyUp("s");
     game.keyDown("Escape");
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
     game.keyUp("Escape");
+    const std::string log = tree.readLog();
+    EXPECT_EQ(countOccurrences(log, "Player 1 held key D"), 0);
+    EXPECT_GT(countOccurrences(log, "Player 1 held key S"), 0);
 }
 
 namespace
