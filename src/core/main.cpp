@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Context.hpp>
 
+#include <csignal>
 #include <malloc.h>
 
 namespace
@@ -11,6 +12,9 @@ constexpr int largeBlockBytes = 1 << 20;
 
 int main()
 {
+    // A full file size quota must fail the write that meets it, not kill the
+    // game: the settings save then reports it and the old file stays whole.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Full-screen pictures and their textures (8 MB each) are made and let
     // go while the game runs. A fixed threshold keeps every such block in
     // memory of its own that goes back to the system when it is freed;

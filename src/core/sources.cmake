@@ -3,4 +3,5 @@ list(APPEND OSTREL_SOURCES
     src/core/DesignView.cpp
     src/core/Game.cpp
     src/core/GuiContext.cpp
+    src/core/RegularFile.cpp
 )
