@@ -457,6 +457,9 @@ struct SizeSetting
     // Empty: the settings have no width and height lines.
     const char* value;
     sf::Vector2u window;
+    // Which part says what became of the value: the settings reader, for a
+    // value that is no whole number, or the window, for one it cannot show.
+    const char* warner;
 };
 
 void PrintTo(const SizeSetting& setting, std::ostream* out)
@@ -470,7 +473,7 @@ class WindowSizeSettingTest : public ::testing::TestWithParam<SizeSetting>
 
 } // namespace
 
-TEST_P(WindowSizeSettingTest, GivesASoundWindowAndOneWarningForEachSide)
+TEST_P(WindowSizeSettingTest, GivesASoundWindowAndAWarningForEachSide)
 {
     const SizeSetting& setting = GetParam();
     const std::string value = setting.value;
@@ -493,21 +496,28 @@ TEST_P(WindowSizeSettingTest, GivesASoundWindowAndOneWarningForEachSide)
     game.requestClose();
     ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
     const std::string log = tree.readLog();
+    const std::string warner = setting.warner;
     for (const std::string key : {"width", "height"})
     {
-        const std::string warning = value.empty() ? "[WARNING][Game]The settings have no " + key
-                                                  : "[WARNING][Game]The window cannot be shown with " + key + " \"" +
-                                                        value + "\"";
+        std::string warning = "[WARNING][Game]The window cannot be shown with " + key + " \"" + value + "\"";
+        if (value.empty())
+            warning = "[WARNING][Game]The settings have no " + key;
+        else if (warner == "SettingsManager")
+            warning = "[WARNING][SettingsManager]Value \"" + value + "\" of " + key;
         EXPECT_EQ(countOccurrences(log, warning), 1) << log;
     }
-    EXPECT_EQ(countOccurrences(log, "[WARNING][Game]"), 2) << log;
+    EXPECT_EQ(countOccurrences(log, "[WARNING][Game]"), warner == "Game" ? 2 : 0) << log;
 }
 
-// Sides the display cannot show become 1280 x 720; without the lines the
-// built-in 720 x 480 stays.
+// Sides the display cannot show become 1280 x 720; without the lines, or
+// with values that are no whole numbers, the built-in 720 x 480 stays. A
+// negative value is read as 0 (said by the settings reader too).
 INSTANTIATE_TEST_SUITE_P(
     Values, WindowSizeSettingTest,
-    ::testing::Values(SizeSetting{"Zero", "0", {1280, 720}}, SizeSetting{"Negative", "-1", {1280, 720}},
-                      SizeSetting{"Exponent", "1e9", {1280, 720}}, SizeSetting{"PastInt", "2147483648", {1280, 720}},
-                      SizeSetting{"Huge", "100000", {1280, 720}}, SizeSetting{"Absent", "", {720, 480}}),
+    ::testing::Values(SizeSetting{"Zero", "0", {1280, 720}, "Game"},
+                      SizeSetting{"Negative", "-1", {1280, 720}, "Game"},
+                      SizeSetting{"Exponent", "1e9", {720, 480}, "SettingsManager"},
+                      SizeSetting{"PastInt", "2147483648", {1280, 720}, "Game"},
+                      SizeSetting{"Huge", "100000", {1280, 720}, "Game"},
+                      SizeSetting{"Absent", "", {720, 480}, "Game"}),
     [](const ::testing::TestParamInfo<SizeSetting>& info) { return std::string(info.param.name); });
