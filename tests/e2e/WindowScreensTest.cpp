@@ -289,6 +289,17 @@ void walkTheMenus(GameProcess& game, const DesignScreens& design)
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
 }
 
+// The shipped map without spawners in the tree: no bullet ends a player
+// before its keys have been tried.
+void removeSpawners(GameTree& tree)
+{
+    const std::string mapPath = std::string(assetFiles::mapFolder) + assetFiles::mapFile;
+    std::string map = readTextFile(std::string(OSTREL_GAME_DIR) + "/assets/" + mapPath);
+    for (std::string::size_type spawner; (spawner = map.find("type=\"Spawner\"")) != std::string::npos;)
+        map.replace(spawner, 14, "type=\"Scenery\"");
+    tree.writeAsset(mapPath, map);
+}
+
 struct ScreenSize
 {
     const char* name;
@@ -352,6 +363,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     constexpr int fps = 20;
     XvfbDisplay display(2560, 1440);
     GameTree tree(withSetting(withSetting(defaultSettingsText(), "fps", std::to_string(fps)), "players", "1"));
+    removeSpawners(tree);
     GameProcess game(tree, display);
     game.findWindow();
     ASSERT_EQ(game.windowSize(), sf::Vector2u(1920, 1080));
@@ -414,6 +426,7 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
 {
     XvfbDisplay display;
     GameTree tree(withSetting(defaultSettingsText(), "players", "1"));
+    removeSpawners(tree);
     GameProcess game(tree, display);
     game.findWindow();
     clickDesignAndRest(game, playButton);
@@ -445,7 +458,7 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     game.keyUp("Escape");
     const std::string log = tree.readLog();
     EXPECT_EQ(countOccurrences(log, "Player 1 held key D"), 0);
-    EXPECT_GT(countOccurrences(log, "Player 1 held key S"), 0);
+    EXPECT_GT(countOccurrences(log, "Player 1 held key S"), 0) << log;
 }
 
 namespace

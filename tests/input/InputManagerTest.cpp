@@ -462,7 +462,7 @@ TEST_F(StickTest, WithoutTheFocusEverythingReadsAsLetGoAndComesBackAsNewPresses)
     bool focused = true;
     input->setFocusCheck([&focused] { return focused; });
     // Escape goes to a second player, so that each player's events keep their order.
-    addPlayers(1);
+    addPlayer(1);
     input->registerKey(sf::Keyboard::W, 0);
     input->registerKey(sf::Keyboard::Escape, 1);
     recordKeys(0);
