@@ -3,6 +3,7 @@
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
+#include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -17,8 +18,12 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -34,6 +39,39 @@ const sf::Time stillScreenRefresh = sf::milliseconds(250);
 const sf::Time newWindowSettling = sf::seconds(1);
 // How often a still screen without a frame-rate limit looks for events.
 constexpr unsigned restingFps = 60;
+
+// Smaller windows show the design too small to play.
+constexpr unsigned smallestWidth = 320;
+constexpr unsigned smallestHeight = 180;
+// What a side the display cannot show becomes, within the desktop.
+constexpr unsigned fallbackWidth = 1280;
+constexpr unsigned fallbackHeight = 720;
+
+// One side of the window: the settings' value when it lies between the
+// smallest side and the largest the display can show, else the fallback
+// (itself kept within the largest), with a Warning naming the key and the
+// value as the file gives it. An absent key keeps the built-in value, which
+// is said too, since the file normally holds it.
+unsigned checkedSide(SettingsManager& settings, const std::string& key, unsigned value, unsigned smallest,
+                     unsigned largest, unsigned fallback)
+{
+    fallback = std::min(fallback, largest);
+    const bool sound = value >= smallest && value <= largest;
+    const auto entry = settings.settingsFile.entries.find(key);
+    if (entry == settings.settingsFile.entries.end())
+    {
+        const unsigned shown = sound ? value : fallback;
+        Debug::log<Game>("The settings have no " + key + "; using " + std::to_string(shown), LogLevel::Warning);
+        return shown;
+    }
+    if (sound)
+        return value;
+    Debug::log<Game>("The window cannot be shown with " + key + " \"" + entry->second + "\" (" +
+                         std::to_string(smallest) + " to " + std::to_string(largest) +
+                         " fits this display); using " + std::to_string(fallback),
+                     LogLevel::Warning);
+    return fallback;
+}
 } // namespace
 
 bool Game::init()
@@ -47,12 +85,14 @@ bool Game::init()
     // Decodes while the window and the graphics driver come up.
     AssetManager::decodeFirstScreenAhead();
 
+    chooseWindowedSize();
     createWindow();
 
     gui = &getGuiContext();
     gui->window = &window;
     gui->gui = std::make_shared<gui::Gui>();
     gui->gui->setTarget(window);
+    applyView();
     // Without the font no label, counter or key name would show.
     if (!gui->gui->setFont(guiFontPath))
     {
@@ -63,6 +103,8 @@ bool Game::init()
     gameObjectManager = GameObjectManager::getInstance();
 
     inputManager = InputManager::getInstance();
+    // Asked at every poll: the window is re-created when fullscreen is toggled.
+    inputManager->setFocusCheck([this] { return window.hasFocus(); });
     if (!inputManager->init())
         return false;
 
@@ -90,15 +132,52 @@ bool Game::init()
     return gameStateManager->current->init(*this);
 }
 
+void Game::chooseWindowedSize()
+{
+    // A window larger than the driver's largest texture cannot be drawn, and
+    // one larger than the desktop cannot be seen whole.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const unsigned largestTexture = sf::Texture::getMaximumSize();
+    windowedSize.x = checkedSide(*settingsManager, "width", settingsManager->getWidth(), smallestWidth,
+                                 std::min(desktop.width, largestTexture), fallbackWidth);
+    windowedSize.y = checkedSide(*settingsManager, "height", settingsManager->getHeight(), smallestHeight,
+                                 std::min(desktop.height, largestTexture), fallbackHeight);
+}
+
 void Game::createWindow()
 {
-    sf::Uint32 style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
-    window.create(sf::VideoMode(settingsManager->getWidth(), settingsManager->getHeight(), 32), "Ostrel", style,
-                  sf::ContextSettings());
+    // Coming back from fullscreen restores the window as the player left it.
+    const bool wasWindowed = window.isOpen() && window.getSize() != sf::Vector2u(0, 0) && !windowIsFullscreen;
+    if (wasWindowed)
+        windowedSize = window.getSize();
+
+    windowIsFullscreen = settingsManager->getFullscreen();
+    if (windowIsFullscreen)
+    {
+        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), 32);
+        if (!mode.isValid())
+            mode = sf::VideoMode::getDesktopMode();
+        window.create(mode, "Ostrel", sf::Style::Fullscreen, sf::ContextSettings());
+    }
+    else
+    {
+        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), "Ostrel", sf::Style::Default,
+                      sf::ContextSettings());
+    }
     setWindowIcon();
-    // Re-creating a window drops its frame-rate limit, so it is set every time.
+    // Re-creating a window drops its frame-rate limit and its view, so both
+    // are set every time.
     window.setFramerateLimit(settingsManager->getFps());
+    applyView();
     sinceWindowCreated.restart();
+}
+
+void Game::applyView()
+{
+    const sf::View view = makeDesignView(window.getSize());
+    window.setView(view);
+    if (gui != nullptr && gui->gui)
+        gui->gui->setView(view);
 }
 
 void Game::setWindowIcon()
@@ -139,8 +218,7 @@ void Game::runFrame()
         if (event.type == sf::Event::Closed)
             window.close();
         else if (event.type == sf::Event::Resized)
-            window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(event.size.width),
-                                                  static_cast<float>(event.size.height))));
+            applyView();
         else if (event.type == sf::Event::JoystickConnected)
             inputManager->controllerConnected(event.joystickConnect.joystickId);
         else if (event.type == sf::Event::JoystickDisconnected)

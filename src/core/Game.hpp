@@ -44,10 +44,22 @@ public:
     void releaseObjects();
 
     // Creates (or re-creates) the window from the settings, frame-rate limit
-    // included.
+    // included: fullscreen in the settings' size when the display offers that
+    // mode, else in the desktop's own; windowed in windowedSize.
     void createWindow();
     // Gives the window the game's icon, loaded the first time.
     void setWindowIcon();
+    // Shows the design scaled into the window as it is now, for the game and
+    // the GUI alike.
+    void applyView();
+    // The settings' width and height where the display can show them, else a
+    // sound size, with a Warning for each side that had to change.
+    void chooseWindowedSize();
+
+    // The size of the window when it is not fullscreen; the player's own
+    // resizing is kept across a fullscreen round trip.
+    sf::Vector2u windowedSize;
+    bool windowIsFullscreen = false;
 
     sf::RenderWindow window;
     sf::Clock clock;

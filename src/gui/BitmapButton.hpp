@@ -32,6 +32,8 @@ public:
     // Whether the left button is held over it right now.
     bool isDown() const { return leftMouseDown && isHovered(); }
 
+    // With a normal texture, only where that picture is solid.
+    bool isMouseOnWidget(sf::Vector2f point) const override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     Signal<> onPress;

@@ -22,6 +22,16 @@ const Texture& ButtonRenderer::getTexture(const State& state) const
     return textureNormal;
 }
 
+sf::Color ButtonRenderer::getTextureColor(const State& state) const
+{
+    return state.enabled && state.down ? textureColorDown : sf::Color::White;
+}
+
+sf::Vector2f ButtonRenderer::getTextureOffset(const State& state) const
+{
+    return state.enabled && state.down ? textureOffsetDown : sf::Vector2f();
+}
+
 sf::Color ButtonRenderer::getBorderColor(const State& state) const
 {
     if (!state.enabled)

@@ -63,6 +63,11 @@ void Gui::setTarget(sf::RenderWindow& window)
 
 void Gui::updateSize()
 {
+    if (ownView)
+    {
+        root->setSize(ownView->getSize());
+        return;
+    }
     // Read every time: a resize or a re-created window changes it under us.
     if (target != nullptr && target->isOpen())
     {
@@ -74,7 +79,34 @@ void Gui::updateSize()
 
 sf::View Gui::getView() const
 {
+    if (ownView)
+        return *ownView;
     return sf::View(sf::FloatRect(0, 0, size.x, size.y));
+}
+
+void Gui::setView(const sf::View& view)
+{
+    ownView = view;
+    updateSize();
+}
+
+sf::Vector2f Gui::toWidgetCoordinates(int x, int y) const
+{
+    if (!ownView)
+        return sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
+    // The viewport is a part of the window's current size.
+    sf::Vector2f windowSize = size;
+    if (target != nullptr && target->isOpen())
+        windowSize = sf::Vector2f(target->getSize());
+    const sf::FloatRect viewport = ownView->getViewport();
+    const sf::Vector2f viewSize = ownView->getSize();
+    const sf::Vector2f viewTopLeft = ownView->getCenter() - viewSize / 2.f;
+    const float shownWidth = viewport.width * windowSize.x;
+    const float shownHeight = viewport.height * windowSize.y;
+    if (shownWidth <= 0 || shownHeight <= 0)
+        return sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
+    return {viewTopLeft.x + (static_cast<float>(x) - viewport.left * windowSize.x) * viewSize.x / shownWidth,
+            viewTopLeft.y + (static_cast<float>(y) - viewport.top * windowSize.y) * viewSize.y / shownHeight};
 }
 
 bool Gui::add(const std::shared_ptr<Widget>& widget, const std::string& name)
@@ -178,25 +210,22 @@ bool Gui::handleEvent(const sf::Event& event)
         return false;
     case sf::Event::MouseMoved:
         updateSize();
-        return mouseMoved(sf::Vector2f(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)));
+        return mouseMoved(toWidgetCoordinates(event.mouseMove.x, event.mouseMove.y));
     case sf::Event::MouseButtonPressed:
         updateSize();
         return mousePressed(event.mouseButton.button == sf::Mouse::Left,
-                            sf::Vector2f(static_cast<float>(event.mouseButton.x),
-                                         static_cast<float>(event.mouseButton.y)));
+                            toWidgetCoordinates(event.mouseButton.x, event.mouseButton.y));
     case sf::Event::MouseButtonReleased:
         updateSize();
         return mouseReleased(event.mouseButton.button == sf::Mouse::Left,
-                             sf::Vector2f(static_cast<float>(event.mouseButton.x),
-                                          static_cast<float>(event.mouseButton.y)));
+                             toWidgetCoordinates(event.mouseButton.x, event.mouseButton.y));
     case sf::Event::MouseWheelScrolled:
         // SFML also sends the old MouseWheelMoved for the same notch: only this one counts.
         if (event.mouseWheelScroll.wheel != sf::Mouse::VerticalWheel)
             return false;
         updateSize();
         return mouseWheelScrolled(event.mouseWheelScroll.delta,
-                                  sf::Vector2f(static_cast<float>(event.mouseWheelScroll.x),
-                                               static_cast<float>(event.mouseWheelScroll.y)));
+                                  toWidgetCoordinates(event.mouseWheelScroll.x, event.mouseWheelScroll.y));
     case sf::Event::MouseLeft:
         updateHovered(nullptr);
         return false;
@@ -340,15 +369,21 @@ void Gui::drawFocusOutline()
 bool Gui::mouseMoved(sf::Vector2f point)
 {
     std::shared_ptr<Widget> widget = root->findWidgetAt(point);
-    updateHovered(widget);
+    // While the left button is held after a press on a widget, no other
+    // widget lights up; one that grabbed the mouse stays lit wherever it goes.
+    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    bool held = pressed && pressed->leftMouseDown;
+    if (held)
+        updateHovered(pressed->grabsMouse() || widget == pressed ? pressed : nullptr);
+    else
+        updateHovered(widget);
     // The focus follows the mouse onto the controls it hovers, but not away
     // from one that the held button is still dragging.
-    std::shared_ptr<Widget> held = stillInTree(pressedWidget);
     if (!held && widget && contains(*widget) && widget->isEnabled() && widget->canGainFocus())
         updateFocused(widget);
 
     // A widget that grabbed the mouse follows it wherever it goes.
-    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    pressed = stillInTree(pressedWidget);
     if (pressed && pressed->grabsMouse())
     {
         pressed->mouseMoved(point);
@@ -392,6 +427,11 @@ bool Gui::mouseReleased(bool left, sf::Vector2f point)
 
     if (clicked)
         widget->leftMouseClicked(point);
+
+    // The press kept the hover on the pressed widget; the widget under the
+    // mouse in the tree as it is now takes it back.
+    std::shared_ptr<Widget> under = root->findWidgetAt(point);
+    updateHovered(under);
     return widget != nullptr;
 }
 

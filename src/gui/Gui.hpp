@@ -7,6 +7,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ class Group;
 
 // The root of a widget tree drawn into one window. Its view is the window in
 // pixels, one unit per pixel, whatever size the window has now (also after
-// the window was re-created on the same object).
+// the window was re-created on the same object), until it is given a view of
+// its own: then the widgets live in that view's coordinates and the mouse is
+// mapped through it, so every widget is hit where it is drawn.
 //
 // Mouse events go to the topmost visible widget under the mouse. Handlers run
 // inside handleEvent and may change the tree in any way, including emptying it.
@@ -62,9 +65,12 @@ public:
     bool setFont(const std::string& path);
     std::shared_ptr<sf::Font> getFont() const;
 
-    // The pixel view, as large as the window (or the latest resize event
-    // before any window is bound).
+    // The view given to setView; otherwise the pixel view, as large as the
+    // window (or the latest resize event before any window is bound).
     sf::View getView() const;
+    // The widgets are laid out in the view's size, drawn through it and hit
+    // through it. Set it again when the window's size changes.
+    void setView(const sf::View& view);
 
     // Whether the widget is in this Gui's tree right now.
     bool contains(const Widget& widget) const;
@@ -91,6 +97,8 @@ public:
 
 private:
     void updateSize();
+    // Where a window pixel lies in the widgets' coordinates.
+    sf::Vector2f toWidgetCoordinates(int x, int y) const;
     // The tracked widget if it is still in the tree; forgets it otherwise.
     std::shared_ptr<Widget> stillInTree(std::weak_ptr<Widget>& tracked) const;
     // Sends leave and enter as the widget under the mouse changes.
@@ -112,6 +120,7 @@ private:
     sf::RenderWindow* target = nullptr;
     std::shared_ptr<Group> root;
     sf::Vector2f size;
+    std::optional<sf::View> ownView;
     // Weak, so a removed widget is never kept alive by them; checked against
     // the tree before every use.
     std::weak_ptr<Widget> hoveredWidget;

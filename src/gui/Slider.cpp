@@ -184,8 +184,14 @@ void Slider::draw(sf::RenderTarget& target, sf::RenderStates states) const
         drawFilledRect(target, states, track, renderer->getTrackColor());
     drawBorders(target, states, track, renderer->getBorders(), border);
 
+    const bool dragged = leftMouseDown && isEnabled();
     if (renderer->getTextureThumb().isLoaded())
-        drawTexture(target, states, thumb, renderer->getTextureThumb());
+    {
+        drawTexture(target, states, thumb, renderer->getTextureThumb(),
+                    dragged ? renderer->getThumbColorDown() : sf::Color::White);
+        if (isHovered() && !dragged && isEnabled())
+            lightTexture(target, states, thumb, renderer->getTextureThumb(), renderer->getThumbLightHover());
+    }
     else
         drawFilledRect(target, states, thumb, renderer->getThumbColor());
     drawBorders(target, states, thumb, renderer->getBorders(), border);

@@ -64,6 +64,8 @@ InputManager* InputManager::getInstance()
 void InputManager::clear()
 {
     device = std::make_shared<SfmlInputDevice>();
+    focusCheck = nullptr;
+    focused = true;
     reset();
     freeControllers.clear();
     menuInput = MenuInput();
@@ -279,9 +281,16 @@ void InputManager::setDevice(std::shared_ptr<InputDevice> newDevice)
     device = std::move(newDevice);
 }
 
+void InputManager::setFocusCheck(std::function<bool()> check)
+{
+    focusCheck = std::move(check);
+}
+
 void InputManager::update()
 {
-    if (device->isKeyPressed(escapeKey))
+    // Keys pressed for another window are not the players'.
+    focused = !focusCheck || focusCheck();
+    if (focused && device->isKeyPressed(escapeKey))
     {
         // Unit tests run the registry without a game.
         Game* game = GameStateManager::getInstance()->game;
@@ -314,7 +323,7 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
         if (owner == keyOwners.end() || owner->second != player)
             continue;
 
-        bool down = device->isKeyPressed(key);
+        bool down = focused && device->isKeyPressed(key);
         bool wasDown = pressedKeys.count(key) > 0;
         if (down)
             pressedKeys.insert(key);
@@ -341,7 +350,7 @@ void InputManager::pollButtons(int player, unsigned id, bool active)
     {
         if (!ownsController(player, id))
             return;
-        bool down = device->isButtonPressed(id, static_cast<unsigned>(button));
+        bool down = focused && device->isButtonPressed(id, static_cast<unsigned>(button));
         std::unordered_set<Button>& pressed = pressedButtons[id];
         bool wasDown = pressed.count(button) > 0;
         if (down)
@@ -369,8 +378,8 @@ void InputManager::pollSticks(int player, unsigned id, bool active)
             return;
         bool left = stick == Joystick::LeftStick;
         // The vertical axis is read first.
-        float y = applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V));
-        float x = applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U));
+        float y = focused ? applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V)) : 0;
+        float x = focused ? applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U)) : 0;
         sf::Vector2f position(x, y);
 
         // Only changes are reported, so a stick held still stays quiet.

@@ -51,6 +51,10 @@ public:
 
     // Where the key, button and axis states come from; SFML's unless replaced.
     void setDevice(std::shared_ptr<InputDevice> device);
+    // Whether the game's window has the focus; while it has not, every key
+    // and button reads as up and every stick as centred, Escape included.
+    // Without a check the devices always count.
+    void setFocusCheck(std::function<bool()> check);
 
     // Gamepads plugged in or pulled out while the game runs. A new gamepad
     // becomes free and goes to the first player waiting for one; a player
@@ -104,4 +108,7 @@ private:
     bool ownsController(int player, unsigned id) const;
 
     std::shared_ptr<InputDevice> device;
+    std::function<bool()> focusCheck;
+    // The focus as read at the start of the current poll.
+    bool focused = true;
 };

@@ -20,6 +20,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/KeyCaption.hpp"
 #include "states/ScreenButton.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -43,6 +44,18 @@ const sf::Vector2f controllerLabelSize(170, 48);
 
 // Checkboxes and sliders sit a little above the bottom of their row.
 const float rowControlY = optionRowSize.y - 1.25f * checkboxSize.y;
+// Keeps the panels' contents off the frame lines the options picture draws
+// round each panel.
+const float panelInset = 10;
+
+// Feedback without pictures of its own: what the mouse is over is lit, what
+// is held down is darker.
+const sf::Color hoverLight(110, 90, 40);
+const sf::Color pressedColor(175, 175, 175);
+// Light on the options picture's dark panels.
+const sf::Color lightCaption(235, 238, 245);
+// The face of the generated gamepad button, inside its 48 x 46 picture.
+const sf::FloatRect gamepadButtonFace(12, 9, 24, 23);
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
 constexpr unsigned playerCount = 4;
@@ -60,37 +73,29 @@ std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const
     return picture;
 }
 
-// Black bold caption on a key cap or gamepad picture.
-std::shared_ptr<gui::Label> createCaption(const std::string& text, const sf::Vector2f& position,
-                                          const sf::Vector2f& size, unsigned textSize)
+// What a cap shows for a key or button name, or the waiting mark.
+void showOnCap(gui::Group& caption, const std::string& name)
 {
-    auto label = gui::Label::create(text);
-    label->setPosition(position.x, position.y);
-    label->setSize(size);
-    label->setTextSize(textSize);
-    label->getRenderer()->setTextStyle(sf::Text::Bold);
-    label->getRenderer()->setTextColor(sf::Color::Black);
-    label->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
-    return label;
+    fitCaption(caption, keyCaptionText(name), largestCaptionSize, sf::Color::Black);
 }
 
-// Letters fill the cap; longer names are smaller and a little lower.
-void showOnCap(gui::Label& caption, const std::string& text)
+// A checkbox whose label plate, at labelPosition in the same parent, belongs
+// to it: the plate lights up with the box and a click on it ticks the box.
+std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look,
+                                              const sf::Vector2f& position, const AssetFile& label,
+                                              const AssetFile& labelHover, const sf::Vector2f& labelPosition)
 {
-    const bool large = text.size() == 1 || text == OptionsState::waitingCaption;
-    caption.setText(text);
-    caption.setTextSize(large ? 20 : 10);
-    caption.getRenderer()->setPadding(0, large ? 0 : 5, 0, 0);
-}
-
-std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look)
-{
+    auto* assets = AssetManager::getInstance();
     auto checkBox = gui::CheckBox::create("");
     // Set before anything is connected, so building the screen triggers nothing.
     checkBox->setChecked(checked);
     checkBox->setSize(checkboxSize);
+    checkBox->setPosition(position.x, position.y);
     checkBox->setRenderer(look);
+    const gui::Texture& plate = *assets->getGuiTexture(label.key);
+    const sf::Vector2u plateSize = plate.getImageSize();
+    checkBox->setCaptionPicture(plate, *assets->getGuiTexture(labelHover.key),
+                                sf::FloatRect(labelPosition - position, sf::Vector2f(plateSize)));
     return checkBox;
 }
 
@@ -113,6 +118,8 @@ std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook()
     look->setBorderColorCheckedHover(transparent);
     look->setBorderColorDisabled(transparent);
     look->setBorderColorHover(transparent);
+    look->setTextureLightHover(hoverLight);
+    look->setTextureColorDown(pressedColor);
     return look;
 }
 
@@ -174,17 +181,14 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 {
     auto* settings = SettingsManager::getInstance();
     auto row = createGroup({200, 300}, optionRowSize);
-    auto label = createPicture(assetFiles::fullscreenLabel.key, {0, 0});
-
-    auto checkBox = createCheckBox(settings->getFullscreen(), look);
-    checkBox->setPosition(optionRowSize.x - checkboxSize.x, rowControlY);
+    auto checkBox = createCheckBox(settings->getFullscreen(), look, {optionRowSize.x - checkboxSize.x, rowControlY},
+                                   assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover, {0, 0});
     // The game outlives every screen it shows.
     checkBox->onChange.connect([settings, &game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
         game.createWindow();
     });
 
-    row->add(label, "");
     row->add(checkBox, "");
     return row;
 }
@@ -229,6 +233,21 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
     renderer->setTextureThumb(*assets->getGuiTexture(assetFiles::sliderThumb.key));
     renderer->setBorderColor(sf::Color::Transparent);
     renderer->setBorderColorHover(sf::Color::Transparent);
+    renderer->setThumbLightHover(hoverLight);
+    renderer->setThumbColorDown(pressedColor);
+
+    // The row's plate lights up with its slider.
+    std::weak_ptr<gui::Picture> plate = label;
+    const gui::Texture plateTexture = label->getTexture();
+    const gui::Texture plateHoverTexture = *assets->getGuiTexture(assetFiles::volumeLabelHover.key);
+    slider->onMouseEnter.connect([plate, plateHoverTexture] {
+        if (auto picture = plate.lock())
+            picture->setTexture(plateHoverTexture);
+    });
+    slider->onMouseLeave.connect([plate, plateTexture] {
+        if (auto picture = plate.lock())
+            picture->setTexture(plateTexture);
+    });
 
     row->add(label, "");
     row->add(slider, "");
@@ -244,14 +263,12 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     const std::string playerName = "player" + std::to_string(playerNumber);
     const bool usesController = settings->usesController(flagIndex);
 
-    const sf::Vector2f panelPosition((flagIndex % 2) * playerPanelSize.x, (flagIndex / 2) * playerPanelSize.y);
+    const sf::Vector2f panelPosition((flagIndex % 2) * playerPanelSize.x + panelInset,
+                                     (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(usesController, look);
-    checkBox->setPosition(5, 13);
-
-    auto controllerLabel = createPicture(assetFiles::controllerLabel.key, {checkboxSize.x + 10, 5});
-    controllerLabel->setSize(controllerLabelSize);
+    auto checkBox = createCheckBox(usesController, look, {5, 13}, assetFiles::controllerLabel, assetFiles::controllerLabelHover,
+                                   {checkboxSize.x + 10, 5});
 
     auto keyboardGroup = gui::Group::create();
     keyboardGroup->setSize("100%", "100%");
@@ -271,14 +288,17 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
         addCap(*keyboardGroup, assetFiles::emptyKey.key, slotPositions[i], playerName, actions[i],
                keyCodeToName.at(settings->getKeyBinding(playerName, actions[i])));
 
-    // The gamepad controls the players use: the left stick and the X button.
-    const sf::Vector2f stickPosition(20, rowY);
-    const sf::Vector2f stickLabelSize(96, 92);
+    // The gamepad controls the players use: the left stick, where the keys'
+    // cross is, and the X button.
+    const sf::Vector2f stickPosition(keySlotSize.x + 15, rowY);
+    const sf::Vector2f stickLabelSize(120, 30);
     auto stick = createPicture(assetFiles::emptyStick.key, stickPosition);
     stick->setSize(keySlotSize);
-    auto stickLabel = createCaption("Left Stick",
-                                    stickPosition + sf::Vector2f(stickLabelSize.x * 0.25f, keySlotSize.y),
-                                    stickLabelSize, 20);
+    auto stickLabel = createFittedCaption(
+        "Left Stick",
+        sf::FloatRect(stickPosition.x + (keySlotSize.x - stickLabelSize.x) / 2, stickPosition.y + keySlotSize.y + 4,
+                      stickLabelSize.x, stickLabelSize.y),
+        18, lightCaption);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
     auto topButton = createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
@@ -316,7 +336,6 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     });
 
     panel->add(checkBox, "");
-    panel->add(controllerLabel, "");
     panel->add(keyboardGroup, "");
     panel->add(controllerGroup, "");
     return panel;
@@ -331,12 +350,14 @@ void OptionsState::addCap(gui::Group& group, const std::string& texture, const s
     cap->setPosition(position.x, position.y);
     cap->setSize(keySlotSize);
 
-    auto caption = createCaption("", position, keySlotSize, 20);
-    // Clicks go through the caption to the cap beneath it.
-    caption->setTransparent(true);
+    // The dash button's name sits on the gamepad button's face, a key's on the cap's.
+    const sf::FloatRect face = action.empty() ? gamepadButtonFace : keyCapFace;
+    auto caption = createFittedCaption(
+        "", sf::FloatRect(position.x + face.left, position.y + face.top, face.width, face.height),
+        largestCaptionSize, sf::Color::Black);
     showOnCap(*caption, shown);
 
-    std::weak_ptr<gui::Label> captionRef = caption;
+    std::weak_ptr<gui::Group> captionRef = caption;
     cap->onPress.connect([this, playerName, action, captionRef] {
         if (auto label = captionRef.lock())
             startRebinding(playerName, action, label);
@@ -401,7 +422,7 @@ void OptionsState::menuCommand(MenuCommand command)
 }
 
 void OptionsState::startRebinding(const std::string& playerName, const std::string& action,
-                                  const std::shared_ptr<gui::Label>& caption)
+                                  const std::shared_ptr<gui::Group>& caption)
 {
     cancelRebinding();
     rebinding = Rebinding{playerName, action, caption};

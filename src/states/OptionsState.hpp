@@ -30,7 +30,7 @@ public:
         std::string playerName;
         // "up" to "dash"; empty for the gamepad's dash button.
         std::string action;
-        std::weak_ptr<gui::Label> caption;
+        std::weak_ptr<gui::Group> caption;
     };
 
     // The shown caption of a cap waiting for its key.
@@ -48,7 +48,7 @@ public:
 
     // The cap starts waiting for the player's key (an action) or button (no action).
     void startRebinding(const std::string& playerName, const std::string& action,
-                        const std::shared_ptr<gui::Label>& caption);
+                        const std::shared_ptr<gui::Group>& caption);
     // The key becomes the binding unless it is refused; either way the wait ends.
     void bindKey(int key);
     void bindButton(unsigned button);

@@ -38,6 +38,9 @@ std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& texture
     button->getRenderer()->setTexture(*assets->getGuiTexture(textureKey));
     button->getRenderer()->setTextureHover(*assets->getGuiTexture(hoverKey));
     makeButtonTransparent(button);
+    // Held down, the button sinks a little and darkens.
+    button->getRenderer()->setTextureColorDown(sf::Color(185, 185, 185));
+    button->getRenderer()->setTextureOffsetDown({0, 2});
     button->setPosition(position.x, position.y);
     button->setSize(size);
     button->onPress.connect(std::move(onPress));

@@ -3,6 +3,7 @@ list(APPEND OSTREL_SOURCES
     src/states/DeathState.cpp
     src/states/GameState.cpp
     src/states/GameStateManager.cpp
+    src/states/KeyCaption.cpp
     src/states/MainMenuState.cpp
     src/states/OptionsState.cpp
     src/states/PauseState.cpp

@@ -33,11 +33,12 @@ const sf::IntRect resumeButton(800, 500, 320, 84);
 
 // On the options screen: player 1's up, left and down caps, and the line
 // that tells why a key was refused.
-const sf::Vector2i playerOneUpCap(887, 281);
-const sf::Vector2i playerOneLeftCap(834, 332);
-const sf::Vector2i playerOneDownCap(887, 332);
-const sf::IntRect playerOneUpSlot(863, 258, 48, 46);
-const sf::IntRect playerOneDownSlot(863, 309, 48, 46);
+const sf::Vector2i playerOneUpCap(897, 281);
+const sf::Vector2i playerOneLeftCap(844, 332);
+const sf::Vector2i playerOneDownCap(897, 332);
+const sf::IntRect playerOneUpSlot(873, 258, 48, 46);
+const sf::IntRect playerOneLeftSlot(820, 309, 48, 46);
+const sf::IntRect playerOneDownSlot(873, 309, 48, 46);
 const sf::IntRect refusalLine(200, 500, 560, 40);
 // Below every widget of the options screen.
 const sf::IntRect optionsSample(0, 760, 1920, 320);
@@ -227,7 +228,7 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     // Escape is never bound: it closes the game, which saves what was bound.
     game->click(playerOneLeftCap.x, playerOneLeftCap.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
-    screenChangedFrom(before, sf::IntRect(810, 309, 48, 46));
+    screenChangedFrom(before, playerOneLeftSlot);
     game->pressKey("Escape");
     ASSERT_EQ(game->waitForExit(), 0);
     const std::string settings = tree->readSettings();

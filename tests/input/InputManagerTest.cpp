@@ -436,6 +436,48 @@ TEST_F(InputManagerTest, EscapeWithoutAGameIsHarmless)
     EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed Escape"}));
 }
 
+// The window loses the focus while keys, a button and a stick are held, and
+// gets it back with them still held.
+TEST_F(StickTest, WithoutTheFocusEverythingReadsAsLetGoAndComesBackAsNewPresses)
+{
+    bool focused = true;
+    input->setFocusCheck([&focused] { return focused; });
+    // Escape goes to a second player, so that each player's events keep their order.
+    addPlayer(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    input->registerKey(sf::Keyboard::Escape, 1);
+    recordKeys(0);
+    recordKeys(1);
+    input->registerButton(Button::X, 0);
+    recordButtons(0);
+    input->registerStick(Joystick::LeftStick, 0);
+
+    device->keysDown = {sf::Keyboard::W};
+    device->buttonsDown = {{0, 2}};
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, 0);
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed W"}));
+    EXPECT_EQ(std::exchange(buttonEvents, {}), (Events{"Pressed X"}));
+    ASSERT_EQ(calls.size(), 1u);
+
+    focused = false;
+    device->keysDown = {sf::Keyboard::W, sf::Keyboard::Escape};
+    input->update();
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Released W", "Idle W"}));
+    EXPECT_EQ(takeKeyEvents(1), (Events{"Idle Escape", "Idle Escape", "Idle Escape"}));
+    EXPECT_EQ(std::exchange(buttonEvents, {}), (Events{"Released X", "Idle X"}));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].second, sf::Vector2f(0, 0));
+
+    focused = true;
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed W"}));
+    EXPECT_EQ(takeKeyEvents(1), (Events{"Pressed Escape"}));
+    EXPECT_EQ(buttonEvents, (Events{"Pressed X"}));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_FLOAT_EQ(calls[2].second.x, 0.6f);
+}
+
 TEST(InputNameTablesTest, KeyNamesMatchSfmlCodes)
 {
     ASSERT_EQ(keyNameToCode.size(), 101u);

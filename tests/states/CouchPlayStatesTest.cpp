@@ -3,23 +3,25 @@
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
+#include "gui/Group.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "gui/Slider.hpp"
 #include "input/InputManager.hpp"
-#include "support/ScriptedDevice.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/KeyCaption.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
-#include "support/StartedGame.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScriptedDevice.hpp"
+#include "support/StartedGame.hpp"
 
 #include <SFML/Window/Event.hpp>
 
@@ -282,7 +284,7 @@ TEST_F(CouchPlayStatesTest, OptionsRebindAKeyRefuseTakenAndReservedKeysAndSaveTh
     states->changeState("OptionsState");
     auto& options = *states->optionsState;
     auto* settings = SettingsManager::getInstance();
-    auto caption = gui::Label::create("W");
+    auto caption = gui::Group::create();
 
     struct Case
     {
@@ -304,19 +306,19 @@ TEST_F(CouchPlayStatesTest, OptionsRebindAKeyRefuseTakenAndReservedKeysAndSaveTh
     for (const Case& rule : cases)
     {
         options.startRebinding("player1", "up", caption);
-        EXPECT_EQ(caption->getText(), OptionsState::waitingCaption);
+        EXPECT_EQ(shownCaption(*caption), OptionsState::waitingCaption);
         states->current->handleEvent(keyPress(rule.key));
         EXPECT_FALSE(options.isRebinding()) << rule.message;
         EXPECT_EQ(settings->getKeyBinding("player1", "up"), rule.boundAfter) << rule.message;
         EXPECT_EQ(message->getText(), rule.message);
-        EXPECT_EQ(caption->getText(), rule.boundAfter == sf::Keyboard::T ? "T" : "W");
+        EXPECT_EQ(shownCaption(*caption), rule.boundAfter == sf::Keyboard::T ? "T" : "W");
     }
 
     // A click ends a wait and binds nothing.
     options.startRebinding("player1", "down", caption);
     states->current->handleEvent(plainEvent(sf::Event::MouseButtonPressed));
     EXPECT_FALSE(options.isRebinding());
-    EXPECT_EQ(caption->getText(), "S");
+    EXPECT_EQ(shownCaption(*caption), "S");
 
     states->changeState("MainMenuState");
     settings->save();
@@ -331,7 +333,7 @@ TEST_F(CouchPlayStatesTest, TheDashButtonIsReboundWithAGamepadButtonButNotWithSt
     startWith(withGamepadForPlayerOne());
     states->changeState("OptionsState");
     auto& options = *states->optionsState;
-    auto caption = gui::Label::create("X");
+    auto caption = gui::Group::create();
 
     options.startRebinding("player1", "", caption);
     tapButton(0, 7);
@@ -341,7 +343,7 @@ TEST_F(CouchPlayStatesTest, TheDashButtonIsReboundWithAGamepadButtonButNotWithSt
     options.startRebinding("player1", "", caption);
     tapButton(0, 0);
     EXPECT_FALSE(options.isRebinding());
-    EXPECT_EQ(caption->getText(), "A");
+    EXPECT_EQ(shownCaption(*caption), "A");
     EXPECT_EQ(SettingsManager::getInstance()->getDashButton("player1"), Button::A);
     // Pressing A while nothing waits presses the focused control instead.
     EXPECT_EQ(states->getCurrentStateName(), "OptionsState");

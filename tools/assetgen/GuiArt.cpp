@@ -251,8 +251,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         AssetFile normal;
         AssetFile hover;
     };
-    // Fullscreen and Volume stay clear of their checkbox (x 468) and slider (x 215).
-    const Label labels[] = {{"Fullscreen", 300, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
+    // The two option rows' plates match, and stay clear of the volume slider (x 215).
+    const Label labels[] = {{"Fullscreen", 200, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
         {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
         {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};
     for (const Label& label : labels)
