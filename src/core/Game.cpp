@@ -12,11 +12,14 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
 #include <SFML/Window/Event.hpp>
+
+#include <algorithm>
 
 namespace
 {
@@ -69,10 +72,20 @@ bool Game::init()
         }
     }
 
+    for (const auto& object : updateManager->objects)
+    {
+        if (auto sprite = object->getComponent<SpriteComponent>())
+            movingSprites.push_back(sprite);
+    }
+
     gameStateManager = GameStateManager::getInstance();
     gameStateManager->game = this;
     gameStateManager->current = gameStateManager->mainMenuState;
-    return gameStateManager->current->init(*this);
+    if (!gameStateManager->current->init(*this))
+        return false;
+    // The first frame measures itself, not the loading.
+    clock.restart();
+    return true;
 }
 
 void Game::createWindow()
@@ -103,6 +116,21 @@ bool Game::run()
 
 void Game::runFrame()
 {
+    handleEvents();
+
+    elapsed = frameTimer ? frameTimer() : clock.restart();
+    deltaTime = elapsed.asSeconds();
+
+    // Holding Escape closes the game on every screen, whether or not the
+    // world steps this frame.
+    inputManager->checkEscape();
+    advanceSimulation(deltaTime);
+    interpolateSprites();
+    render();
+}
+
+void Game::handleEvents()
+{
     sf::Event event;
     while (window.pollEvent(event))
     {
@@ -111,28 +139,37 @@ void Game::runFrame()
         else if (event.type == sf::Event::Resized)
             window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(event.size.width),
                                                   static_cast<float>(event.size.height))));
+        // A tap that starts and ends between two steps still reaches the players.
+        inputManager->handleEvent(event);
         gui->gui->handleEvent(event);
     }
-
-    elapsed = clock.restart();
-    deltaTime = elapsed.asSeconds();
-
-    inputManager->update();
-    stepPhysics(deltaTime);
-    updateObjects(deltaTime);
-    gameStateManager->current->update(deltaTime);
-    render();
 }
 
-void Game::stepPhysics(float frameTime)
+int Game::advanceSimulation(float frameTime)
 {
-    // The step is the frame's own length, so the first frame runs none.
     physicsManager->accumulator += frameTime;
-    while (physicsManager->accumulator > frameTime)
+    int steps = 0;
+    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < maxStepsPerFrame)
     {
-        physicsManager->step(frameTime);
-        physicsManager->accumulator -= frameTime;
+        stepSimulation();
+        physicsManager->accumulator -= stepTime;
+        ++steps;
     }
+    // After a stall the game runs slower for a moment rather than catching
+    // up all at once: the rest of the stall is dropped.
+    if (physicsManager->accumulator >= stepTime - stepTolerance)
+        physicsManager->accumulator = 0;
+    return steps;
+}
+
+void Game::stepSimulation()
+{
+    for (const auto& sprite : movingSprites)
+        sprite->beginStep();
+    inputManager->update();
+    physicsManager->step(stepTime);
+    updateObjects(stepTime);
+    gameStateManager->current->update(stepTime);
 }
 
 void Game::updateObjects(float frameTime)
@@ -145,6 +182,17 @@ void Game::updateObjects(float frameTime)
             continue;
         for (const auto& component : object->components)
             component->update(frameTime);
+    }
+}
+
+void Game::interpolateSprites()
+{
+    // In debt the world is a hair ahead of the clock: drawn as it stands.
+    float alpha = std::max(physicsManager->accumulator, 0.0f) / stepTime;
+    for (const auto& sprite : movingSprites)
+    {
+        if (sprite->owner->active)
+            sprite->interpolate(alpha);
     }
 }
 

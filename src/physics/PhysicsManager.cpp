@@ -26,8 +26,8 @@ struct Overlap
     sf::Vector2f normal;
 };
 
-// Compares the sum of the squared radii on purpose: circles overlap by a good
-// part of their radius before they hit.
+// Compares the sum of the squared radii on purpose: players overlap by a good
+// part of their radius before they push each other.
 Overlap circleAgainstCircle(const Circle& a, const Circle& b)
 {
     Overlap overlap;
@@ -66,13 +66,21 @@ Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
     return overlap;
 }
 
-Circle centredCircle(const CircleCollisionComponent& collider)
+// A bullet kills exactly when the two drawn discs overlap: their centres are
+// closer than the sum of the radii.
+Overlap circlesTouch(const Circle& a, const Circle& b)
 {
-    return Circle{collider.position, collider.radius};
+    Overlap overlap;
+    float dx = b.center.x - a.center.x;
+    float dy = b.center.y - a.center.y;
+    float reach = a.radius + b.radius;
+    overlap.hit = reach * reach > dx * dx + dy * dy;
+    return overlap;
 }
 
-// The box test sees the circle's position as the top-left of its bounds.
-Circle cornerCircle(const CircleCollisionComponent& collider)
+// A circle collider's position is the top-left corner of its bounds, as the
+// object's position is of its sprite, so the circle lies on what is drawn.
+Circle circleOf(const CircleCollisionComponent& collider)
 {
     return Circle{collider.position + sf::Vector2f(collider.radius, collider.radius), collider.radius};
 }
@@ -171,7 +179,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto circleB = colliderB->asCircle();
                 if (!circleA || !circleB)
                     continue;
-                overlap = circleAgainstCircle(centredCircle(*circleA), centredCircle(*circleB));
+                overlap = circlesTouch(circleOf(*circleA), circleOf(*circleB));
             }
             else if (typeA & typeB & ObjectType::Player)
             {
@@ -179,7 +187,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto circleB = colliderB->asCircle();
                 if (!circleA || !circleB)
                     continue;
-                overlap = circleAgainstCircle(centredCircle(*circleA), centredCircle(*circleB));
+                overlap = circleAgainstCircle(circleOf(*circleA), circleOf(*circleB));
             }
             else if ((typeB & ObjectType::Blocker) && (typeA & ObjectType::Player))
             {
@@ -187,7 +195,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto boxB = colliderB->asBox();
                 if (!circleA || !boxB)
                     continue;
-                overlap = circleAgainstBox(cornerCircle(*circleA), *boxB);
+                overlap = circleAgainstBox(circleOf(*circleA), *boxB);
             }
             else if ((typeA & ObjectType::Blocker) && (typeB & ObjectType::Player))
             {
@@ -195,7 +203,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto circleB = colliderB->asCircle();
                 if (!boxA || !circleB)
                     continue;
-                overlap = circleAgainstBox(cornerCircle(*circleB), *boxA);
+                overlap = circleAgainstBox(circleOf(*circleB), *boxA);
                 // The contact normal points from B (the player) towards A.
                 overlap.normal = -overlap.normal;
             }

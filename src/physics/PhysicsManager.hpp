@@ -30,7 +30,8 @@ public:
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
     // The contacts of the latest step.
     std::vector<std::shared_ptr<CollisionData>> contacts;
-    // Owned by the frame loop, which runs one step per frame time it holds.
+    // Owned by the frame loop: real time not yet simulated, taken out in
+    // whole steps of the game's fixed step.
     float accumulator = 0;
 
 private:

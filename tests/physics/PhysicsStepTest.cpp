@@ -54,8 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Distances, CircleAgainstCircleTest,
 
 TEST(CircleAgainstCircleTest, IdenticalCentresHitWithAZeroNormalAndResolveChangesNothing)
 {
+    // A collider's position is the top-left of the circle's bounds: both
+    // centres are (60, 60).
     auto a = scene::addPlayer("A", {50, 50}, 10);
-    auto b = scene::addPlayer("B", {50, 50}, 7);
+    auto b = scene::addPlayer("B", {53, 53}, 7);
     a->velocity = {3, -4};
     b->velocity = {-1, 2};
 
@@ -68,7 +70,7 @@ TEST(CircleAgainstCircleTest, IdenticalCentresHitWithAZeroNormalAndResolveChange
     EXPECT_EQ(a->velocity, sf::Vector2f(3, -4));
     EXPECT_EQ(b->velocity, sf::Vector2f(-1, 2));
     EXPECT_EQ(a->owner->getPosition(), sf::Vector2f(50, 50));
-    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(50, 50));
+    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(53, 53));
 }
 
 struct BoxCase
