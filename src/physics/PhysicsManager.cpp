@@ -42,8 +42,38 @@ Overlap circleAgainstCircle(const Circle& a, const Circle& b)
     return overlap;
 }
 
-// The normal points from the box towards the circle along one axis; a centre
-// inside the box gives (-1, 0).
+// A centre that one fast step carried into the box leaves through the
+// nearest face, so a thin wall pushes the player back to the side it came
+// from (equal distances prefer left, right, top, bottom in this order).
+Overlap centreInsideBox(const Circle& circle, float left, float top, const sf::Vector2f& size)
+{
+    const struct
+    {
+        float distance;
+        sf::Vector2f normal;
+    } faces[] = {
+        {circle.center.x - left, {-1, 0}},
+        {left + size.x - circle.center.x, {1, 0}},
+        {circle.center.y - top, {0, -1}},
+        {top + size.y - circle.center.y, {0, 1}},
+    };
+    Overlap overlap;
+    overlap.hit = true;
+    float nearest = faces[0].distance;
+    overlap.normal = faces[0].normal;
+    for (const auto& face : faces)
+    {
+        if (face.distance < nearest)
+        {
+            nearest = face.distance;
+            overlap.normal = face.normal;
+        }
+    }
+    overlap.penetration = circle.radius + nearest;
+    return overlap;
+}
+
+// The normal points from the box towards the circle along one axis.
 Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
 {
     Overlap overlap;
@@ -54,6 +84,8 @@ Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
     closest.y = top > circle.center.y ? top : std::min(top + box.size.y, circle.center.y);
 
     sf::Vector2f d = circle.center - closest;
+    if (d.x == 0 && d.y == 0)
+        return centreInsideBox(circle, left, top, box.size);
     float q = d.x * d.x + d.y * d.y;
     if (!(circle.radius * circle.radius > q))
         return overlap;

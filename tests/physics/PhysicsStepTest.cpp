@@ -135,7 +135,13 @@ TEST_P(CircleAgainstBoxTest, NormalPointsFromBodyBTowardsBodyA)
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, CircleAgainstBoxTest,
-    testing::Combine(testing::Values(BoxCase{"inside", {50, 50}, true, {-1, 0}, 10},
+    // A centre inside leaves through the nearest face, far enough to clear
+    // it; equal distances prefer left, right, top, bottom.
+    testing::Combine(testing::Values(BoxCase{"inside", {50, 50}, true, {-1, 0}, 60},
+                                     BoxCase{"insideByTheRight", {95, 50}, true, {1, 0}, 15},
+                                     BoxCase{"insideByTheTop", {50, 3}, true, {0, -1}, 13},
+                                     BoxCase{"insideByTheBottom", {40, 96}, true, {0, 1}, 14},
+                                     BoxCase{"insideByTheLeft", {1, 50}, true, {-1, 0}, 11},
                                      BoxCase{"left", {-6, 50}, true, {-1, 0}, 4},
                                      BoxCase{"right", {104, 50}, true, {1, 0}, 6},
                                      BoxCase{"above", {50, -3}, true, {0, -1}, 7},
