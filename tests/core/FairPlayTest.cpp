@@ -110,7 +110,7 @@ struct Figures
     int score = 0;
 };
 
-class FairPlayTest : public StartedGame, public ::testing::WithParamInterface<FrameRate>
+class FairPlayTest : public StartedGame
 {
 protected:
     void SetUp() override
@@ -325,8 +325,11 @@ void expectWithinTwoPercent(double figure, double atSixty, const char* what)
     EXPECT_NEAR(figure, atSixty, std::fabs(atSixty) * 0.02) << what;
 }
 
-using FairPlayFiguresTest = FairPlayTest;
-using FairPlayWallsTest = FairPlayTest;
+class FairPlayRateTest : public FairPlayTest, public ::testing::WithParamInterface<FrameRate>
+{
+};
+using FairPlayFiguresTest = FairPlayRateTest;
+using FairPlayWallsTest = FairPlayRateTest;
 
 const FrameRate steadyRates[] = {
     {"10", 10, false, 0, 0},   {"20", 20, false, 0, 0},   {"30", 30, false, 0, 0},
@@ -397,3 +400,27 @@ TEST_P(FairPlayWallsTest, ADashNeverCarriesAPlayerThroughAWall)
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayWallsTest, ::testing::ValuesIn(steadyRates), caseName);
 INSTANTIATE_TEST_SUITE_P(Stalls, FairPlayWallsTest, ::testing::ValuesIn(stalledRates), caseName);
+
+TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
+{
+    std::vector<std::vector<int>> games;
+    for (int game = 0; game < 2; ++game)
+    {
+        newGame(reference);
+        std::vector<int> scores;
+        for (double seconds : {1.0, 10.0, 15.0, 20.0, 30.0})
+        {
+            runUntil(seconds);
+            scores.push_back(player->getComponent<ScoreComponent>()->score);
+        }
+        games.push_back(scores);
+        // The player dies; the game returns to the main menu.
+        player->active = false;
+        runUntil(30.1);
+        ASSERT_EQ(GameStateManager::getInstance()->getCurrentStateName(), "MainMenuState");
+    }
+    EXPECT_EQ(games[1], games[0]);
+    // About a point a second at first, faster from the tenth second on.
+    EXPECT_NEAR(games[0][1], 10, 1);
+    EXPECT_GT(games[0][4] - games[0][3], games[0][2] - games[0][1]);
+}
