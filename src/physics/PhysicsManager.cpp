@@ -270,10 +270,11 @@ void PhysicsManager::resolveCollisions()
         const sf::Vector2f& n = contact->normal;
 
         float vn = dot(bodyA.velocity - bodyB.velocity, n);
-        // Already separating: this contact and every later one of the step
-        // stay as they are.
+        // Already separating: this contact stays as it is. The others are
+        // still resolved, or a player in a corner would go through the
+        // second wall whenever the first contact separates.
         if (vn > 0)
-            return;
+            continue;
 
         float inverseMassSum = bodyA.inverseMass + bodyB.inverseMass;
         float j = -(1 + bodyA.restitution) * vn / inverseMassSum;

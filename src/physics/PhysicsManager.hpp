@@ -17,7 +17,7 @@ public:
     void step(float deltaTime);
     // Tests every pair (i < j) of active bodies that contains a player.
     void detectCollisions();
-    // Separates the contacts in order until the first one already moving apart.
+    // Separates the contacts in order, leaving alone those already moving apart.
     void resolveCollisions();
     // Forces and impulses into velocity, velocity into position, for active bodies.
     void integrate(float deltaTime);

@@ -262,7 +262,7 @@ protected:
     struct Approach
     {
         const char* name;
-        sf::Keyboard::Key key;
+        std::vector<sf::Keyboard::Key> keys;
         sf::Vector2f direction;
     };
 
@@ -278,9 +278,9 @@ protected:
             centre.x = arenaWidth - wall - playerRadius - distance;
         else if (approach.direction.x < 0)
             centre.x = wall + playerRadius + distance;
-        else if (approach.direction.y > 0)
+        if (approach.direction.y > 0)
             centre.y = arenaHeight - wall - playerRadius - distance;
-        else
+        else if (approach.direction.y < 0)
             centre.y = wall + playerRadius + distance;
         placePlayer(centre - sf::Vector2f(playerRadius, playerRadius));
 
@@ -293,7 +293,7 @@ protected:
                  c.y > arenaHeight - wall / 2))
                 problem = "centre reached (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
         };
-        keys->down.insert(approach.key);
+        keys->down.insert(approach.keys.begin(), approach.keys.end());
         runUntil(0.5, check);
         keys->down.insert(sf::Keyboard::LShift);
         runUntil(0.6, check);
@@ -301,10 +301,10 @@ protected:
         runUntil(1.2, check);
         keys->down.clear();
         runUntil(1.7, check);
-        // Pushed back out: the whole player inside the arena, give or take
-        // the overlap that pushing against a wall leaves (about 2 pixels).
+        // Back in the arena, give or take the few pixels of overlap that
+        // pushing into a wall or a corner leaves.
         sf::Vector2f c = playerCentre();
-        const float overlap = 3;
+        const float overlap = 6;
         if (problem.empty() &&
             (c.x < wall + playerRadius - overlap || c.x > arenaWidth - wall - playerRadius + overlap ||
              c.y < wall + playerRadius - overlap || c.y > arenaHeight - wall - playerRadius + overlap))
@@ -374,11 +374,17 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayFiguresTest, ::testing::ValuesIn(st
 TEST_P(FairPlayWallsTest, ADashNeverCarriesAPlayerThroughAWall)
 {
     const FrameRate frameRate = GetParam();
+    // Straight at each wall, and into each corner, where two walls must hold
+    // at once.
     const Approach approaches[] = {
-        {"right", sf::Keyboard::D, {1, 0}},
-        {"left", sf::Keyboard::A, {-1, 0}},
-        {"down", sf::Keyboard::S, {0, 1}},
-        {"up", sf::Keyboard::W, {0, -1}},
+        {"right", {sf::Keyboard::D}, {1, 0}},
+        {"left", {sf::Keyboard::A}, {-1, 0}},
+        {"down", {sf::Keyboard::S}, {0, 1}},
+        {"up", {sf::Keyboard::W}, {0, -1}},
+        {"up and right", {sf::Keyboard::W, sf::Keyboard::D}, {1, -1}},
+        {"up and left", {sf::Keyboard::W, sf::Keyboard::A}, {-1, -1}},
+        {"down and right", {sf::Keyboard::S, sf::Keyboard::D}, {1, 1}},
+        {"down and left", {sf::Keyboard::S, sf::Keyboard::A}, {-1, 1}},
     };
     int walls = 0;
     int held = 0;
@@ -394,8 +400,8 @@ TEST_P(FairPlayWallsTest, ADashNeverCarriesAPlayerThroughAWall)
             EXPECT_EQ(problem, "") << approach.name << " from " << distance;
         }
     }
-    std::printf("| %-26s | walls held %2d of %2d (4 directions, dash at full speed) |\n", frameRate.name, held,
-                walls);
+    std::printf("| %-26s | walls held %2d of %2d (4 walls, 4 corners, dash at full speed) |\n", frameRate.name,
+                held, walls);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayWallsTest, ::testing::ValuesIn(steadyRates), caseName);

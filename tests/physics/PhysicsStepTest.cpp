@@ -155,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).where) + (std::get<1>(info.param) ? "BlockerFirst" : "PlayerFirst");
     });
 
-TEST(ResolveCollisionsTest, ASeparatingFirstContactLeavesEveryContactUnresolved)
+// A player that touches two walls at once (a corner) must be held by both,
+// whichever contact comes first: a separating contact is left alone, and the
+// others are still resolved.
+TEST(ResolveCollisionsTest, ASeparatingContactIsLeftAloneAndTheOthersAreStillResolved)
 {
     auto a = scene::addPlayer("A", {0, 0});
     auto b = scene::addPlayer("B", {100, 0});
@@ -168,31 +171,35 @@ TEST(ResolveCollisionsTest, ASeparatingFirstContactLeavesEveryContactUnresolved)
         data->normal = {-1, 0};
         return data;
     };
-    // A moves away from B along the normal: vn = (-40) * (-1) = 40 > 0.
-    a->velocity = {-40, 0};
-    c->velocity = {-50, 0};
-    physics().contacts = {contact(a, b), contact(b, c)};
+    for (bool separatingFirst : {true, false})
+    {
+        SCOPED_TRACE(separatingFirst ? "separating contact first" : "separating contact last");
+        a->owner->setPosition(0, 0);
+        b->owner->setPosition(100, 0);
+        c->owner->setPosition(200, 0);
+        // A moves away from B along the normal: vn = (-40) * (-1) = 40 > 0.
+        a->velocity = {-40, 0};
+        b->velocity = {0, 0};
+        c->velocity = {-50, 0};
+        if (separatingFirst)
+            physics().contacts = {contact(a, b), contact(b, c)};
+        else
+            physics().contacts = {contact(b, c), contact(a, b)};
 
-    physics().resolveCollisions();
+        physics().resolveCollisions();
 
-    EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
-    EXPECT_EQ(b->velocity, sf::Vector2f(0, 0));
-    EXPECT_EQ(c->velocity, sf::Vector2f(-50, 0));
-    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(100, 0));
-    EXPECT_EQ(c->owner->getPosition(), sf::Vector2f(200, 0));
-
-    // The same contacts in the other order: B-C approaches and is resolved,
-    // then A-B separates and ends the pass.
-    physics().contacts = {contact(b, c), contact(a, b)};
-    physics().resolveCollisions();
-    // j = -(0 - 50) / 8 = 6.25: each body takes 4 * 6.25 = 25 along the normal.
-    EXPECT_FLOAT_EQ(b->velocity.x, -25);
-    EXPECT_FLOAT_EQ(c->velocity.x, -25);
-    // (-40 - -25) * -1 = 15 > 0: separating, so A keeps its velocity.
-    EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
-    // Correction (5 - 0.01) / 8 * 0.2 along the normal, times each inverse mass.
-    EXPECT_NEAR(b->owner->getPosition().x, 100 - 4 * 4.99f / 8 * 0.2f, 1e-4f);
-    EXPECT_NEAR(c->owner->getPosition().x, 200 + 4 * 4.99f / 8 * 0.2f, 1e-4f);
+        // B-C approaches: j = -(0 - 50) / 8 = 6.25, and each body takes
+        // 4 * 6.25 = 25 along the normal.
+        EXPECT_FLOAT_EQ(b->velocity.x, -25);
+        EXPECT_FLOAT_EQ(c->velocity.x, -25);
+        // Correction (5 - 0.01) / 8 * 0.2 along the normal, times each inverse mass.
+        EXPECT_NEAR(b->owner->getPosition().x, 100 - 4 * 4.99f / 8 * 0.2f, 1e-4f);
+        EXPECT_NEAR(c->owner->getPosition().x, 200 + 4 * 4.99f / 8 * 0.2f, 1e-4f);
+        // A-B separates ((-40 - -25) * -1 = 15 > 0 when it comes last): A
+        // keeps its velocity and is not moved.
+        EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
+        EXPECT_EQ(a->owner->getPosition(), sf::Vector2f(0, 0));
+    }
 }
 
 struct DampingCase
