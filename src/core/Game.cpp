@@ -172,16 +172,16 @@ void Game::stepSimulation()
     gameStateManager->current->update(stepTime);
 }
 
-void Game::updateObjects(float frameTime)
+void Game::updateObjects(float stepLength)
 {
     for (const auto& object : updateManager->objects)
     {
         // Read once: a component that switches its object off does not stop
-        // the object's later components this frame.
+        // the object's later components this step.
         if (!object->active)
             continue;
         for (const auto& component : object->components)
-            component->update(frameTime);
+            component->update(stepLength);
     }
 }
 

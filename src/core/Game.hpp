@@ -40,7 +40,7 @@ public:
     // physics, the component updates and the screen's update.
     void stepSimulation();
     // Component updates of every active object in the update list.
-    void updateObjects(float frameTime);
+    void updateObjects(float stepLength);
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();

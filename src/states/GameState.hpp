@@ -3,7 +3,7 @@
 class Game;
 
 // One screen of the game. Entering a screen calls init; update runs once per
-// frame while it is current.
+// simulation step while it is current.
 class GameState
 {
 public:

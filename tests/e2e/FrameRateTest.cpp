@@ -182,7 +182,8 @@ TEST_F(FrameRateTest, ADashTapShorterThanAFrameStillDashesAtTenFps)
 {
     startGame(10);
     // Walking alone, to the left, then as long to the right with a dash
-    // tapped for a fifth of a frame on the way.
+    // tapped on the way, for as short a time as two key events allow (a few
+    // milliseconds, far less than the 100 ms frame).
     const sf::IntRect start = restingPlayer();
     game->keyDown("a");
     std::this_thread::sleep_for(400ms);
@@ -190,7 +191,7 @@ TEST_F(FrameRateTest, ADashTapShorterThanAFrameStillDashesAtTenFps)
     const sf::IntRect walked = restingPlayer();
     game->keyDown("d");
     std::this_thread::sleep_for(150ms);
-    game->pressKey("Shift_L", 20ms);
+    game->pressKey("Shift_L", 0ms);
     std::this_thread::sleep_for(230ms);
     game->keyUp("d");
     const sf::IntRect dashed = restingPlayer();
