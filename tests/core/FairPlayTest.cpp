@@ -15,7 +15,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/StartedGame.hpp"
+#include "support/StartedGame.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 

@@ -3,7 +3,7 @@
 // leaves the player in the arena, and a tap shorter than a frame still
 // dashes.
 
-#include "e2e/ScreenChecks.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/XvfbDisplay.hpp"
