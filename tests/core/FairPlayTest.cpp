@@ -4,6 +4,7 @@
 // depend on the frame rate, and no dash may carry a player through a wall.
 // Each case prints its row of figures.
 
+#include "core/DesignSize.hpp"
 #include "core/Game.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -58,7 +59,7 @@ public:
     std::set<int> down;
 };
 
-// An arena of 32-pixel walls around the whole 1920 x 1080 screen with one
+// An arena of 32-pixel walls around the whole screen with one
 // player in the middle, and nothing that fires.
 const char* const arenaMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 <map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
@@ -78,8 +79,8 @@ const char* const arenaMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 constexpr float wall = 32;
-constexpr float arenaWidth = 1920;
-constexpr float arenaHeight = 1080;
+constexpr float arenaWidth = designWidth;
+constexpr float arenaHeight = designHeight;
 constexpr float playerRadius = 32;
 
 // Frame times in whole microseconds, as a clock gives them.

@@ -4,6 +4,7 @@
 // player from every side at every offset from -64 to +64 pixels.
 
 #include "assets/GameObjectFactory.hpp"
+#include "core/DesignSize.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/CollisionComponent.hpp"
@@ -57,7 +58,7 @@ TEST(BulletHitTest, KillsExactlyWhenTheDrawnShapesOverlapFromEverySide)
     GameObjectFactory factory;
     const sf::Vector2f playerAt(500, 500);
     factory.createPlayer(playerAt, {64, 64}, 0, 500, 1, spriteOfSize(64));
-    factory.createBullet({16, 16}, {1920, 1080}, spriteOfSize(16));
+    factory.createBullet({16, 16}, {designWidth, designHeight}, spriteOfSize(16));
     auto* objects = GameObjectManager::getInstance();
     auto player = objects->players.at(0);
     auto bullet = objects->bullets.at(0);
