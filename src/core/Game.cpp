@@ -82,11 +82,7 @@ bool Game::init()
     gameStateManager = GameStateManager::getInstance();
     gameStateManager->game = this;
     gameStateManager->current = gameStateManager->mainMenuState;
-    if (!gameStateManager->current->init(*this))
-        return false;
-    // The first frame measures itself, not the loading.
-    clock.restart();
-    return true;
+    return gameStateManager->current->init(*this);
 }
 
 void Game::createWindow()
