@@ -1,3 +1,4 @@
+#include "DrawCallCounter.hpp"
 #include "core/Game.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -200,12 +201,18 @@ void wholeFrame(benchmark::State& state)
         state.SkipWithError(playing.problem.c_str());
         return;
     }
+    unsigned long drawCallsBefore = DrawCallCounter::count();
     for (auto _ : state)
     {
         playing.simulate();
         playing.game.render();
     }
     reportCounters(state, playing);
+    // Everything the frame sends to the graphics driver: the draw list, the
+    // GUI and the debug outlines if any.
+    state.counters["draw_calls_per_frame"] =
+        benchmark::Counter(static_cast<double>(DrawCallCounter::count() - drawCallsBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -215,9 +222,18 @@ BENCHMARK(wholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
-    // The game's window needs an X display; static, so it outlives the game.
-    static XvfbDisplay display;
-    display.makeDefault();
+    // The game's window needs an X display: the one OSTREL_DISPLAY names, or
+    // a server of our own; static, so it outlives the game.
+    static std::unique_ptr<XvfbDisplay> display;
+    if (const char* given = std::getenv("OSTREL_DISPLAY"))
+    {
+        setenv("DISPLAY", given, 1);
+    }
+    else
+    {
+        display = std::make_unique<XvfbDisplay>();
+        display->makeDefault();
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

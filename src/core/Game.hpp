@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
@@ -10,6 +11,7 @@
 
 class AssetManager;
 class GameObjectManager;
+class GameState;
 class GameStateManager;
 class InputManager;
 class PhysicsManager;
@@ -31,8 +33,9 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // Window events, each passed to the input registry and the GUI.
-    void handleEvents();
+    // Window events, each passed to the input registry and the GUI; true
+    // when there was any.
+    bool handleEvents();
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
@@ -45,6 +48,13 @@ public:
     // step left in the accumulator.
     void interpolateSprites();
     void render();
+    // Whether this frame is drawn: always in play; on a still screen only
+    // after an event, a change of screen or a request, and a few times a
+    // second so that an uncovered window shows the right picture again.
+    bool needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const;
+    // Instead of drawing a still screen: waits out the frame as the
+    // frame-rate limit would.
+    void rest();
     void shutdown();
     // Clears every object's component list.
     void releaseObjects();
@@ -52,6 +62,8 @@ public:
     // Creates (or re-creates) the window from the settings, frame-rate limit
     // included.
     void createWindow();
+    // Gives the window the game's icon, loaded the first time.
+    void setWindowIcon();
 
     // Every number of the game is tuned for this step.
     static constexpr float stepTime = 1.0f / 60;
@@ -82,4 +94,13 @@ public:
     // The sprites of the objects that the steps move, gathered once the
     // world is built (nothing is created during play).
     std::vector<std::shared_ptr<SpriteComponent>> movingSprites;
+    sf::Image windowIcon;
+
+    // Anything that changes a still screen without a window event sets this;
+    // the next frame is then drawn.
+    bool redrawRequested = true;
+    // The screen the latest frame drawn showed, and when it was drawn.
+    const GameState* drawnState = nullptr;
+    sf::Clock sinceDrawn;
+    sf::Clock sinceWindowCreated;
 };

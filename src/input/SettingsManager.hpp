@@ -16,7 +16,8 @@ public:
     // Forgets everything it holds, back to the state it was made in.
     void clear();
 
-    // False when the file cannot be read or a key binding names no key.
+    // False when the file cannot be read or a key binding names no key or
+    // Escape.
     bool load();
     // Puts the typed values back and rewrites the file; the bindings keep
     // the texts that load read.
@@ -48,4 +49,9 @@ public:
 
 private:
     SettingsManager() = default;
+
+    // The key's whole number into field. A value that is no whole number
+    // keeps the field as it is, one outside lowest to highest is moved to the
+    // nearer end; both with a Warning naming the key and the value.
+    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest);
 };
