@@ -6,6 +6,7 @@
 #include <vector>
 
 class Game;
+struct TmxMap;
 
 namespace gui
 {
@@ -70,6 +71,14 @@ private:
     // Files the texture under `key`. A sprite does not own its texture, so a
     // texture that a later entry of the same key displaces is kept alive.
     void storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
+
+    // The parts of loadMap, by what they read; each logs its own failure.
+    static bool failMap(const std::string& path, const std::string& reason);
+    bool loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures);
+    static std::shared_ptr<sf::Texture> loadMapTexture(const std::string& imagePath);
+    void loadLayers(const TmxMap& map, const std::string& path,
+                    const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures, int backgroundLayerCount);
+    bool loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount);
 
     std::vector<std::shared_ptr<sf::Texture>> displacedTextures;
 };
