@@ -14,6 +14,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
@@ -26,6 +27,8 @@
 #include <algorithm>
 
 #include <vector>
+
+#include <algorithm>
 
 namespace
 {
@@ -126,6 +129,12 @@ bool Game::init()
         }
     }
 
+    for (const auto& object : updateManager->objects)
+    {
+        if (auto sprite = object->getComponent<SpriteComponent>())
+            movingSprites.push_back(sprite);
+    }
+
     gameStateManager = GameStateManager::getInstance();
     gameStateManager->game = this;
     gameStateManager->current = gameStateManager->mainMenuState;
@@ -201,14 +210,48 @@ bool Game::run()
         return false;
     }
 
+    sf::Clock running;
+    unsigned long frames = 0;
     while (window.isOpen())
+    {
         runFrame();
+        ++frames;
+    }
+    // How fast the loop went, which tells whether the frame-rate limit held.
+    Debug::log<Game>("Ran " + std::to_string(frames) + " frames in " +
+                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms",
+                     LogLevel::Info);
 
     shutdown();
     return true;
 }
 
 void Game::runFrame()
+{
+    bool hadEvents = handleEvents();
+
+    elapsed = frameTimer ? frameTimer() : clock.restart();
+    deltaTime = elapsed.asSeconds();
+
+    // Holding Escape closes the game on every screen, whether or not the
+    // world steps this frame.
+    inputManager->checkEscape();
+    const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
+    for (const MenuInput::Press& press : presses)
+        gameStateManager->current->handleGamepad(press);
+    // A gamepad press is input like any window event: a still screen shows its answer now.
+    hadEvents = hadEvents || !presses.empty();
+    advanceSimulation(deltaTime);
+    if (needsDrawing(hadEvents, sinceDrawn.getElapsedTime(), sinceWindowCreated.getElapsedTime()))
+    {
+        interpolateSprites();
+        render();
+    }
+    else
+        rest();
+}
+
+bool Game::handleEvents()
 {
     sf::Event event;
     bool hadEvents = false;
@@ -223,31 +266,13 @@ void Game::runFrame()
             inputManager->controllerConnected(event.joystickConnect.joystickId);
         else if (event.type == sf::Event::JoystickDisconnected)
             inputManager->controllerDisconnected(event.joystickConnect.joystickId);
+        // A tap that starts and ends between two steps still reaches the players.
+        inputManager->handleEvent(event);
         // The screen first: it may take a key for itself or end a wait for one.
         gameStateManager->current->handleEvent(event);
         gui->gui->handleEvent(event);
     }
-
-    elapsed = clock.restart();
-    deltaTime = elapsed.asSeconds();
-
-    inputManager->update();
-    const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
-    for (const MenuInput::Press& press : presses)
-        gameStateManager->current->handleGamepad(press);
-    // A gamepad press is input like any window event: a still screen shows its answer now.
-    hadEvents = hadEvents || !presses.empty();
-    // A paused game holds the world still.
-    if (gameStateManager->current->runsWorld())
-    {
-        stepPhysics(deltaTime);
-        updateObjects(deltaTime);
-    }
-    gameStateManager->current->update(deltaTime);
-    if (needsDrawing(hadEvents, sinceDrawn.getElapsedTime(), sinceWindowCreated.getElapsedTime()))
-        render();
-    else
-        rest();
+    return hadEvents;
 }
 
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
@@ -267,27 +292,61 @@ void Game::rest()
     sf::sleep(frame - clock.getElapsedTime());
 }
 
-void Game::stepPhysics(float frameTime)
+int Game::advanceSimulation(float frameTime)
 {
-    // The step is the frame's own length, so the first frame runs none.
     physicsManager->accumulator += frameTime;
-    while (physicsManager->accumulator > frameTime)
+    int steps = 0;
+    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < maxStepsPerFrame)
     {
-        physicsManager->step(frameTime);
-        physicsManager->accumulator -= frameTime;
+        stepSimulation();
+        physicsManager->accumulator -= stepTime;
+        ++steps;
     }
+    // After a stall the game runs slower for a moment rather than catching
+    // up all at once: the rest of the stall is dropped.
+    if (physicsManager->accumulator >= stepTime - stepTolerance)
+        physicsManager->accumulator = 0;
+    return steps;
 }
 
-void Game::updateObjects(float frameTime)
+void Game::stepSimulation()
+{
+    // Also while paused: a still world is drawn where it stands.
+    for (const auto& sprite : movingSprites)
+        sprite->beginStep();
+    // Keys let go during a pause still reach the players, who would otherwise
+    // drift on after it.
+    inputManager->update();
+    // A paused game holds the world still.
+    if (gameStateManager->current->runsWorld())
+    {
+        physicsManager->step(stepTime);
+        updateObjects(stepTime);
+    }
+    gameStateManager->current->update(stepTime);
+}
+
+void Game::updateObjects(float stepLength)
 {
     for (const auto& object : updateManager->objects)
     {
         // Read once: a component that switches its object off does not stop
-        // the object's later components this frame.
+        // the object's later components this step.
         if (!object->active)
             continue;
         for (const auto& component : object->components)
-            component->update(frameTime);
+            component->update(stepLength);
+    }
+}
+
+void Game::interpolateSprites()
+{
+    // In debt the world is a hair ahead of the clock: drawn as it stands.
+    float alpha = std::max(physicsManager->accumulator, 0.0f) / stepTime;
+    for (const auto& sprite : movingSprites)
+    {
+        if (sprite->owner->active)
+            sprite->interpolate(alpha);
     }
 }
 

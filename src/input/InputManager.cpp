@@ -8,6 +8,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 
 #include <string>
@@ -40,6 +41,15 @@ InputEventType edge(bool downNow, bool downBefore)
     if (downNow)
         return downBefore ? InputEventType::Held : InputEventType::Pressed;
     return downBefore ? InputEventType::Released : InputEventType::Idle;
+}
+
+// The events of one poll: a tap that began and ended since the last poll is
+// a Pressed and a Released; otherwise the one edge between the two polls.
+std::vector<InputEventType> edges(bool downNow, bool downBefore, bool tapped)
+{
+    if (tapped && !downNow && !downBefore)
+        return {InputEventType::Pressed, InputEventType::Released};
+    return {edge(downNow, downBefore)};
 }
 
 } // namespace
@@ -99,6 +109,8 @@ void InputManager::reset()
     stickPositions.clear();
     registeredButtons.clear();
     pressedButtons.clear();
+    tappedKeys.clear();
+    tappedButtons.clear();
     stickActions.clear();
     buttonActions.clear();
     controllerChangeActions.clear();
@@ -286,18 +298,29 @@ void InputManager::setFocusCheck(std::function<bool()> check)
     focusCheck = std::move(check);
 }
 
+void InputManager::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyPressed && keyOwners.count(event.key.code) > 0)
+        tappedKeys.insert(event.key.code);
+    else if (event.type == sf::Event::JoystickButtonPressed)
+        tappedButtons[event.joystickButton.joystickId].insert(static_cast<Button>(event.joystickButton.button));
+}
+
+void InputManager::checkEscape()
+{
+    // Keys pressed for another window are not the players'.
+    if ((focusCheck && !focusCheck()) || !device->isKeyPressed(escapeKey))
+        return;
+    // Unit tests run the registry without a game.
+    Game* game = GameStateManager::getInstance()->game;
+    if (game)
+        game->window.close();
+}
+
 void InputManager::update()
 {
     // Keys pressed for another window are not the players'.
     focused = !focusCheck || focusCheck();
-    if (focused && device->isKeyPressed(escapeKey))
-    {
-        // Unit tests run the registry without a game.
-        Game* game = GameStateManager::getInstance()->game;
-        if (game)
-            game->window.close();
-    }
-
     const std::vector<std::shared_ptr<GameObject>> players = GameObjectManager::getInstance()->getPlayers();
 
     pollKeys(players);
@@ -310,6 +333,9 @@ void InputManager::update()
         pollButtons(player, id, active);
         pollSticks(player, id, active);
     }
+    // Each tap counts in one poll only.
+    tappedKeys.clear();
+    tappedButtons.clear();
 }
 
 void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& players)
@@ -325,6 +351,7 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
 
         bool down = focused && device->isKeyPressed(key);
         bool wasDown = pressedKeys.count(key) > 0;
+        bool tapped = tappedKeys.count(key) > 0;
         if (down)
             pressedKeys.insert(key);
         else
@@ -334,11 +361,14 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
         // with its key still down sees Held, not Pressed.
         if (!isActive(players, player))
             continue;
-        const std::vector<KeyCallback> callbacks = keyActions[player][edge(down, wasDown)];
-        for (const KeyCallback& callback : callbacks)
+        for (InputEventType type : edges(down, wasDown, tapped))
         {
-            if (callback)
-                callback(static_cast<sf::Keyboard::Key>(key));
+            const std::vector<KeyCallback> callbacks = keyActions[player][type];
+            for (const KeyCallback& callback : callbacks)
+            {
+                if (callback)
+                    callback(static_cast<sf::Keyboard::Key>(key));
+            }
         }
     }
 }
@@ -353,6 +383,7 @@ void InputManager::pollButtons(int player, unsigned id, bool active)
         bool down = focused && device->isButtonPressed(id, static_cast<unsigned>(button));
         std::unordered_set<Button>& pressed = pressedButtons[id];
         bool wasDown = pressed.count(button) > 0;
+        bool tapped = tappedButtons[id].count(button) > 0;
         if (down)
             pressed.insert(button);
         else
@@ -360,11 +391,14 @@ void InputManager::pollButtons(int player, unsigned id, bool active)
 
         if (!active)
             continue;
-        const std::vector<ButtonCallback> callbacks = buttonActions[player][edge(down, wasDown)];
-        for (const ButtonCallback& callback : callbacks)
+        for (InputEventType type : edges(down, wasDown, tapped))
         {
-            if (callback)
-                callback(button);
+            const std::vector<ButtonCallback> callbacks = buttonActions[player][type];
+            for (const ButtonCallback& callback : callbacks)
+            {
+                if (callback)
+                    callback(button);
+            }
         }
     }
 }

@@ -17,9 +17,16 @@
 class GameObject;
 class InputDevice;
 
+namespace sf
+{
+class Event;
+}
+
 // Turns the polled keyboard and gamepad state into per-player callbacks.
 // Players own keys, or one gamepad with some of its buttons and sticks; only
 // players whose object is active get called. Holding Escape closes the window.
+// The game polls once per simulation step; presses that come and go between
+// two polls are caught from the window's events, so a short tap still counts.
 class InputManager
 {
 public:
@@ -34,8 +41,13 @@ public:
     void detectControllers();
     // Forgets every key, gamepad and callback, and detects the gamepads again.
     void reset();
-    // One poll of every registered key, button and stick.
+    // One poll of every registered key, button and stick, with the presses
+    // seen in events since the last poll.
     void update();
+    // Notes key and gamepad button presses, for the next poll.
+    void handleEvent(const sf::Event& event);
+    // Closes the game's window while Escape is down.
+    void checkEscape();
 
     // The first player to ask keeps the key.
     void registerKey(int key, int player);
@@ -92,6 +104,10 @@ public:
     // Duplicates are kept: a button registered twice is polled twice.
     std::unordered_map<unsigned, std::vector<Button>> registeredButtons;
     std::unordered_map<unsigned, std::unordered_set<Button>> pressedButtons;
+    // Pressed in an event since the last poll: a key or button that is up
+    // again by the poll still gets its Pressed and Released.
+    std::unordered_set<int> tappedKeys;
+    std::unordered_map<unsigned, std::unordered_set<Button>> tappedButtons;
     std::unordered_map<int, StickCallback> stickActions;
     std::unordered_map<int, std::unordered_map<InputEventType, std::vector<ButtonCallback>>> buttonActions;
     // Players that want to hear of gamepads coming and going, by player index.

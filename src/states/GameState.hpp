@@ -10,7 +10,7 @@ class Event;
 }
 
 // One screen of the game. Entering a screen calls init; update runs once per
-// frame while it is current.
+// simulation step while it is current.
 class GameState
 {
 public:

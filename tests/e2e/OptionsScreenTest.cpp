@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,6 +23,25 @@ using namespace std::chrono_literals;
 
 namespace
 {
+
+// The processor time the process has used so far, user and system, from
+// /proc/<pid>/stat; its own threads (the software renderer's) included.
+double cpuSeconds(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses; utime and
+    // stime are the 12th and 13th of them.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i)
+    {
+        if (i >= 12)
+            ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 const sf::Vector2i restingMouse(5, 1075);
 const sf::Vector2i playButton(960, 498);
@@ -241,23 +265,28 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
                                sf::IntRect(668, 308, 32, 32)),
               4);
 
-    // The game polls the keyboard once a frame and logs every poll of a held
-    // key, so the log counts the frames.
+    // The world steps 60 times a second at any frame rate, so the held-key
+    // log lines count steps, not frames. The processor time shows the limit
+    // instead: without one the game draws as fast as it can, which costs the
+    // software renderer more than a core (1.25 s a second on a loaded
+    // machine), while 20 frames a second cost about half of one.
     leaveOptions();
     game->click(playButton.x, playButton.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     const auto pressed = std::chrono::steady_clock::now();
+    const double cpuBefore = cpuSeconds(game->pid());
     game->keyDown("s");
     std::this_thread::sleep_for(1s);
     game->keyUp("s");
+    const double cpu = cpuSeconds(game->pid()) - cpuBefore;
     const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0) << game->standardError();
-    const int frames = countOccurrences(tree->readLog(), "Player 1 held key S");
-    EXPECT_GT(frames, 0);
-    EXPECT_LE(frames, static_cast<int>(fps * held * 1.5)) << "held for " << held << " s";
+    const int steps = countOccurrences(tree->readLog(), "Player 1 held key S");
+    EXPECT_GT(steps, 0);
+    EXPECT_LT(cpu, held * 0.9) << cpu << " s of processor time in " << held << " s";
     EXPECT_EQ(settingValue(tree->readSettings(), "fullscreen"), "TRUE");
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -401,24 +402,24 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
         keepScreenshot(screen, "toggle-" + std::to_string(toggle + 1));
     }
 
-    // The game polls the keyboard once a frame and logs every poll of a held
-    // key, so the log counts the frames.
+    // The game logs at exit how many frames it ran in how long: with the
+    // limit lost, a software renderer would run far more than 20 a second.
     clickDesignAndRest(game, backButton);
     clickDesignAndRest(game, playButton);
     const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil(
         [&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
-    const auto pressed = std::chrono::steady_clock::now();
-    game.keyDown("s");
     std::this_thread::sleep_for(1s);
-    game.keyUp("s");
-    const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
 
     game.requestClose();
     ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
-    const int frames = countOccurrences(tree.readLog(), "Player 1 held key S");
+    const std::string log = tree.readLog();
+    std::smatch ran;
+    ASSERT_TRUE(std::regex_search(log, ran, std::regex(R"(\[Game\]Ran (\d+) frames in (\d+) ms)"))) << log;
+    const double frames = std::stod(ran[1]);
+    const double seconds = std::stod(ran[2]) / 1000;
     EXPECT_GT(frames, 0);
-    EXPECT_LE(frames, static_cast<int>(fps * held * 1.5)) << "held for " << held << " s";
+    EXPECT_LE(frames, fps * seconds * 1.5) << frames << " frames in " << seconds << " s";
     EXPECT_EQ(settingValue(tree.readSettings(), "fullscreen"), "TRUE");
 }
 

@@ -9,6 +9,8 @@
 #include "support/LogCapture.hpp"
 #include "support/ScriptedDevice.hpp"
 
+#include <SFML/Window/Event.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -432,6 +434,7 @@ TEST_F(InputManagerTest, EscapeWithoutAGameIsHarmless)
     input->registerKey(sf::Keyboard::Escape, 0);
     recordKeys(0);
     device->keysDown = {sf::Keyboard::Escape};
+    input->checkEscape();
     input->update();
     EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed Escape"}));
 }
@@ -476,6 +479,111 @@ TEST_F(StickTest, WithoutTheFocusEverythingReadsAsLetGoAndComesBackAsNewPresses)
     EXPECT_EQ(buttonEvents, (Events{"Pressed X"}));
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_FLOAT_EQ(calls[2].second.x, 0.6f);
+}
+
+namespace
+{
+
+sf::Event keyPressedEvent(sf::Keyboard::Key key)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = sf::Event::KeyEvent{key, false, false, false, false};
+    return event;
+}
+
+sf::Event buttonPressedEvent(unsigned id, unsigned button)
+{
+    sf::Event event;
+    event.type = sf::Event::JoystickButtonPressed;
+    event.joystickButton = sf::Event::JoystickButtonEvent{id, button};
+    return event;
+}
+
+} // namespace
+
+// The game polls once per step, and a frame may run none: what the keys did
+// between two polls arrives as the events of the frames in between.
+TEST_F(InputManagerTest, EveryPressBetweenTwoPollsCountsOnceAndOnlyOnce)
+{
+    struct Case
+    {
+        const char* description;
+        bool downBefore;
+        bool pressEvent;
+        bool downNow;
+        Events events;
+    };
+    const Case cases[] = {
+        {"a tap that came and went between the polls", false, true, false, {"Pressed W", "Released W"}},
+        {"a press still held at the poll", false, true, true, {"Pressed W"}},
+        {"a press the poll sees without its event", false, false, true, {"Pressed W"}},
+        {"a held key's repeated press events", true, true, true, {"Held W"}},
+        {"a release after a repeated press event", true, true, false, {"Released W"}},
+        {"nothing at all", false, false, false, {"Idle W"}},
+    };
+
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.description);
+        device->keysDown.clear();
+        if (testCase.downBefore)
+            device->keysDown.insert(sf::Keyboard::W);
+        input->update();
+        takeKeyEvents(0);
+
+        if (testCase.pressEvent)
+            input->handleEvent(keyPressedEvent(sf::Keyboard::W));
+        device->keysDown.clear();
+        if (testCase.downNow)
+            device->keysDown.insert(sf::Keyboard::W);
+        input->update();
+        EXPECT_EQ(takeKeyEvents(0), testCase.events);
+        // The tap is used up: the next poll sees only the keyboard.
+        input->update();
+        takeKeyEvents(0);
+    }
+
+    // A press of a key nobody owns is not kept for later.
+    device->keysDown.clear();
+    input->handleEvent(keyPressedEvent(sf::Keyboard::Q));
+    input->registerKey(sf::Keyboard::Q, 0);
+    input->update();
+    const Events events = takeKeyEvents(0);
+    EXPECT_EQ(std::set<std::string>(events.begin(), events.end()), (std::set<std::string>{"Idle Q", "Idle W"}));
+}
+
+TEST_F(InputManagerTest, AButtonTapBetweenTwoPollsCountsOnce)
+{
+    addPlayers(1);
+    device->connected = {2};
+    input->detectControllers();
+    ASSERT_TRUE(input->assignController(0));
+    input->registerButton(Button::X, 0);
+    recordButtons(0);
+
+    input->update();
+    input->handleEvent(buttonPressedEvent(2, static_cast<unsigned>(Button::X)));
+    // Another gamepad's press is not this player's.
+    input->handleEvent(buttonPressedEvent(1, static_cast<unsigned>(Button::X)));
+    input->update();
+    input->update();
+    EXPECT_EQ(buttonEvents, (std::vector<std::string>{"Idle X", "Pressed X", "Released X", "Idle X"}));
+}
+
+TEST_F(InputManagerTest, ResetForgetsTheTapsToo)
+{
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    input->handleEvent(keyPressedEvent(sf::Keyboard::W));
+    input->reset();
+    input->registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Idle W"}));
 }
 
 TEST(InputNameTablesTest, KeyNamesMatchSfmlCodes)
