@@ -347,3 +347,13 @@ void SettingsFile::setBool(const std::string& key, bool value)
 {
     setString(key, value ? "TRUE" : "FALSE");
 }
+
+void SettingsFile::clear()
+{
+    modified = false;
+    path.clear();
+    entries.clear();
+    problem.clear();
+    valuesAtStart.clear();
+    keysSet.clear();
+}

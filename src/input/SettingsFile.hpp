@@ -41,6 +41,8 @@ public:
     void setString(const std::string& key, const std::string& value);
     void setUnsigned(const std::string& key, unsigned value);
     void setBool(const std::string& key, bool value);
+    // Forgets the file and everything read, set and remembered.
+    void clear();
 
     bool modified = false;
     std::string path;

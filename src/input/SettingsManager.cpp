@@ -67,9 +67,7 @@ void SettingsManager::clear()
 {
     // The file is not copyable, so the defaults are put back one by one.
     settingsPath = "../config/settings.txt";
-    settingsFile.entries.clear();
-    settingsFile.path.clear();
-    settingsFile.modified = false;
+    settingsFile.clear();
     fps = 60;
     width = 720;
     height = 480;
