@@ -6,6 +6,7 @@
 #include "assetgen/Shapes.hpp"
 #include "assetgen/TextRenderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -219,6 +220,22 @@ Canvas drawStick()
         [&](float x, float y) { return mix(rgb(0x8A8476), rgb(0xF4F0E4), ((x - cx) + (y - cy)) / 10.f + 0.5f); });
     return canvas;
 }
+
+// A soft white dot: sparks, trails and flashes are all this one picture,
+// tinted and scaled, so that they draw in a single batch.
+Canvas drawParticle()
+{
+    const int size = 32;
+    Canvas canvas(size, size);
+    canvas.paintAll([size](float x, float y) {
+        float dx = (x - size * 0.5f) / (size * 0.5f);
+        float dy = (y - size * 0.5f) / (size * 0.5f);
+        float distance = std::sqrt(dx * dx + dy * dy);
+        float falloff = distance >= 1.f ? 0.f : (1.f - distance) * (1.f - distance);
+        return Color{1.f, 1.f, 1.f, std::min(1.f, falloff * 1.6f)};
+    });
+    return canvas;
+}
 }
 
 bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
@@ -242,8 +259,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         const char* words;
         int width;
     };
-    // Fullscreen and Volume stay clear of their checkbox (x 468) and slider (x 215).
-    const Label labels[] = {{"Fullscreen", 300}, {"Volume", 200}, {"Controller", 170}};
+    // Fullscreen, Volume and Effects stay clear of their checkbox (x 468) and slider (x 215).
+    const Label labels[] = {{"Fullscreen", 300}, {"Volume", 200}, {"Effects", 200}, {"Controller", 170}};
     for (const Label& label : labels)
     {
         std::string base = assetDirectory + "/Labels/" + label.words;
@@ -257,5 +274,6 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
     ok = drawKeyCap().save(assetDirectory + "/Other/Key_empty.png") && ok;
     ok = drawGamepadButton().save(assetDirectory + "/Other/Gamepad_button.png") && ok;
     ok = drawStick().save(assetDirectory + "/Other/Gamepad_stick.png") && ok;
+    ok = drawParticle().save(assetDirectory + "/Other/Particle.png") && ok;
     return ok;
 }

@@ -1,10 +1,11 @@
 // ostrel_assetgen <asset directory> <font directory>
-// Draws every image and composes every track the game loads. The output is
+// Draws every image and composes every track and sound effect the game loads. The output is
 // the same, byte for byte, on every run.
 #include "assetgen/CharacterArt.hpp"
 #include "assetgen/GuiArt.hpp"
 #include "assetgen/MusicComposer.hpp"
 #include "assetgen/ScreenArt.hpp"
+#include "assetgen/SoundComposer.hpp"
 #include "assetgen/TextRenderer.hpp"
 #include "assetgen/TileArt.hpp"
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv)
     std::string assetDirectory = argv[1];
     std::string fontDirectory = argv[2];
 
-    for (const char* folder : {"Audio", "Buttons", "Labels", "Maps", "Other", "Player", "Projectile", "Screens"})
+    for (const char* folder : {"Audio", "Audio/Effects", "Buttons", "Labels", "Maps", "Other", "Player", "Projectile", "Screens"})
     {
         std::error_code error;
         std::filesystem::create_directories(assetDirectory + "/" + folder, error);
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         {"gui", generateGui},
         {"screens", generateScreens},
         {"music", [](const std::string& dir, const TextRenderer&) { return generateMusic(dir); }},
+        {"effects", [](const std::string& dir, const TextRenderer&) { return generateSoundEffects(dir); }},
     };
     for (const Step& step : steps)
     {
