@@ -5,16 +5,20 @@
 #include "assets/TmxMap.hpp"
 #include "core/Debug.hpp"
 #include "gameplay/AudioComponent.hpp"
+#include "gameplay/DashGaugeComponent.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
+#include "render/ParticleComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -59,6 +63,8 @@ const AssetFile guiTextureFiles[] = {
     {"checkbox_checked", "Other/Checkbox_checked.png"},
     {"volumeLabel", "Labels/Volume.png"},
     {"volumeHoverLabel", "Labels/VolumeHover.png"},
+    {"effectsLabel", "Labels/Effects.png"},
+    {"effectsHoverLabel", "Labels/EffectsHover.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
     {"controllerLabel", "Labels/Controller.png"},
@@ -72,6 +78,30 @@ const AssetFile musicFiles[] = {
     {"Track00", "Audio/vesp00.wav"}, {"Track01", "Audio/vesp01.wav"}, {"Track02", "Audio/vesp02.wav"},
     {"Track03", "Audio/vesp03.wav"}, {"Track04", "Audio/vesp04.wav"},
 };
+
+struct EffectFile
+{
+    SoundEffect effect;
+    const char* key;
+    const char* file;
+};
+
+const EffectFile soundEffectFiles[] = {
+    {SoundEffect::Dash, "Dash", "Audio/Effects/dash.wav"},
+    {SoundEffect::Hit, "Hit", "Audio/Effects/hit.wav"},
+    {SoundEffect::Shove, "Shove", "Audio/Effects/shove.wav"},
+    {SoundEffect::Shot, "Shot", "Audio/Effects/shot.wav"},
+    {SoundEffect::MenuHover, "MenuHover", "Audio/Effects/hover.wav"},
+    {SoundEffect::MenuPress, "MenuPress", "Audio/Effects/press.wav"},
+    {SoundEffect::GameStart, "GameStart", "Audio/Effects/start.wav"},
+    {SoundEffect::Results, "Results", "Audio/Effects/results.wav"},
+};
+
+const char* const particleFile = "Other/Particle.png";
+// Above the bullets (draw order 10): sparks over everything that moves, and
+// the dash gauges over the sparks.
+constexpr int particleDrawOrder = 11;
+constexpr int dashGaugeDrawOrder = 12;
 
 // The jukebox plays the playlist from the last track to the first.
 const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
@@ -237,7 +267,48 @@ bool AssetManager::loadAssets()
     factory.gameObjectManager->addObject(jukebox);
     factory.updateManager->addObject(jukebox);
 
+    loadSoundEffects();
+    createEffects(factory);
+
     return loadMap(mapPath + mapFile);
+}
+
+void AssetManager::loadSoundEffects()
+{
+    // A missing effect is only a silent one: the game plays on without it.
+    SoundManager* sounds = SoundManager::getInstance();
+    for (const EffectFile& effect : soundEffectFiles)
+    {
+        auto buffer = std::make_shared<sf::SoundBuffer>();
+        std::string path = assetPath + effect.file;
+        if (!buffer->loadFromFile(path))
+        {
+            Debug::log<AssetManager>("Couldn't load sound effect at: " + path, LogLevel::Warning);
+            continue;
+        }
+        soundBuffers[effect.key] = buffer;
+        sounds->setBuffer(effect.effect, buffer);
+    }
+    sounds->setVolume(static_cast<float>(SettingsManager::getInstance()->getEffects()));
+}
+
+void AssetManager::createEffects(GameObjectFactory& factory)
+{
+    auto texture = std::make_shared<sf::Texture>();
+    storeTexture("Particle", texture);
+    texture->loadFromFile(assetPath + particleFile);
+    texture->setSmooth(true);
+
+    // Switched on with the other play objects when a game starts.
+    auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
+    auto particles = std::make_shared<ParticleComponent>(particleDrawOrder, effects, texture);
+    auto gauges = std::make_shared<DashGaugeComponent>(dashGaugeDrawOrder, effects);
+    effects->addComponent(particles);
+    effects->addComponent(gauges);
+    factory.gameObjectManager->addObject(effects);
+    factory.updateManager->addObject(effects);
+    factory.renderManager->addDrawable(particles);
+    factory.renderManager->addDrawable(gauges);
 }
 
 bool AssetManager::loadMap(const std::string& path)

@@ -170,6 +170,7 @@ bool SettingsFile::write()
     std::ifstream existing(path);
     if (existing.is_open())
     {
+        std::set<std::string> written;
         std::string line;
         while (std::getline(existing, line))
         {
@@ -179,10 +180,17 @@ bool SettingsFile::write()
                 lines.emplace_back(line, "");
                 continue;
             }
+            written.insert(entry.first);
             auto known = entries.find(entry.first);
             lines.emplace_back(entry.first, known != entries.end() ? known->second : entry.second);
         }
         existing.close();
+        for (const std::string& key : addedKeys)
+        {
+            auto known = entries.find(key);
+            if (known != entries.end() && written.count(key) == 0)
+                lines.emplace_back(key, known->second);
+        }
     }
     else
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -37,4 +38,7 @@ public:
     bool modified = false;
     std::string path;
     std::map<std::string, std::string> entries;
+    // Keys that get a line of their own at the end of an existing file that
+    // has none for them; other keys without a line are not written.
+    std::set<std::string> addedKeys;
 };

@@ -33,6 +33,8 @@ bool SettingsManager::load()
     settingsFile.getBool("fullscreen", fullscreen);
     settingsFile.getUnsigned("players", players);
     settingsFile.getUnsigned("volume", volume);
+    settingsFile.getUnsigned("effects", effects);
+    loadedEffects = effects;
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -76,6 +78,11 @@ void SettingsManager::save()
     settingsFile.setBool("fullscreen", fullscreen);
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
+    if (effects != loadedEffects || settingsFile.entries.count("effects") > 0)
+    {
+        settingsFile.setUnsigned("effects", effects);
+        settingsFile.addedKeys.insert("effects");
+    }
     for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
 
@@ -114,6 +121,11 @@ bool& SettingsManager::getFullscreen()
 unsigned& SettingsManager::getVolume()
 {
     return volume;
+}
+
+unsigned& SettingsManager::getEffects()
+{
+    return effects;
 }
 
 std::vector<bool>::reference SettingsManager::usesController(std::size_t index)

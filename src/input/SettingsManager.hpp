@@ -26,6 +26,8 @@ public:
     unsigned getPlayers();
     bool& getFullscreen();
     unsigned& getVolume();
+    // The sound effects' volume, apart from the music's.
+    unsigned& getEffects();
     // index 0 is player 1; throws std::out_of_range past the last player.
     std::vector<bool>::reference usesController(std::size_t index);
     // Throws std::out_of_range for an unknown player ("player1" to "player4")
@@ -43,6 +45,10 @@ public:
     std::unordered_map<std::string, std::unordered_map<std::string, int>> keyBindings;
     unsigned players = 1;
     unsigned volume = 1;
+    unsigned effects = 70;
+    // As read at start-up: an "effects" key is only added to a file that
+    // lacks it when the volume was changed.
+    unsigned loadedEffects = 70;
 
 private:
     SettingsManager() = default;

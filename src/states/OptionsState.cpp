@@ -4,6 +4,7 @@
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/CheckBoxRenderer.hpp"
@@ -22,6 +23,7 @@
 #include <SFML/Graphics/Color.hpp>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace
@@ -125,6 +127,7 @@ bool OptionsState::init(Game& game)
 
     auto fullscreenRow = buildFullscreenRow(game, look);
     auto volumeRow = buildVolumeRow();
+    auto effectsRow = buildEffectsRow();
 
     auto playersArea = createGroup({800, 200}, playersAreaSize);
     for (unsigned playerNumber = 1; playerNumber <= 4; ++playerNumber)
@@ -133,6 +136,7 @@ bool OptionsState::init(Game& game)
     gui.add(back, "");
     gui.add(fullscreenRow, "");
     gui.add(volumeRow, "");
+    gui.add(effectsRow, "");
     gui.add(playersArea, "");
     return true;
 }
@@ -159,18 +163,39 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
-    auto* settings = SettingsManager::getInstance();
-    auto row = createGroup({200, 400}, optionRowSize);
-    auto label = createPicture("volumeLabel", {0, 0});
+    return buildSliderRow({200, 400}, "volumeLabel", SettingsManager::getInstance()->getVolume(), [](float volume) {
+        if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
+        {
+            if (auto audio = jukebox->getComponent<AudioComponent>())
+                audio->setVolume(volume);
+        }
+    });
+}
+
+std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
+{
+    return buildSliderRow({200, 500}, "effectsLabel", SettingsManager::getInstance()->getEffects(), [](float volume) {
+        SoundManager* sounds = SoundManager::getInstance();
+        sounds->setVolume(volume);
+        // A sample at the new volume, so the player hears what was chosen.
+        sounds->play(SoundEffect::MenuHover);
+    });
+}
+
+std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& position, const std::string& labelKey,
+                                                         unsigned& setting, std::function<void(float)> apply)
+{
+    auto row = createGroup(position, optionRowSize);
+    auto label = createPicture(labelKey, {0, 0});
 
     auto slider = gui::Slider::create(0, 100);
     slider->setStep(1);
     slider->setChangeValueOnScroll(true);
-    slider->setValue(static_cast<float>(settings->getVolume()));
+    slider->setValue(static_cast<float>(setting));
     slider->setSize(sliderSize);
     slider->setPosition(optionRowSize.x - sliderSize.x - 85, rowControlY);
 
-    auto value = gui::Label::create(std::to_string(settings->getVolume()));
+    auto value = gui::Label::create(std::to_string(setting));
     value->setTextSize(35);
     // Light on the options picture's dark panel.
     value->getRenderer()->setTextColor(sf::Color::White);
@@ -179,16 +204,13 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
     value->setPosition(optionRowSize.x - 5, 0);
     value->setHorizontalAlignment(gui::Label::HorizontalAlignment::Right);
 
+    // The settings outlive every screen.
     std::weak_ptr<gui::Label> valueLabel = value;
-    slider->onValueChange.connect([settings, valueLabel](float newValue) {
-        settings->getVolume() = static_cast<unsigned>(newValue);
-        if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
-        {
-            if (auto audio = jukebox->getComponent<AudioComponent>())
-                audio->setVolume(newValue);
-        }
+    slider->onValueChange.connect([&setting, apply, valueLabel](float newValue) {
+        setting = static_cast<unsigned>(newValue);
+        apply(newValue);
         if (auto label = valueLabel.lock())
-            label->setText(std::to_string(settings->getVolume()));
+            label->setText(std::to_string(setting));
     });
 
     const auto& renderer = slider->getRenderer();

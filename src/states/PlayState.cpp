@@ -2,6 +2,7 @@
 
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
@@ -125,6 +126,7 @@ void PlayState::startGame()
     }
     for (const auto& object : playObjects)
         object->activate();
+    SoundManager::getInstance()->play(SoundEffect::GameStart);
 }
 
 void PlayState::update(float /*deltaTime*/)
@@ -143,7 +145,10 @@ void PlayState::update(float /*deltaTime*/)
     }
 
     if (allPlayersDead)
+    {
+        SoundManager::getInstance()->play(SoundEffect::Results);
         GameStateManager::getInstance()->changeState("MainMenuState");
+    }
 
     if (players.empty())
         return;

@@ -1,6 +1,7 @@
 #include "states/ScreenButton.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -40,6 +41,9 @@ std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& texture
     makeButtonTransparent(button);
     button->setPosition(position.x, position.y);
     button->setSize(size);
+    // Heard before the press handler runs, which may change the screen.
+    button->onMouseEnter.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuHover); });
+    button->onPress.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
     button->onPress.connect(std::move(onPress));
     return button;
 }

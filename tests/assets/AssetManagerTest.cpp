@@ -2,27 +2,37 @@
 
 #include "assets/ReleaseObjects.hpp"
 #include "core/Game.hpp"
+#include "assets/GameObjectFactory.hpp"
 #include "gameplay/AudioComponent.hpp"
+#include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gui/Texture.hpp"
 #include "input/LogCapture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "render/DisplayTest.hpp"
 #include "render/LayerComponent.hpp"
+#include "render/ParticleComponent.hpp"
+#include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace
@@ -35,9 +45,15 @@ const char* const guiImages[] = {
     "Buttons/BackButtonHover.png",    "Buttons/RetryButton.png",     "Buttons/RetryButtonHover.png",
     "Labels/Fullscreen.png",          "Labels/FullscreenHover.png",  "Other/Checkbox_unchecked.png",
     "Other/Checkbox_checked.png",     "Labels/Volume.png",           "Labels/VolumeHover.png",
+    "Labels/Effects.png",             "Labels/EffectsHover.png",
     "Other/SliderTrack.png",          "Other/SliderThumb.png",       "Labels/Controller.png",
     "Labels/ControllerHover.png",     "Other/Key_empty.png",         "Other/Gamepad_button.png",
     "Other/Gamepad_stick.png",
+};
+
+const char* const effectSounds[] = {
+    "Audio/Effects/dash.wav",  "Audio/Effects/hit.wav",   "Audio/Effects/shove.wav", "Audio/Effects/shot.wav",
+    "Audio/Effects/hover.wav", "Audio/Effects/press.wav", "Audio/Effects/start.wav", "Audio/Effects/results.wav",
 };
 
 // A small asset tree of its own in a temporary folder, with the asset
@@ -70,6 +86,17 @@ protected:
         ASSERT_TRUE(patternImage(width, height).saveToFile(path.string()));
     }
 
+    // A few samples of a click.
+    void writeSound(const std::string& file)
+    {
+        std::filesystem::path path = assets->assetPath + file;
+        std::filesystem::create_directories(path.parent_path());
+        sf::OutputSoundFile sound;
+        ASSERT_TRUE(sound.openFromFile(path.string(), 22050, 1));
+        const sf::Int16 samples[] = {0, 8000, -8000, 4000, 0};
+        sound.write(samples, 5);
+    }
+
     // Everything loadAssets reads besides the map; the music stays missing,
     // which only leaves the streams unopened.
     void writeFullTree()
@@ -79,6 +106,8 @@ protected:
             writeImage(std::string("Screens/") + screen + ".png", 96, 54);
         for (const char* image : guiImages)
             writeImage(image, 8, 8);
+        for (const char* sound : effectSounds)
+            writeSound(sound);
         useMap("world.tmx", "topdowntest01.tmx");
     }
 
@@ -154,10 +183,10 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
 
     EXPECT_EQ(assets->game, &game);
     const auto& objects = GameObjectManager::getInstance()->objects;
-    ASSERT_EQ(objects.size(), 2000u + 5u + worldMapObjects.size());
+    ASSERT_EQ(objects.size(), 2000u + 6u + worldMapObjects.size());
     for (std::size_t i = 0; i < 2000; ++i)
         ASSERT_EQ(objects[i]->name, "Bullet") << i;
-    std::vector<std::string> expected = {"Mainmenu", "Gameover", "Credits", "Options", "Jukebox"};
+    std::vector<std::string> expected = {"Mainmenu", "Gameover", "Credits", "Options", "Jukebox", "Effects"};
     expected.insert(expected.end(), worldMapObjects.begin(), worldMapObjects.end());
     EXPECT_EQ(objectNames(2000), expected);
 
@@ -220,13 +249,64 @@ TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
     writeFullTree();
     ASSERT_TRUE(assets->init(game));
 
-    EXPECT_EQ(assets->guiTextures.size(), 25u);
+    EXPECT_EQ(assets->guiTextures.size(), 27u);
     auto play = assets->getGuiTexture("playTexture");
     ASSERT_TRUE(play);
     EXPECT_TRUE(play->isLoaded());
     EXPECT_EQ(assets->getGuiTexture("playTexture"), play);
     EXPECT_TRUE(assets->getGuiTexture("emptyStick")->isLoaded());
     EXPECT_THROW(assets->getGuiTexture("noSuchTexture"), std::out_of_range);
+}
+
+TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEffect)
+{
+    writeFullTree();
+    std::filesystem::remove(assets->assetPath + "Audio/Effects/hit.wav");
+    std::ofstream(assets->assetPath + "Audio/Effects/shot.wav") << "not a sound";
+
+    ASSERT_TRUE(assets->init(game));
+
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.lines())
+    {
+        if (line.rfind("[WARNING][AssetManager]", 0) == 0)
+            warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "[WARNING][AssetManager]Couldn't load sound effect at: " + assets->assetPath +
+                                "Audio/Effects/hit.wav",
+                            "[WARNING][AssetManager]Couldn't load sound effect at: " + assets->assetPath +
+                                "Audio/Effects/shot.wav",
+                        }));
+    auto* sounds = SoundManager::getInstance();
+    EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Hit)]);
+    EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Shot)]);
+    EXPECT_EQ(sounds->buffers[static_cast<std::size_t>(SoundEffect::Dash)], assets->soundBuffers.at("Dash"));
+    EXPECT_EQ(assets->soundBuffers.size(), 6u);
+    // Silent, not failing.
+    EXPECT_FALSE(sounds->play(SoundEffect::Hit));
+}
+
+TEST_F(AssetManagerTest, TheEffectsObjectDrawsItsParticlesAndGaugesOverTheBullets)
+{
+    writeFullTree();
+    ASSERT_TRUE(assets->init(game));
+
+    auto effects = GameObjectManager::getInstance()->findObject("Effects");
+    ASSERT_TRUE(effects);
+    EXPECT_EQ(effects->type, ObjectType::Play);
+    auto particles = effects->getComponent<ParticleComponent>();
+    auto gauges = effects->getComponent<DashGaugeComponent>();
+    ASSERT_TRUE(particles);
+    ASSERT_TRUE(gauges);
+    EXPECT_EQ(ParticleComponent::findEffects(), particles);
+    EXPECT_EQ(particles->texture, assets->textures.at("Particle"));
+    const int bulletOrder = GameObjectFactory::bulletDrawOrder;
+    EXPECT_GT(particles->drawOrder, bulletOrder);
+    EXPECT_GT(gauges->drawOrder, particles->drawOrder);
+    const auto& drawList = RenderManager::getInstance()->drawList;
+    EXPECT_EQ(std::count(drawList.begin(), drawList.end(), particles), 1);
+    EXPECT_EQ(std::count(drawList.begin(), drawList.end(), gauges), 1);
 }
 
 TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
@@ -250,7 +330,7 @@ TEST_F(AssetManagerTest, AMissingMapFailsTheStartUpAfterEverythingElseLoaded)
 
     EXPECT_EQ(errorLines(),
               (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath}));
-    EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2005u);
+    EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2006u);
     EXPECT_EQ(assets->music.size(), 5u);
 }
 

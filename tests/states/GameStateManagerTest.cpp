@@ -145,8 +145,8 @@ TEST_F(GameStateManagerTest, TheOptionsScreenIsEnteredOnceWithTheStartedGame)
     EXPECT_EQ(options->inits, 1);
     EXPECT_EQ(options->gameSeen, game.get());
     EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
-    // The back button, the two option rows and the players area.
-    EXPECT_EQ(widgets().size(), 4u);
+    // The back button, the three option rows and the players area.
+    EXPECT_EQ(widgets().size(), 5u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Jukebox", "Options"}));
 }
 
