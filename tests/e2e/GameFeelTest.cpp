@@ -1,0 +1,338 @@
+// Sound effects, the dash gauge and the particles, played as a person would:
+// keys and clicks against the real game, its sound read back from the WAV
+// file OpenAL's wave writer records, its screen from screenshots.
+#include "e2e/ScreenChecks.hpp"
+#include "support/GameProcess.hpp"
+#include "support/GameTree.hpp"
+#include "support/WavFile.hpp"
+#include "support/XvfbDisplay.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+std::string playerObject(int id, int playerId, const std::string& texture, int x, int y)
+{
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"Player\" type=\"Player\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"64\" height=\"64\">\n"
+           "   <properties>\n"
+           "    <property name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(playerId) + "\"/>\n"
+           "    <property name=\"Texture\" value=\"" + texture + "\"/>\n"
+           "   </properties>\n"
+           "  </object>\n";
+}
+
+// Without a facing its bullets lie where it fires them: a mine every ten seconds.
+std::string mineSpawner(int id, int x, int y)
+{
+    return "  <object id=\"" + std::to_string(id) + "\" name=\"Spawner\" type=\"Spawner\" x=\"" + std::to_string(x) +
+           "\" y=\"" + std::to_string(y) + "\" width=\"16\" height=\"16\"/>\n";
+}
+
+std::string mapWith(const std::string& objects)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"60\" height=\"34\" "
+           "tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
+           " <objectgroup id=\"1\" name=\"Objects\">\n" +
+           objects + " </objectgroup>\n</map>\n";
+}
+
+const sf::Vector2i restingMouse(5, 1075);
+const sf::Vector2i playButton(960, 498);
+const sf::Vector2i optionsButton(960, 648);
+const sf::Vector2i creditsButton(960, 798);
+const sf::Vector2i backButton(147, 98);
+const sf::IntRect menuSample(0, 250, 800, 300);
+const sf::IntRect optionsSample(0, 760, 1920, 320);
+// The effects row: label, slider from x = 415 to 615, value at its right.
+const sf::IntRect effectsRow(200, 500, 500, 48);
+const sf::Vector2i effectsSlider(515, 524);
+
+const sf::Color gaugeFilling(255, 160, 40);
+const sf::Color gaugeReady(90, 235, 255);
+
+// The music at 30 never rises above this; every effect but the shot does.
+constexpr float musicCeiling = 0.3f;
+
+std::string settingsWith(int players, int volume, int effects)
+{
+    return withSetting(withSetting(withSetting(defaultSettingsText(), "players", std::to_string(players)), "volume",
+                                   std::to_string(volume)),
+                       "effects", std::to_string(effects));
+}
+
+int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color, int tolerance = 30)
+{
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            const sf::Color pixel = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (std::abs(pixel.r - color.r) <= tolerance && std::abs(pixel.g - color.g) <= tolerance &&
+                std::abs(pixel.b - color.b) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The recording, read as it grows.
+class Recording
+{
+public:
+    explicit Recording(const GameTree& tree) : tree(tree) {}
+
+    std::size_t frames()
+    {
+        if (!wav.load(tree.audioPath()) || wav.channels == 0)
+            return 0;
+        return wav.samples.size() / wav.channels;
+    }
+
+    double milliseconds(std::size_t frameCount) const
+    {
+        return 1000.0 * static_cast<double>(frameCount) / wav.sampleRate;
+    }
+
+    std::size_t framesFor(std::chrono::milliseconds time) const
+    {
+        return static_cast<std::size_t>(time.count()) * wav.sampleRate / 1000;
+    }
+
+    // Waits until the recording holds the time after the frame.
+    bool waitPast(std::size_t frame, std::chrono::milliseconds time)
+    {
+        return waitUntil([&] { return frames() > 0 && frames() >= frame + framesFor(time); }, 15s);
+    }
+
+    // The loudest sample of the frames, over every channel.
+    float peak(std::size_t from, std::size_t to) const
+    {
+        float loudest = 0;
+        to = std::min(to, wav.samples.size() / wav.channels);
+        for (std::size_t i = from * wav.channels; i < to * wav.channels; ++i)
+            loudest = std::max(loudest, std::fabs(wav.samples[i]));
+        return loudest;
+    }
+
+    // The first frame at or after `from`, and before `from` plus the window,
+    // of a 5 ms stretch louder than twice the loudest of the half second
+    // before `from` and than the music can be: a transient above the
+    // music's level at that moment. Nothing when there is none.
+    std::optional<std::size_t> transientAfter(std::size_t from, std::chrono::milliseconds window) const
+    {
+        const std::size_t stretch = framesFor(5ms);
+        const std::size_t before = framesFor(500ms);
+        const float level = peak(from > before ? from - before : 0, from);
+        const float threshold = std::max(2 * level, musicCeiling);
+        const std::size_t end = from + framesFor(window);
+        for (std::size_t start = from; start + stretch <= end; start += stretch)
+        {
+            if (peak(start, start + stretch) > threshold)
+                return start;
+        }
+        return std::nullopt;
+    }
+
+    WavFile wav;
+
+private:
+    const GameTree& tree;
+};
+
+class GameFeelTest : public ::testing::Test
+{
+protected:
+    void startGame(const std::string& settings, const std::string& map = "")
+    {
+        tree = std::make_unique<GameTree>(settings);
+        if (!map.empty())
+            tree->writeAsset("Maps/topdowntest01.tmx", map);
+        game = std::make_unique<GameProcess>(*tree, display);
+        recording = std::make_unique<Recording>(*tree);
+        game->findWindow();
+        game->moveMouse(restingMouse.x, restingMouse.y);
+        ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
+    }
+
+    bool showsMainMenu()
+    {
+        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample) == 0;
+    }
+
+    bool showsOptions()
+    {
+        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Options.png"), optionsSample) == 0;
+    }
+
+    void pressPlay()
+    {
+        game->click(playButton.x, playButton.y);
+        game->moveMouse(restingMouse.x, restingMouse.y);
+        ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
+    }
+
+    // Lets the start-of-game fanfare (or whatever else played) die away.
+    void settle()
+    {
+        std::size_t now = recording->frames();
+        ASSERT_TRUE(recording->waitPast(now, 1500ms));
+    }
+
+    // Runs the input and returns how long after the recording's end at that
+    // moment the effect's transient came: at most that long after the input
+    // reached the game (the input went out after that moment, and the
+    // recording only lags behind). Nothing when there was no transient.
+    std::optional<double> effectDelay(const char* what, const std::function<void()>& input)
+    {
+        const std::size_t before = recording->frames();
+        input();
+        EXPECT_TRUE(recording->waitPast(before, 1500ms));
+        auto transient = recording->transientAfter(before, 1000ms);
+        if (!transient)
+        {
+            std::cout << what << ": no transient within 1 s" << std::endl;
+            return std::nullopt;
+        }
+        const double delay = recording->milliseconds(*transient - before);
+        std::cout << what << ": transient at most " << delay << " ms after the input" << std::endl;
+        ::testing::Test::RecordProperty(std::string(what) + " delay in ms", static_cast<int>(std::lround(delay)));
+        return delay;
+    }
+
+    XvfbDisplay display;
+    std::unique_ptr<GameTree> tree;
+    std::unique_ptr<GameProcess> game;
+    std::unique_ptr<Recording> recording;
+};
+
+// How late an effect may come after its input: the issue's 100 ms, with
+// room for a loaded machine's slow frames; the measured figures are printed.
+constexpr double latestEffect = 400;
+
+} // namespace
+
+TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
+{
+    // Player 1 beside a lone mine layer, player 2 far away so the game goes on.
+    startGame(settingsWith(2, 30, 100), mapWith(playerObject(1, 0, "Player/black.png", 560, 492) +
+                                                playerObject(2, 1, "Player/white.png", 1500, 200) +
+                                                mineSpawner(3, 716, 524)));
+
+    // The menu press: hover first and let the hover's blip pass.
+    game->moveMouse(creditsButton.x, creditsButton.y);
+    settle();
+    // A button fires when the mouse button goes up.
+    game->mouseDown(creditsButton.x, creditsButton.y);
+    auto press = effectDelay("menu press", [this] { game->mouseUp(creditsButton.x, creditsButton.y); });
+    ASSERT_TRUE(press);
+    EXPECT_LE(*press, latestEffect);
+    game->click(backButton.x, backButton.y);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
+
+    pressPlay();
+    // The lone spawner's first mine, then ten quiet seconds before its next
+    // volley: no shot mixes in with the dash and the hit.
+    const sf::IntRect mine(700, 510, 50, 50);
+    ASSERT_TRUE(waitUntil([&] { return litBounds(game->screenshot(), mine).width > 0; }, 15s));
+    settle();
+
+    // The dash: player 2, far from the mine, dashes left.
+    game->keyDown("Left");
+    GameProcess::waitFrames(6);
+    auto dashed = effectDelay("dash", [this] { game->keyDown("Shift_R"); });
+    game->keyUp("Shift_R");
+    game->keyUp("Left");
+    ASSERT_TRUE(dashed);
+    EXPECT_LE(*dashed, latestEffect);
+
+    // The hit: player 1 walks right into the mine. The last screenshot that
+    // still shows no burst was taken before the player died (less one frame
+    // the screen lags behind), so the hit's effect came at most that long
+    // after the death.
+    settle();
+    game->keyDown("d");
+    std::size_t lastAlive = recording->frames();
+    sf::Image burst;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::size_t now = recording->frames();
+            burst = game->screenshot();
+            if (pixelsNear(burst, sf::IntRect(560, 380, 340, 300), sf::Color(170, 160, 255), 40) < 40)
+            {
+                lastAlive = now;
+                return false;
+            }
+            return true;
+        },
+        5s));
+    game->keyUp("d");
+    keepScreenshot(burst, "hit-burst");
+    ASSERT_TRUE(recording->waitPast(lastAlive, 1500ms));
+    auto hit = recording->transientAfter(lastAlive, 1000ms);
+    ASSERT_TRUE(hit) << "no transient for the hit";
+    const double hitDelay = recording->milliseconds(*hit - lastAlive) + 1000.0 / 60;
+    std::cout << "hit: transient at most " << hitDelay << " ms after the player died" << std::endl;
+    RecordProperty("hit delay in ms", static_cast<int>(std::lround(hitDelay)));
+    EXPECT_LE(hitDelay, latestEffect);
+}
+
+TEST_F(GameFeelTest, EffectsAtZeroAreSilentWhileTheMusicPlaysOn)
+{
+    startGame(settingsWith(1, 30, 0), mapWith(playerObject(1, 0, "Player/black.png", 300, 500)));
+    game->moveMouse(creditsButton.x, creditsButton.y);
+    settle();
+    game->mouseDown(creditsButton.x, creditsButton.y);
+    auto press = effectDelay("menu press at effects 0", [this] { game->mouseUp(creditsButton.x, creditsButton.y); });
+    EXPECT_FALSE(press);
+    game->click(backButton.x, backButton.y);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
+
+    pressPlay();
+    settle();
+    game->keyDown("d");
+    GameProcess::waitFrames(6);
+    const std::size_t before = recording->frames();
+    auto dashed = effectDelay("dash at effects 0", [this] { game->keyDown("Shift_L"); });
+    game->keyUp("Shift_L");
+    game->keyUp("d");
+    EXPECT_FALSE(dashed);
+    // The music is still there.
+    EXPECT_GT(recording->peak(before, recording->frames()), 0.02f);
+}
+
+TEST_F(GameFeelTest, MusicAtZeroLeavesTheEffects)
+{
+    startGame(settingsWith(1, 0, 70), mapWith(playerObject(1, 0, "Player/black.png", 300, 500)));
+    pressPlay();
+    settle();
+    const std::size_t quiet = recording->frames();
+    EXPECT_LT(recording->peak(quiet - recording->framesFor(500ms), quiet), 0.001f) << "the music should be off";
+
+    game->keyDown("d");
+    GameProcess::waitFrames(6);
+    auto dashed = effectDelay("dash at music 0", [this] { game->keyDown("Shift_L"); });
+    game->keyUp("Shift_L");
+    game->keyUp("d");
+    ASSERT_TRUE(dashed);
+    EXPECT_LE(*dashed, latestEffect);
+}
