@@ -336,3 +336,147 @@ TEST_F(GameFeelTest, MusicAtZeroLeavesTheEffects)
     ASSERT_TRUE(dashed);
     EXPECT_LE(*dashed, latestEffect);
 }
+
+namespace
+{
+// The committed settings as they were before the effects volume existed.
+std::string settingsWithoutEffects()
+{
+    std::string text = defaultSettingsText();
+    const std::string line = "effects = " + settingValue(text, "effects") + "\n";
+    const std::size_t at = text.find(line);
+    if (at != std::string::npos)
+        text.erase(at, line.size());
+    return text;
+}
+
+// The gauge's colour anywhere on the play field.
+const sf::IntRect playField(0, 230, 1920, 590);
+} // namespace
+
+TEST_F(GameFeelTest, AnOldSettingsFileWithoutTheEffectsKeyStartsAndIsWrittenBackUnchanged)
+{
+    const std::string old = settingsWithoutEffects();
+    ASSERT_EQ(settingValue(old, "effects"), "");
+    startGame(old);
+    pressPlay();
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0) << game->standardError();
+    EXPECT_EQ(tree->readSettings(), old);
+}
+
+TEST_F(GameFeelTest, TheEffectsVolumeIsSetOnOptionsSavedAtExitAndShownAgainAtTheNextStart)
+{
+    const std::string old = settingsWithoutEffects();
+    startGame(old);
+    game->click(optionsButton.x, optionsButton.y);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    ASSERT_TRUE(waitUntil([this] { return showsOptions(); }, 5s));
+    sf::Image at70 = takeScreenshot(*game, "effects-70");
+
+    // One step per notch: 70 down to 45.
+    game->scrollWheel(effectsSlider.x, effectsSlider.y, -25);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    sf::Image at45;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            at45 = game->screenshot();
+            return countDifferences(at45, at70, effectsRow) > 0;
+        },
+        3s));
+    // The last notches may still be on their way.
+    GameProcess::waitFrames(10);
+    at45 = takeScreenshot(*game, "effects-45");
+
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0) << game->standardError();
+    // A line of its own at the end; everything else as it was.
+    EXPECT_EQ(tree->readSettings(), old + "effects = 45\n");
+
+    game = std::make_unique<GameProcess>(*tree, display);
+    game->findWindow();
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s));
+    game->click(optionsButton.x, optionsButton.y);
+    game->moveMouse(restingMouse.x, restingMouse.y);
+    ASSERT_TRUE(waitUntil([this] { return showsOptions(); }, 5s));
+    sf::Image again = takeScreenshot(*game, "effects-45-after-restart");
+    EXPECT_EQ(countDifferences(again, at45, effectsRow), 0);
+    EXPECT_GT(countDifferences(again, at70, effectsRow), 0);
+}
+
+TEST_F(GameFeelTest, TheDashGaugeEmptiesFillsAndLightsUpAgainAndTheDashLeavesATrail)
+{
+    startGame(settingsWith(1, 30, 70), mapWith(playerObject(1, 0, "Player/black.png", 300, 500)));
+    pressPlay();
+
+    // The bar sits under the player: full and lit at the start.
+    const sf::IntRect underPlayer(250, 560, 170, 40);
+    sf::Image ready = takeScreenshot(*game, "gauge-ready-at-start");
+    EXPECT_GT(pixelsNear(ready, underPlayer, gaugeReady), 200);
+    EXPECT_EQ(pixelsNear(ready, underPlayer, gaugeFilling), 0);
+    // The player's own lamps are the gauge's orange too.
+    const int lamps = pixelsNear(ready, playField, gaugeFilling);
+    const int halfBar = 72 * 12 / 2;
+
+    game->keyDown("d");
+    GameProcess::waitFrames(4);
+    game->keyDown("Shift_L");
+    sf::Image trail = takeScreenshot(*game, "dash-trail");
+    game->keyUp("Shift_L");
+    game->keyUp("d");
+    // The trail is the player's colour, behind it on the way it went.
+    EXPECT_GT(pixelsNear(trail, playField, sf::Color(170, 160, 255), 60), 50);
+
+    // Empty after the dash, then filling, then lit again three seconds on.
+    sf::Image empty = takeScreenshot(*game, "gauge-empty");
+    EXPECT_EQ(pixelsNear(empty, playField, gaugeReady), 0);
+    EXPECT_LT(pixelsNear(empty, playField, gaugeFilling), lamps + halfBar);
+    sf::Image filling;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            filling = game->screenshot();
+            return pixelsNear(filling, playField, gaugeFilling) > lamps + halfBar;
+        },
+        4s));
+    keepScreenshot(filling, "gauge-filling");
+    EXPECT_EQ(pixelsNear(filling, playField, gaugeReady), 0);
+    sf::Image readyAgain;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            readyAgain = game->screenshot();
+            return pixelsNear(readyAgain, playField, gaugeReady) > 200;
+        },
+        4s));
+    keepScreenshot(readyAgain, "gauge-ready-again");
+    EXPECT_LT(pixelsNear(readyAgain, playField, gaugeFilling), lamps + 40);
+}
+
+TEST_F(GameFeelTest, APlayerShovedByAnotherPlayersDashFlashes)
+{
+    startGame(settingsWith(2, 30, 70), mapWith(playerObject(1, 0, "Player/black.png", 400, 500) +
+                                                playerObject(2, 1, "Player/white.png", 470, 500)));
+    pressPlay();
+    const sf::IntRect around(300, 380, 700, 300);
+    const sf::Image before = takeScreenshot(*game, "before-the-shove");
+    const int whiteBefore = pixelsNear(before, around, sf::Color::White, 20);
+
+    game->keyDown("d");
+    GameProcess::waitFrames(2);
+    game->keyDown("Shift_L");
+    sf::Image flash;
+    const bool flashed = waitUntil(
+        [&] {
+            flash = game->screenshot();
+            return pixelsNear(flash, around, sf::Color::White, 20) > whiteBefore + 400;
+        },
+        2s);
+    game->keyUp("Shift_L");
+    game->keyUp("d");
+    keepScreenshot(flash, "shove-flash");
+    EXPECT_TRUE(flashed);
+
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0);
+    EXPECT_GT(countOccurrences(tree->readLog(), "Collision between Player and Player"), 0);
+}
