@@ -72,6 +72,7 @@ std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_pt
     checkBox->setChecked(checked);
     checkBox->setSize(checkboxSize);
     checkBox->setRenderer(look);
+    checkBox->onChange.connect([](bool) { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
     return checkBox;
 }
 

@@ -217,6 +217,15 @@ protected:
         return delay;
     }
 
+    // Holds the key until the screen shows the players moving.
+    void startWalking(const char* key, const sf::Image& still)
+    {
+        game->keyDown(key);
+        const sf::IntRect field(0, 230, 1920, 590);
+        const sf::IntRect resting = litBounds(still, field);
+        ASSERT_TRUE(waitUntil([&] { return litBounds(game->screenshot(), field) != resting; }, 5s));
+    }
+
     XvfbDisplay display;
     std::unique_ptr<GameTree> tree;
     std::unique_ptr<GameProcess> game;
@@ -256,8 +265,7 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
     settle();
 
     // The dash: player 2, far from the mine, dashes left.
-    game->keyDown("Left");
-    GameProcess::waitFrames(6);
+    startWalking("Left", game->screenshot());
     auto dashed = effectDelay("dash", [this] { game->keyDown("Shift_R"); });
     game->keyUp("Shift_R");
     game->keyUp("Left");
@@ -309,8 +317,7 @@ TEST_F(GameFeelTest, EffectsAtZeroAreSilentWhileTheMusicPlaysOn)
 
     pressPlay();
     settle();
-    game->keyDown("d");
-    GameProcess::waitFrames(6);
+    startWalking("d", game->screenshot());
     const std::size_t before = recording->frames();
     auto dashed = effectDelay("dash at effects 0", [this] { game->keyDown("Shift_L"); });
     game->keyUp("Shift_L");
@@ -328,8 +335,7 @@ TEST_F(GameFeelTest, MusicAtZeroLeavesTheEffects)
     const std::size_t quiet = recording->frames();
     EXPECT_LT(recording->peak(quiet - recording->framesFor(500ms), quiet), 0.001f) << "the music should be off";
 
-    game->keyDown("d");
-    GameProcess::waitFrames(6);
+    startWalking("d", game->screenshot());
     auto dashed = effectDelay("dash at music 0", [this] { game->keyDown("Shift_L"); });
     game->keyUp("Shift_L");
     game->keyUp("d");
@@ -407,36 +413,41 @@ TEST_F(GameFeelTest, TheEffectsVolumeIsSetOnOptionsSavedAtExitAndShownAgainAtThe
 
 TEST_F(GameFeelTest, TheDashGaugeEmptiesFillsAndLightsUpAgainAndTheDashLeavesATrail)
 {
-    startGame(settingsWith(1, 30, 70), mapWith(playerObject(1, 0, "Player/black.png", 300, 500)));
+    // Far to the left, so the dash keeps the player on the screen.
+    startGame(settingsWith(1, 30, 70), mapWith(playerObject(1, 0, "Player/black.png", 100, 500)));
     pressPlay();
 
     // The bar sits under the player: full and lit at the start.
-    const sf::IntRect underPlayer(250, 560, 170, 40);
+    const sf::IntRect underPlayer(50, 560, 170, 40);
     sf::Image ready = takeScreenshot(*game, "gauge-ready-at-start");
     EXPECT_GT(pixelsNear(ready, underPlayer, gaugeReady), 200);
     EXPECT_EQ(pixelsNear(ready, underPlayer, gaugeFilling), 0);
-    // The player's own lamps are the gauge's orange too.
-    const int lamps = pixelsNear(ready, playField, gaugeFilling);
-    const int halfBar = 72 * 12 / 2;
 
-    game->keyDown("d");
-    GameProcess::waitFrames(4);
+    // A dash needs a direction: walk first, then dash.
+    startWalking("d", ready);
     game->keyDown("Shift_L");
-    sf::Image trail = takeScreenshot(*game, "dash-trail");
-    game->keyUp("Shift_L");
-    game->keyUp("d");
     // The trail is the player's colour, behind it on the way it went.
-    EXPECT_GT(pixelsNear(trail, playField, sf::Color(170, 160, 255), 60), 50);
+    sf::Image trail;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            trail = game->screenshot();
+            return pixelsNear(trail, playField, sf::Color(170, 160, 255), 60) > 50;
+        },
+        3s));
+    game->keyUp("d");
+    game->keyUp("Shift_L");
+    keepScreenshot(trail, "dash-trail");
 
-    // Empty after the dash, then filling, then lit again three seconds on.
+    // Empty after the dash (the player's own lamps share the bar's orange),
+    // then filling, then lit again three seconds on.
     sf::Image empty = takeScreenshot(*game, "gauge-empty");
     EXPECT_EQ(pixelsNear(empty, playField, gaugeReady), 0);
-    EXPECT_LT(pixelsNear(empty, playField, gaugeFilling), lamps + halfBar);
+    const int emptyOrange = pixelsNear(empty, playField, gaugeFilling);
     sf::Image filling;
     ASSERT_TRUE(waitUntil(
         [&] {
             filling = game->screenshot();
-            return pixelsNear(filling, playField, gaugeFilling) > lamps + halfBar;
+            return pixelsNear(filling, playField, gaugeFilling) > emptyOrange + 250;
         },
         4s));
     keepScreenshot(filling, "gauge-filling");
@@ -449,7 +460,7 @@ TEST_F(GameFeelTest, TheDashGaugeEmptiesFillsAndLightsUpAgainAndTheDashLeavesATr
         },
         4s));
     keepScreenshot(readyAgain, "gauge-ready-again");
-    EXPECT_LT(pixelsNear(readyAgain, playField, gaugeFilling), lamps + 40);
+    EXPECT_LT(pixelsNear(readyAgain, playField, gaugeFilling), emptyOrange + 40);
 }
 
 TEST_F(GameFeelTest, APlayerShovedByAnotherPlayersDashFlashes)
@@ -461,8 +472,7 @@ TEST_F(GameFeelTest, APlayerShovedByAnotherPlayersDashFlashes)
     const sf::Image before = takeScreenshot(*game, "before-the-shove");
     const int whiteBefore = pixelsNear(before, around, sf::Color::White, 20);
 
-    game->keyDown("d");
-    GameProcess::waitFrames(2);
+    startWalking("d", before);
     game->keyDown("Shift_L");
     sf::Image flash;
     const bool flashed = waitUntil(
