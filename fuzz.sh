@@ -52,8 +52,7 @@ dictionary_of() {
     esac
 }
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export_sanitizer_options
 
 failed=()
 summary=()

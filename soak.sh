@@ -21,13 +21,10 @@ SETTLE_SECONDS=60
 ALLOWED_GROWTH_PERCENT=10
 
 step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}" "${OSTREL_TEST_PACKAGES[@]}"
-step "Configuring (sanitizers)" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOSTREL_BUILD_TESTS=ON -DOSTREL_SANITIZE=ON >/dev/null
+step "Configuring (sanitizers)" configure_sanitizer_build
 step "Building the game (sanitizers)" cmake --build build-sanitize -j "$(build_jobs)" --target ostrel stage_runtime
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+export_sanitizer_options
 # No sound card is needed: OpenAL's null backend plays to nowhere.
 export ALSOFT_DRIVERS=null
 

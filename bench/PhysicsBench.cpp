@@ -2,8 +2,8 @@
 // about 30 blockers. The pass that only walks pairs with a player against the
 // plain all-pairs walk it must match.
 
-#include "physics/AllPairsDetection.hpp"
-#include "physics/PhysicsScene.hpp"
+#include "support/AllPairsDetection.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <benchmark/benchmark.h>
 

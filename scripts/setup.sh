@@ -51,6 +51,22 @@ ensure_packages() {
         $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# What every sanitizer run needs: stop at the first report, check for leaks
+# with our suppressions of third-party drivers. GCC 12's LeakSanitizer reads
+# glibc 2.36's dynamic TLS entries wrongly when it tracks __tls_get_addr: its
+# exit check then scans a range that starts near address 0 and crashes
+# ("Tracer caught signal 11"), so that tracking stays off.
+export_sanitizer_options() {
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+}
+
+# The Release-with-debug-info tree built with the sanitizers.
+configure_sanitizer_build() {
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_BUILD_TESTS=ON -DOSTREL_SANITIZE=ON >/dev/null
+}
+
 build_jobs() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)

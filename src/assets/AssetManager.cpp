@@ -168,6 +168,18 @@ AssetManager* AssetManager::getInstance()
     return &instance;
 }
 
+void AssetManager::clear()
+{
+    assetPath = "../assets/";
+    mapPath = assetPath + "Maps/";
+    textures.clear();
+    guiTextures.clear();
+    sprites.clear();
+    music.clear();
+    displacedTextures.clear();
+    game = nullptr;
+}
+
 bool AssetManager::init(Game& newGame)
 {
     Debug::log<AssetManager>("Initializing", LogLevel::Info);

@@ -34,6 +34,8 @@ public:
     static constexpr float playerSpeed = 500.0f;
 
     static AssetManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // Loads everything and builds every object; false when a step failed
     // (it has logged why).

@@ -4,6 +4,8 @@
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
+#include <SFML/Graphics/RenderWindow.hpp>
+
 #include <cxxabi.h>
 #include <sys/stat.h>
 

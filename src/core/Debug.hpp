@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SFML/Graphics/RenderWindow.hpp>
-
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -9,6 +7,11 @@
 #include <typeinfo>
 
 class RigidBodyComponent;
+
+namespace sf
+{
+class RenderWindow;
+}
 
 // Level of a log line; values outside these three get no tag.
 enum class LogLevel : int

@@ -1,4 +1,5 @@
-list(APPEND OSTREL_SOURCES
+# The widget toolkit, a library of its own that links only SFML.
+set(OSTREL_GUI_SOURCES
     src/gui/BitmapButton.cpp
     src/gui/ButtonRenderer.cpp
     src/gui/CheckBox.cpp

@@ -52,6 +52,13 @@ InputManager* InputManager::getInstance()
     return &instance;
 }
 
+void InputManager::clear()
+{
+    device = std::make_shared<SfmlInputDevice>();
+    reset();
+    freeControllers.clear();
+}
+
 bool InputManager::init()
 {
     detectControllers();

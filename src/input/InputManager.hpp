@@ -21,6 +21,9 @@ class InputManager
 {
 public:
     static InputManager* getInstance();
+    // Forgets every binding, callback and gamepad, and reads the real devices
+    // again: the state it was made in.
+    void clear();
 
     // Detects the connected gamepads; always succeeds.
     bool init();

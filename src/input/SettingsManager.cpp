@@ -17,6 +17,23 @@ SettingsManager* SettingsManager::getInstance()
     return &instance;
 }
 
+void SettingsManager::clear()
+{
+    // The file is not copyable, so the defaults are put back one by one.
+    settingsPath = "../config/settings.txt";
+    settingsFile.entries.clear();
+    settingsFile.path.clear();
+    settingsFile.modified = false;
+    fps = 60;
+    width = 720;
+    height = 480;
+    fullscreen = false;
+    useController.clear();
+    keyBindings.clear();
+    players = 1;
+    volume = 1;
+}
+
 bool SettingsManager::load()
 {
     settingsFile.entries.clear();

@@ -13,6 +13,8 @@ class SettingsManager
 {
 public:
     static SettingsManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // False when the file cannot be read or a key binding names no key.
     bool load();

@@ -17,6 +17,14 @@ GameObjectManager* GameObjectManager::getInstance()
     return &instance;
 }
 
+void GameObjectManager::clear()
+{
+    objects.clear();
+    players.clear();
+    bullets.clear();
+    nextBullet = 0;
+}
+
 void GameObjectManager::addObject(std::shared_ptr<GameObject> object)
 {
     objects.push_back(object);

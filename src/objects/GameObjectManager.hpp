@@ -11,6 +11,8 @@ class GameObjectManager
 {
 public:
     static GameObjectManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     void addObject(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> findObject(const std::string& name);

@@ -17,6 +17,11 @@ UpdateManager* UpdateManager::getInstance()
     return &instance;
 }
 
+void UpdateManager::clear()
+{
+    objects.clear();
+}
+
 void UpdateManager::addObject(std::shared_ptr<GameObject> object)
 {
     objects.push_back(std::move(object));

@@ -10,6 +10,8 @@ class UpdateManager
 {
 public:
     static UpdateManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     void addObject(std::shared_ptr<GameObject> object);
 

@@ -98,6 +98,11 @@ PhysicsManager* PhysicsManager::getInstance()
     return &instance;
 }
 
+void PhysicsManager::clear()
+{
+    *this = PhysicsManager();
+}
+
 void PhysicsManager::step(float deltaTime)
 {
     contacts.clear();

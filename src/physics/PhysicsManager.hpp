@@ -12,6 +12,8 @@ class PhysicsManager
 {
 public:
     static PhysicsManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // One step of deltaTime seconds: detect, resolve, integrate.
     void step(float deltaTime);

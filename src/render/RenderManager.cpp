@@ -17,6 +17,13 @@ RenderManager* RenderManager::getInstance()
     return &instance;
 }
 
+void RenderManager::clear()
+{
+    drawList.clear();
+    outlineList.clear();
+    drawColliders = false;
+}
+
 void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)
 {
     drawList.push_back(std::move(component));

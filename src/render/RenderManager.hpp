@@ -12,6 +12,8 @@ class RenderManager
 {
 public:
     static RenderManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // Appends and re-sorts the whole list; all insertions happen while loading.
     void addDrawable(std::shared_ptr<RenderComponent> component);

@@ -10,13 +10,25 @@
 
 GameStateManager::GameStateManager()
 {
+    createStates();
+    Debug::log<GameStateManager>("Constructed", LogLevel::Info);
+}
+
+void GameStateManager::clear()
+{
+    createStates();
+    current = nullptr;
+    game = nullptr;
+}
+
+void GameStateManager::createStates()
+{
     creditsState = std::make_shared<CreditsState>();
     deathState = std::make_shared<DeathState>();
     mainMenuState = std::make_shared<MainMenuState>();
     optionsState = std::make_shared<OptionsState>();
     pauseState = std::make_shared<PauseState>();
     playState = std::make_shared<PlayState>();
-    Debug::log<GameStateManager>("Constructed", LogLevel::Info);
 }
 
 GameStateManager* GameStateManager::getInstance()

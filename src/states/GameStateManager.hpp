@@ -17,6 +17,8 @@ class GameStateManager
 {
 public:
     static GameStateManager* getInstance();
+    // Forgets everything it holds, back to the state it was made in.
+    void clear();
 
     // Immediate: the new state's init runs before this returns. An unknown
     // name or the current state's own name does nothing.
@@ -35,4 +37,5 @@ public:
 
 private:
     GameStateManager();
+    void createStates();
 };

@@ -1,7 +1,6 @@
 #include "objects/GameObject.hpp"
 
 #include "assets/GameObjectFactory.hpp"
-#include "assets/ReleaseObjects.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -25,11 +24,6 @@ namespace
 class ActivationTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        releaseObjects();
-    }
-
     std::shared_ptr<GameObject> last()
     {
         return GameObjectManager::getInstance()->objects.back();

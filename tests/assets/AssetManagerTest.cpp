@@ -1,6 +1,5 @@
 #include "assets/AssetManager.hpp"
 
-#include "assets/ReleaseObjects.hpp"
 #include "core/Game.hpp"
 #include "assets/GameObjectFactory.hpp"
 #include "gameplay/AudioComponent.hpp"
@@ -9,18 +8,19 @@
 #include "gameplay/SoundManager.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gui/Texture.hpp"
-#include "input/LogCapture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
-#include "render/DisplayTest.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "support/DisplayTest.hpp"
+#include "support/FreshProcess.hpp"
+#include "support/LogCapture.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -72,11 +72,6 @@ protected:
         writeImage("Player/white.png", 48, 48);
         writeImage("Player/green.png", 64, 64);
         writeImage("Player/red.png", 64, 64);
-    }
-
-    void TearDown() override
-    {
-        releaseObjects();
     }
 
     void writeImage(const std::string& file, unsigned width, unsigned height)
@@ -190,10 +185,23 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
     expected.insert(expected.end(), worldMapObjects.begin(), worldMapObjects.end());
     EXPECT_EQ(objectNames(2000), expected);
 
-    std::vector<std::string> lines = {"[INFO][AssetManager]Constructed", "[INFO][AssetManager]Initializing"};
-    lines.insert(lines.end(), worldMapLines.begin(), worldMapLines.end());
-    EXPECT_EQ(loadingLines(), lines);
+    // Only the first use in a process logs "Constructed" (see below).
+    std::vector<std::string> lines = loadingLines();
+    if (!lines.empty() && lines.front() == "[INFO][AssetManager]Constructed")
+        lines.erase(lines.begin());
+    std::vector<std::string> expectedLines = {"[INFO][AssetManager]Initializing"};
+    expectedLines.insert(expectedLines.end(), worldMapLines.begin(), worldMapLines.end());
+    EXPECT_EQ(lines, expectedLines);
     EXPECT_TRUE(errorLines().empty());
+}
+
+TEST(AssetManagerConstructionTest, TheFirstUseInAProcessLogsConstructedBeforeAnythingElse)
+{
+    expectInFreshProcess([] {
+        LogCapture log;
+        AssetManager::getInstance();
+        return log.linesOf("AssetManager") == std::vector<std::string>{"[INFO][AssetManager]Constructed"};
+    });
 }
 
 TEST_F(AssetManagerTest, EveryBulletHasItsOwnSpriteOnTheOneBulletTexture)

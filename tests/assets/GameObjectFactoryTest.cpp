@@ -1,11 +1,9 @@
 #include "assets/GameObjectFactory.hpp"
-#include "assets/ReleaseObjects.hpp"
 
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
-#include "input/LogCapture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
@@ -16,6 +14,7 @@
 #include "render/LayerComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
+#include "support/LogCapture.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -45,11 +44,6 @@ std::vector<std::string> componentClasses(const GameObject& object)
 class GameObjectFactoryTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        releaseObjects();
-    }
-
     std::shared_ptr<GameObject> onlyObject()
     {
         EXPECT_EQ(objects->objects.size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "core/Game.hpp"
 #include "gui/Gui.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,26 +39,6 @@ std::vector<std::string> readLines(const std::string& path)
         lines.push_back(line);
     return lines;
 }
-
-// A fresh folder per test, left behind only if the test crashes.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ostrel-debug-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        path = mkdtemp(buffer.data());
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-
-    std::string path;
-};
 
 } // namespace
 
@@ -116,7 +97,7 @@ TEST(DebugTest, StampsTheLocalTimeOfTheCall)
 
 TEST(DebugTest, OpenLogFileCreatesTheMissingFoldersAndWritesItsFirstLine)
 {
-    TemporaryFolder folder;
+    TempFolder folder;
     std::string logFolder = folder.path + "/game/logs/";
     Debug::logDirectory = logFolder;
 
@@ -134,7 +115,7 @@ TEST(DebugTest, OpenLogFileCreatesTheMissingFoldersAndWritesItsFirstLine)
 
 TEST(DebugTest, OpenLogFileEmptiesTheLogBesideTheWorkingFolder)
 {
-    TemporaryFolder folder;
+    TempFolder folder;
     fs::create_directories(folder.path + "/bin");
     fs::create_directories(folder.path + "/logs");
     std::ofstream(folder.path + "/logs/Release.log") << "a line of an earlier run\n";
@@ -151,7 +132,7 @@ TEST(DebugTest, OpenLogFileEmptiesTheLogBesideTheWorkingFolder)
 
 TEST(DebugTest, OpenLogFileFailsWhenTheFolderCannotBeMade)
 {
-    TemporaryFolder folder;
+    TempFolder folder;
     std::ofstream(folder.path + "/occupied") << "a file where the folder would go";
     Debug::logDirectory = folder.path + "/occupied/logs/";
 

@@ -8,6 +8,7 @@
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/GameTree.hpp"
+#include "support/ProcessAudio.hpp"
 #include "support/ProcessDisplay.hpp"
 #include "support/XvfbDisplay.hpp"
 
@@ -83,7 +84,7 @@ protected:
     void SetUp() override
     {
         useProcessDisplay();
-        setenv("ALSOFT_CONF", tree.audioConfigPath().c_str(), 1);
+        useProcessAudio();
         ASSERT_EQ(chdir(tree.binDirectory().c_str()), 0);
     }
 

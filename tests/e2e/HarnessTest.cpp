@@ -1,6 +1,7 @@
 #include "support/Command.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/TempFolder.hpp"
 #include "support/WavFile.hpp"
 #include "support/WindowWatcher.hpp"
 #include "support/XvfbDisplay.hpp"
@@ -37,10 +38,7 @@ class FakeStagedGame
 public:
     FakeStagedGame()
     {
-        std::string pattern = (fs::temp_directory_path() / "ostrel-staged-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        root = mkdtemp(buffer.data());
+        root = TempFolder::make("ostrel-staged");
         fs::create_directories(root + "/bin");
         fs::create_directories(root + "/assets/Maps");
         fs::create_directories(root + "/assets/Player");

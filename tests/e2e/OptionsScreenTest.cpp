@@ -1,6 +1,6 @@
-#include "e2e/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/XvfbDisplay.hpp"
 
 #include <SFML/Graphics/Image.hpp>

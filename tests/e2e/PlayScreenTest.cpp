@@ -1,6 +1,6 @@
-#include "e2e/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/XvfbDisplay.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -333,8 +333,12 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
         },
         5s));
     keepScreenshot(onePoint, "mines-laid");
-    game->pressKey("d", 400ms);
-    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 5s));
+    // Walks right until the mines by the wall end the game, however slowly
+    // the frames come.
+    game->keyDown("d");
+    bool menuReturned = waitUntil([this] { return showsMainMenu(); }, 15s);
+    game->keyUp("d");
+    ASSERT_TRUE(menuReturned);
     takeScreenshot(*game, "main-menu-after-the-game");
 
     game->click(playButton.x, playButton.y);

@@ -1,4 +1,4 @@
-#include "e2e/ScreenChecks.hpp"
+#include "support/ScreenChecks.hpp"
 
 #include "support/GameProcess.hpp"
 

@@ -6,13 +6,14 @@ add_library(ostrel_e2e_support STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/support/Command.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameProcess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameTree.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessAudio.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessDisplay.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/WavFile.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/WindowWatcher.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/XvfbDisplay.cpp
 )
 target_include_directories(ostrel_e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(ostrel_e2e_support PUBLIC sfml-graphics sfml-window sfml-system X11::X11)
+target_link_libraries(ostrel_e2e_support PUBLIC ostrel_test_support sfml-graphics sfml-window sfml-system X11::X11)
 target_compile_definitions(ostrel_e2e_support PRIVATE
     OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OSTREL_GAME_DIR="${OSTREL_GAME_DIR}")

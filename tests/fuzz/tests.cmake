@@ -1,11 +1,11 @@
 # Each fuzz target's entry point, built without libFuzzer, replays its seed
 # corpus and the inputs kept under tests/data/fuzz/<target>/.
 function(ostrel_add_fuzz_input_test target fuzzer_source seed_folder)
-    ostrel_add_test(${target}_inputs
+    ostrel_add_test(ostrel_${target}_tests
         ${CMAKE_CURRENT_LIST_DIR}/FuzzInputTest.cpp
         ${CMAKE_SOURCE_DIR}/fuzz/${fuzzer_source})
-    target_include_directories(${target}_inputs PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
-    target_compile_definitions(${target}_inputs PRIVATE
+    target_include_directories(ostrel_${target}_tests PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+    target_compile_definitions(ostrel_${target}_tests PRIVATE
         FUZZ_TARGET_NAME="${target}"
         FUZZ_SEED_DIR="${CMAKE_SOURCE_DIR}/fuzz/corpus/${seed_folder}"
         FUZZ_FIXTURE_DIR="${CMAKE_SOURCE_DIR}/tests/data/fuzz/${target}")

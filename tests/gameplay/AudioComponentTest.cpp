@@ -1,6 +1,8 @@
 #include "gameplay/AudioComponent.hpp"
 
 #include "objects/GameObject.hpp"
+#include "support/ProcessAudio.hpp"
+#include "support/TempFolder.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -19,36 +21,21 @@
 
 namespace
 {
-// Every case plays through OpenAL's wave writer into a temporary folder, so
-// no sound card is needed and what was played can be read back.
+// Every case plays through OpenAL's wave writer, so no sound card is needed
+// and what was played can be read back.
 class AudioComponentTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/ostrel-audio-XXXXXX";
-        directory = mkdtemp(folder);
-        outputPath = directory + "/out.wav";
-        std::string configPath = directory + "/alsoft.conf";
-        std::ofstream config(configPath);
-        config << "drivers = wave\n[wave]\nfile = " << outputPath << "\n";
-        config.close();
-        // Must be in place before the first audio call of the process.
-        setenv("ALSOFT_CONF", configPath.c_str(), 1);
+        outputPath = useProcessAudio();
         object = std::make_shared<GameObject>("Jukebox", 0x03);
-    }
-
-    void TearDown() override
-    {
-        for (const char* name : {"/out.wav", "/alsoft.conf", "/sine.wav"})
-            std::remove((directory + name).c_str());
-        rmdir(directory.c_str());
     }
 
     // A mono 440 Hz sine of the given length.
     std::string writeSine(float seconds)
     {
-        std::string path = directory + "/sine.wav";
+        std::string path = scratch.file("sine.wav");
         const unsigned sampleRate = 44100;
         std::vector<sf::Int16> samples(static_cast<std::size_t>(seconds * sampleRate));
         for (std::size_t i = 0; i < samples.size(); ++i)
@@ -66,7 +53,7 @@ protected:
         return music;
     }
 
-    std::string directory;
+    TempFolder scratch{"ostrel-audio"};
     std::string outputPath;
     std::shared_ptr<GameObject> object;
 };

@@ -3,11 +3,11 @@
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
-#include "physics/PhysicsScene.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/PlayState.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +104,7 @@ TEST_F(PlayerControllerTest, ReleasingOneAxisOfADiagonalKeepsTheOtherUnscaled)
 
 TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButHeldKeysAreLogged)
 {
-    scene::LogCapture log;
+    LogCapture log;
     GameStateManager* states = GameStateManager::getInstance();
     states->current = states->mainMenuState;
     controller->direction = {1, 0};
@@ -222,7 +222,7 @@ TEST_F(PlayerControllerTest, UpdatePushesTheMoveImpulseAndFacesTheMovement)
 
 TEST_F(PlayerControllerTest, APlayerBindingSpaceAfterPlayerOneGetsTheRegistryWarning)
 {
-    scene::LogCapture log;
+    LogCapture log;
     SettingsManager::getInstance()->keyBindings["player2"] = {{"up", sf::Keyboard::Space},
                                                               {"left", sf::Keyboard::Left},
                                                               {"down", sf::Keyboard::Down},

@@ -2,8 +2,8 @@
 #include "gameplay/ScoreComponent.hpp"
 
 #include "objects/GameObject.hpp"
-#include "physics/PhysicsScene.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "physics/PhysicsScene.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 

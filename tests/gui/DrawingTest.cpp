@@ -6,8 +6,9 @@
 #include "gui/Slider.hpp"
 #include "gui/Texture.hpp"
 
-#include "gui/GuiDisplayTest.hpp"
-#include "gui/GuiEvents.hpp"
+#include "support/DisplayTest.hpp"
+#include "support/GuiEvents.hpp"
+#include "support/TempFolder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -25,13 +26,12 @@ namespace
 
 const sf::Color clearColor(20, 20, 20);
 
-class DrawingTest : public GuiDisplayTest
+class DrawingTest : public DisplayTest
 {
 protected:
     void SetUp() override
     {
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
+        folder = scratch.path;
         ASSERT_TRUE(canvas.create(400, 300));
     }
 
@@ -72,6 +72,7 @@ protected:
         return canvas.getTexture().copyToImage();
     }
 
+    TempFolder scratch{"ostrel-gui"};
     std::string folder;
     sf::RenderTexture canvas;
 };
@@ -412,7 +413,7 @@ TEST_F(LabelTest, DrawsBackgroundAndBorderOnlyWhenTheyAreNotTransparent)
 namespace
 {
 
-class RecreatedWindowTest : public GuiDisplayTest
+class RecreatedWindowTest : public DisplayTest
 {
 };
 

@@ -5,7 +5,7 @@
 #include "gui/Picture.hpp"
 #include "gui/Slider.hpp"
 
-#include "gui/GuiEvents.hpp"
+#include "support/GuiEvents.hpp"
 
 #include <gtest/gtest.h>
 

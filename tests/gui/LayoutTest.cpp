@@ -4,7 +4,7 @@
 #include "gui/Layout.hpp"
 #include "gui/Picture.hpp"
 
-#include "gui/GuiEvents.hpp"
+#include "support/GuiEvents.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,9 @@
 #include "gui/Slider.hpp"
 #include "gui/Texture.hpp"
 
-#include "gui/GuiDisplayTest.hpp"
 #include "support/Command.hpp"
+#include "support/DisplayTest.hpp"
+#include "support/TempFolder.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -54,13 +55,12 @@ const LabelCase labelCases[] = {
     {"MIDDLE", gui::Label::HorizontalAlignment::Center, gui::Label::VerticalAlignment::Center, {280, 420, 240, 90}},
     {"RIGHT", gui::Label::HorizontalAlignment::Right, gui::Label::VerticalAlignment::Bottom, {540, 420, 240, 90}}};
 
-class WindowDemoTest : public GuiDisplayTest
+class WindowDemoTest : public DisplayTest
 {
 protected:
     void SetUp() override
     {
-        folder = makeTemporaryFolder();
-        ASSERT_FALSE(folder.empty());
+        folder = scratch.path;
         screenshotFolder = std::string(OSTREL_GUI_SCREENSHOT_DIR) + "/" +
                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(screenshotFolder);
@@ -204,6 +204,7 @@ protected:
         return image;
     }
 
+    TempFolder scratch{"ostrel-gui"};
     std::string folder;
     std::string screenshotFolder;
     sf::RenderWindow window;

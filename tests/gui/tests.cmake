@@ -1,9 +1,13 @@
 # The widget toolkit: layout and dispatch need no display; drawing and the
 # real window run on a virtual X server of their own.
-ostrel_add_test(ostrel_gui_tests
+# They link the toolkit alone, so the build fails if it ever needs the game.
+add_executable(ostrel_gui_tests
     ${CMAKE_CURRENT_LIST_DIR}/EventDispatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
 )
+target_link_libraries(ostrel_gui_tests PRIVATE ostrel_gui GTest::gtest_main)
+target_include_directories(ostrel_gui_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+gtest_discover_tests(ostrel_gui_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
 ostrel_add_test(ostrel_gui_drawing_tests
     ${CMAKE_CURRENT_LIST_DIR}/DrawingTest.cpp

@@ -2,10 +2,10 @@
 
 #include "input/InputDevice.hpp"
 #include "input/InputTypes.hpp"
-#include "input/LogCapture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "input/SettingsFile.hpp"
 
-#include "input/TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

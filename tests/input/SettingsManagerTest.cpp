@@ -1,8 +1,8 @@
 #include "input/SettingsManager.hpp"
 
 #include "input/InputTypes.hpp"
-#include "input/LogCapture.hpp"
-#include "input/TempFolder.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempFolder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "physics/RigidBodyComponent.hpp"
 
 #include "gameplay/PlayerController.hpp"
-#include "physics/PhysicsScene.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(CollisionRulesTest, ABulletKillsAPlayerFromEitherSideOfThePair)
     for (bool bulletFirst : {false, true})
     {
         scene::clearBodies();
-        scene::LogCapture log;
+        LogCapture log;
         std::shared_ptr<RigidBodyComponent> bullet;
         if (bulletFirst)
             bullet = scene::addBullet("Bullet", {103, 100});
@@ -51,7 +51,7 @@ TEST(CollisionRulesTest, ABulletKillsAPlayerFromEitherSideOfThePair)
 
 TEST(CollisionRulesTest, APlayerKilledAsBodyAIsStillTestedAgainstTheRestOfItsPairs)
 {
-    scene::LogCapture log;
+    LogCapture log;
     auto player = scene::addPlayer("P1", {100, 100});
     scene::addBullet("Bullet", {100, 100});
     scene::addPlayer("P2", {105, 100});
@@ -70,7 +70,7 @@ TEST(CollisionRulesTest, APlayerKilledAsBodyAIsStillTestedAgainstTheRestOfItsPai
 
 TEST(CollisionRulesTest, APlayerTouchingABlockerOnlyLogsTheNamesInPairOrder)
 {
-    scene::LogCapture log;
+    LogCapture log;
     auto player = scene::addPlayer("Player", {95, 10});
     scene::addBlocker("Blocker", {100, 0}, {50, 50});
     player->velocity = {0, 5};
@@ -106,7 +106,7 @@ class DashHandOverTest : public testing::TestWithParam<DashCase>
 TEST_P(DashHandOverTest, TheDashMovesToThePlayerThatWasHit)
 {
     const DashCase& c = GetParam();
-    scene::LogCapture log;
+    LogCapture log;
     auto first = scene::addPlayer("Player1", {100, 100});
     auto second = scene::addPlayer("Player2", {110, 100});
     first->velocity = {50, 0};
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CollisionRulesTest, DashingPlayersRunningIntoEachOtherInAStepSwapDirections)
 {
-    scene::LogCapture log;
+    LogCapture log;
     auto first = scene::addPlayer("Player1", {100, 100});
     auto second = scene::addPlayer("Player2", {112, 100});
     addController(first, true, {1, 0});

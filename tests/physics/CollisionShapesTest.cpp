@@ -4,7 +4,7 @@
 #include "physics/RigidBodyComponent.hpp"
 
 #include "objects/GameObject.hpp"
-#include "physics/PhysicsScene.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "physics/PhysicsManager.hpp"
 
 #include "gameplay/PlayerController.hpp"
-#include "physics/AllPairsDetection.hpp"
 #include "physics/CollisionData.hpp"
-#include "physics/PhysicsScene.hpp"
+#include "support/AllPairsDetection.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ std::string describeBody(const RigidBodyComponent& body)
 ArenaRun runArena(const std::function<void(PhysicsManager&, float)>& step)
 {
     ArenaRun run;
-    scene::LogCapture log;
+    LogCapture log;
     buildArena();
     PhysicsManager& physics = *PhysicsManager::getInstance();
     for (int frame = 0; frame < 90; ++frame)

@@ -1,7 +1,7 @@
 #include "physics/PhysicsManager.hpp"
 
 #include "physics/CollisionData.hpp"
-#include "physics/PhysicsScene.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -295,7 +295,7 @@ TEST(DetectCollisionsTest, ContactsDisabledOnEitherColliderDropsTheOverlap)
         auto a = scene::addPlayer("A", {0, 0});
         auto b = scene::addPlayer("B", {5, 0});
         (disabled == 0 ? a : b)->colliders[0]->contactsDisabled = true;
-        scene::LogCapture log;
+        LogCapture log;
         physics().detectCollisions();
         EXPECT_TRUE(physics().contacts.empty());
         EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
@@ -304,7 +304,7 @@ TEST(DetectCollisionsTest, ContactsDisabledOnEitherColliderDropsTheOverlap)
 
 TEST(DetectCollisionsTest, SkipsPairsOfBulletsOfBlockersAndOfInactiveBodies)
 {
-    scene::LogCapture log;
+    LogCapture log;
     scene::addBullet("Bullet1", {0, 0});
     scene::addBullet("Bullet2", {0, 0});
     scene::addBlocker("Wall1", {0, 0}, {50, 50});
@@ -322,7 +322,7 @@ TEST(DetectCollisionsTest, SkipsPairsOfBulletsOfBlockersAndOfInactiveBodies)
 
 TEST(DetectCollisionsTest, ABulletOverlappingABlockerProducesNothing)
 {
-    scene::LogCapture log;
+    LogCapture log;
     auto bullet = scene::addBullet("Bullet", {20, 20});
     scene::addBlocker("Wall", {0, 0}, {50, 50});
     bullet->velocity = {100, 0};

@@ -1,5 +1,4 @@
 ostrel_add_test(ostrel_physics_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/physics/SceneCleanup.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/physics/CollisionRulesTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/physics/CollisionShapesTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/physics/DetectionEquivalenceTest.cpp

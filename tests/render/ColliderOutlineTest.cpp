@@ -8,8 +8,8 @@
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "render/DisplayTest.hpp"
 #include "render/RenderManager.hpp"
+#include "support/DisplayTest.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
 

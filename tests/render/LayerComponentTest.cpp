@@ -3,7 +3,7 @@
 #include "assets/LayerBuilder.hpp"
 #include "assets/TmxMap.hpp"
 #include "objects/GameObject.hpp"
-#include "render/DisplayTest.hpp"
+#include "support/DisplayTest.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>

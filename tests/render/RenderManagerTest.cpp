@@ -1,8 +1,9 @@
 #include "render/RenderManager.hpp"
 
-#include "input/LogCapture.hpp"
 #include "objects/GameObject.hpp"
 #include "render/SpriteComponent.hpp"
+#include "support/FreshProcess.hpp"
+#include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,12 @@ std::vector<int> drawOrders()
 
 TEST(RenderManagerTest, StartsEmptyWithOutlinesOffAndLogsItsConstruction)
 {
-    LogCapture log;
-    RenderManager* manager = RenderManager::getInstance();
-
-    EXPECT_TRUE(manager->drawList.empty());
-    EXPECT_TRUE(manager->outlineList.empty());
-    EXPECT_FALSE(manager->drawColliders);
-    EXPECT_EQ(RenderManager::getInstance(), manager);
-    EXPECT_EQ(log.count("[INFO][RenderManager]Constructed"), 1u);
+    expectInFreshProcess([] {
+        LogCapture log;
+        RenderManager* manager = RenderManager::getInstance();
+        return manager->drawList.empty() && manager->outlineList.empty() && !manager->drawColliders &&
+               RenderManager::getInstance() == manager && log.count("[INFO][RenderManager]Constructed") == 1u;
+    });
 }
 
 TEST(RenderManagerTest, EveryInsertionKeepsTheListInAscendingDrawOrder)

@@ -13,7 +13,7 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
-#include "states/StartedGame.hpp"
+#include "support/StartedGame.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/StartedGame.hpp"
+#include "support/StartedGame.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "support/GameTree.hpp"
 
+#include "support/TempFolder.hpp"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,16 +20,6 @@ bool keepRequestedByEnvironment()
 {
     const char* value = std::getenv(keepVariable);
     return value != nullptr && *value != '\0' && std::string(value) != "0";
-}
-
-std::string makeTemporaryFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "ostrel-tree-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr)
-        throw std::runtime_error("Could not create a temporary folder from " + pattern);
-    return buffer.data();
 }
 
 } // namespace
@@ -69,7 +61,7 @@ GameTree::GameTree(const std::string& settingsText) : GameTree(settingsText, OST
 }
 
 GameTree::GameTree(const std::string& settingsText, const std::string& stagedGameDirectory)
-    : stagedGame(stagedGameDirectory), root(makeTemporaryFolder())
+    : stagedGame(stagedGameDirectory), root(TempFolder::make("ostrel-tree"))
 {
     try
     {

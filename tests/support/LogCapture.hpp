@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/Debug.hpp"
-
-#include "input/TempFolder.hpp"
+#include "support/TempFolder.hpp"
 
 #include <sstream>
 #include <string>
@@ -12,14 +11,19 @@
 class LogCapture
 {
 public:
-    LogCapture()
+    LogCapture() : folder("ostrel-log")
     {
         Debug::logDirectory = folder.path + "/";
         Debug::openLogFile();
     }
 
+    ~LogCapture()
+    {
+        Debug::logFile.close();
+    }
+
     // The log lines without their time stamps: "[INFO][InputManager]Constructed".
-    std::vector<std::string> lines()
+    std::vector<std::string> lines() const
     {
         Debug::logFile.flush();
         std::vector<std::string> result;
@@ -30,9 +34,21 @@ public:
         return result;
     }
 
-    bool contains(const std::string& line) { return count(line) > 0; }
+    // The lines that a class wrote, e.g. the collision reports.
+    std::vector<std::string> linesOf(const std::string& className) const
+    {
+        std::vector<std::string> result;
+        for (const auto& line : lines())
+        {
+            if (line.find("[" + className + "]") != std::string::npos)
+                result.push_back(line);
+        }
+        return result;
+    }
 
-    std::size_t count(const std::string& line)
+    bool contains(const std::string& line) const { return count(line) > 0; }
+
+    std::size_t count(const std::string& line) const
     {
         std::size_t found = 0;
         for (const std::string& logged : lines())

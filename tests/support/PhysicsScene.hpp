@@ -1,10 +1,9 @@
 #pragma once
 
 // Small builders for physics scenes: bodies made the way the factory makes
-// them (player 0.25, bullet 1.0, blocker 1e30; restitution 0), and a reader
-// for the collision reports in the log.
+// them (player 0.25, bullet 1.0, blocker 1e30; restitution 0). The collision
+// reports are read with LogCapture::linesOf.
 
-#include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
@@ -12,6 +11,7 @@
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "support/LogCapture.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -87,53 +87,4 @@ inline std::shared_ptr<RigidBodyComponent> addBlocker(const std::string& name, s
     return body;
 }
 
-// Sends the log to a fresh temporary folder so that a test can read it back.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        char folder[] = "/tmp/ostrel-log-XXXXXX";
-        directory = mkdtemp(folder);
-        Debug::logDirectory = directory + "/";
-        Debug::openLogFile();
-    }
-
-    ~LogCapture()
-    {
-        Debug::logFile.close();
-        std::remove(Debug::logDirectory.c_str());
-        rmdir(directory.c_str());
-    }
-
-    // Every line without its time stamp, e.g. "[INFO][RigidBodyComponent]Collision between A and B".
-    std::vector<std::string> lines() const
-    {
-        Debug::logFile.flush();
-        std::ifstream file(Debug::logDirectory);
-        std::vector<std::string> result;
-        std::string line;
-        while (std::getline(file, line))
-        {
-            std::size_t stampEnd = line.find(']');
-            result.push_back(stampEnd == std::string::npos ? line : line.substr(stampEnd + 1));
-        }
-        return result;
-    }
-
-    // The lines that a class wrote, e.g. the collision reports.
-    std::vector<std::string> linesOf(const std::string& className) const
-    {
-        std::vector<std::string> result;
-        for (const auto& line : lines())
-        {
-            if (line.find("[" + className + "]") != std::string::npos)
-                result.push_back(line);
-        }
-        return result;
-    }
-
-private:
-    std::string directory;
-};
 } // namespace scene

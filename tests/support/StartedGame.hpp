@@ -4,6 +4,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "support/GameTree.hpp"
+#include "support/ProcessAudio.hpp"
 #include "support/ProcessDisplay.hpp"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
         if (!map.empty())
             tree->writeAsset("Maps/topdowntest01.tmx", map);
         useProcessDisplay();
-        setenv("ALSOFT_CONF", tree->audioConfigPath().c_str(), 1);
+        useProcessAudio();
         ASSERT_EQ(chdir(tree->binDirectory().c_str()), 0);
         // Made only now: a window reaches the display as soon as it exists.
         game = std::make_unique<Game>();
