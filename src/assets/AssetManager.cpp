@@ -176,6 +176,7 @@ void AssetManager::clear()
     guiTextures.clear();
     sprites.clear();
     music.clear();
+    soundBuffers.clear();
     displacedTextures.clear();
     game = nullptr;
 }

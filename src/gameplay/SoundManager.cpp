@@ -30,6 +30,17 @@ SoundManager* SoundManager::getInstance()
     return &instance;
 }
 
+void SoundManager::clear()
+{
+    voices.clear();
+    voiceEffects.clear();
+    voiceStarts.clear();
+    started = 0;
+    buffers = {};
+    requested = {};
+    volume = 70;
+}
+
 void SoundManager::setBuffer(SoundEffect effect, std::shared_ptr<sf::SoundBuffer> buffer)
 {
     buffers[indexOf(effect)] = std::move(buffer);

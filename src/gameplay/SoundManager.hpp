@@ -38,6 +38,9 @@ public:
 
     static SoundManager* getInstance();
 
+    // Back to a fresh process's state: no buffers, no voices, volume 70.
+    void clear();
+
     void setBuffer(SoundEffect effect, std::shared_ptr<sf::SoundBuffer> buffer);
     // Starts the effect on a free voice (or the oldest one); false when it
     // stays silent: no buffer, no audio device, effects volume 0, or the

@@ -24,6 +24,7 @@ void SettingsManager::clear()
     settingsFile.entries.clear();
     settingsFile.path.clear();
     settingsFile.modified = false;
+    settingsFile.addedKeys.clear();
     fps = 60;
     width = 720;
     height = 480;
@@ -32,6 +33,8 @@ void SettingsManager::clear()
     keyBindings.clear();
     players = 1;
     volume = 1;
+    effects = 70;
+    loadedEffects = 70;
 }
 
 bool SettingsManager::load()

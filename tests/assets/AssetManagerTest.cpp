@@ -1,7 +1,7 @@
 #include "assets/AssetManager.hpp"
 
-#include "core/Game.hpp"
 #include "assets/GameObjectFactory.hpp"
+#include "core/Game.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/PlayerController.hpp"

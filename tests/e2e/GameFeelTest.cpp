@@ -1,9 +1,9 @@
 // Sound effects, the dash gauge and the particles, played as a person would:
 // keys and clicks against the real game, its sound read back from the WAV
 // file OpenAL's wave writer records, its screen from screenshots.
-#include "e2e/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/WavFile.hpp"
 #include "support/XvfbDisplay.hpp"
 

@@ -5,12 +5,12 @@
 #include "gameplay/SpawnerController.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
-#include "physics/PhysicsScene.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/SpriteComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
+#include "support/PhysicsScene.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 

@@ -1,16 +1,13 @@
 #include "gameplay/SoundManager.hpp"
 
+#include "support/ProcessAudio.hpp"
+
 #include <SFML/Audio/SoundBuffer.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -21,22 +18,7 @@ class SoundManagerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/ostrel-sounds-XXXXXX";
-        directory = mkdtemp(folder);
-        std::ofstream config(directory + "/alsoft.conf");
-        config << "drivers = wave\n[wave]\nfile = " << directory << "/out.wav\n";
-        config.close();
-        setenv("ALSOFT_CONF", (directory + "/alsoft.conf").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        sounds->stopAll();
-        for (auto& buffer : sounds->buffers)
-            buffer.reset();
-        for (const char* name : {"/out.wav", "/alsoft.conf"})
-            std::remove((directory + name).c_str());
-        rmdir(directory.c_str());
+        useProcessAudio();
     }
 
     // Two seconds of a tone: long enough to still play while the test looks.
@@ -51,7 +33,6 @@ protected:
         sounds->setBuffer(effect, buffer);
     }
 
-    std::string directory;
     SoundManager* sounds = SoundManager::getInstance();
 };
 
