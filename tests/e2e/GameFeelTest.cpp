@@ -241,7 +241,9 @@ constexpr double latestEffect = 400;
 TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
 {
     // Player 1 beside a lone mine layer, player 2 far away so the game goes on.
-    startGame(settingsWith(2, 30, 100), mapWith(playerObject(1, 0, "Player/black.png", 560, 492) +
+    // Level with the mine, so a slow frame's long step cannot carry the
+    // player past it.
+    startGame(settingsWith(2, 30, 100), mapWith(playerObject(1, 0, "Player/black.png", 600, 524) +
                                                 playerObject(2, 1, "Player/white.png", 1500, 200) +
                                                 mineSpawner(3, 716, 524)));
 
@@ -273,9 +275,9 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
     EXPECT_LE(*dashed, latestEffect);
 
     // The hit: player 1 walks right into the mine. The last screenshot that
-    // still shows no burst was taken before the player died (less one frame
-    // the screen lags behind), so the hit's effect came at most that long
-    // after the death.
+    // still shows the player was taken before it died (less one frame the
+    // screen lags behind), so the hit's effect came at most that long after
+    // the death.
     settle();
     game->keyDown("d");
     std::size_t lastAlive = recording->frames();
@@ -284,7 +286,8 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
         [&] {
             const std::size_t now = recording->frames();
             burst = game->screenshot();
-            if (pixelsNear(burst, sf::IntRect(560, 380, 340, 300), sf::Color(170, 160, 255), 40) < 40)
+            // Alive while its dash gauge shows under it.
+            if (pixelsNear(burst, sf::IntRect(560, 500, 300, 160), gaugeReady) > 100)
             {
                 lastAlive = now;
                 return false;
