@@ -1,9 +1,11 @@
 #include "assets/AssetManager.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/GameObjectFactory.hpp"
 #include "assets/LayerBuilder.hpp"
 #include "assets/TmxMap.hpp"
 #include "core/Debug.hpp"
+#include "core/DesignSize.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/SoundManager.hpp"
@@ -31,73 +33,24 @@
 namespace
 {
 
-struct AssetFile
-{
-    const char* key;
-    const char* file;
-};
-
-const AssetFile screenFiles[] = {
-    {"Mainmenu", "Screens/Mainscreen.png"},
-    {"Gameover", "Screens/Gameover.png"},
-    {"Credits", "Screens/Credits.png"},
-    {"Options", "Screens/Options.png"},
-};
-
-const AssetFile guiTextureFiles[] = {
-    {"playTexture", "Buttons/PlayButton.png"},
-    {"playTextureHover", "Buttons/PlayButtonHover.png"},
-    {"optionsTexture", "Buttons/OptionsButton.png"},
-    {"optionsTextureHover", "Buttons/OptionsButtonHover.png"},
-    {"creditsTexture", "Buttons/CreditsButton.png"},
-    {"creditsTextureHover", "Buttons/CreditsButtonHover.png"},
-    {"quitTexture", "Buttons/QuitButton.png"},
-    {"quitTextureHover", "Buttons/QuitButtonHover.png"},
-    {"backTexture", "Buttons/BackButton.png"},
-    {"backTextureHover", "Buttons/BackButtonHover.png"},
-    {"retryTexture", "Buttons/RetryButton.png"},
-    {"retryTextureHover", "Buttons/RetryButtonHover.png"},
-    {"fullscreenLabel", "Labels/Fullscreen.png"},
-    {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
-    {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
-    {"checkbox_checked", "Other/Checkbox_checked.png"},
-    {"volumeLabel", "Labels/Volume.png"},
-    {"volumeHoverLabel", "Labels/VolumeHover.png"},
-    {"effectsLabel", "Labels/Effects.png"},
-    {"effectsHoverLabel", "Labels/EffectsHover.png"},
-    {"sliderTrack", "Other/SliderTrack.png"},
-    {"sliderThumb", "Other/SliderThumb.png"},
-    {"controllerLabel", "Labels/Controller.png"},
-    {"controllerHoverLabel", "Labels/ControllerHover.png"},
-    {"emptyKey", "Other/Key_empty.png"},
-    {"emptyButton", "Other/Gamepad_button.png"},
-    {"emptyStick", "Other/Gamepad_stick.png"},
-};
-
-const AssetFile musicFiles[] = {
-    {"Track00", "Audio/vesp00.wav"}, {"Track01", "Audio/vesp01.wav"}, {"Track02", "Audio/vesp02.wav"},
-    {"Track03", "Audio/vesp03.wav"}, {"Track04", "Audio/vesp04.wav"},
-};
-
+// The table's sound effects with the effect each one is.
 struct EffectFile
 {
     SoundEffect effect;
-    const char* key;
-    const char* file;
+    AssetFile file;
 };
 
 const EffectFile soundEffectFiles[] = {
-    {SoundEffect::Dash, "Dash", "Audio/Effects/dash.wav"},
-    {SoundEffect::Hit, "Hit", "Audio/Effects/hit.wav"},
-    {SoundEffect::Shove, "Shove", "Audio/Effects/shove.wav"},
-    {SoundEffect::Shot, "Shot", "Audio/Effects/shot.wav"},
-    {SoundEffect::MenuHover, "MenuHover", "Audio/Effects/hover.wav"},
-    {SoundEffect::MenuPress, "MenuPress", "Audio/Effects/press.wav"},
-    {SoundEffect::GameStart, "GameStart", "Audio/Effects/start.wav"},
-    {SoundEffect::Results, "Results", "Audio/Effects/results.wav"},
+    {SoundEffect::Dash, assetFiles::dashSound},
+    {SoundEffect::Hit, assetFiles::hitSound},
+    {SoundEffect::Shove, assetFiles::shoveSound},
+    {SoundEffect::Shot, assetFiles::shotSound},
+    {SoundEffect::MenuHover, assetFiles::menuHoverSound},
+    {SoundEffect::MenuPress, assetFiles::menuPressSound},
+    {SoundEffect::GameStart, assetFiles::gameStartSound},
+    {SoundEffect::Results, assetFiles::resultsSound},
 };
 
-const char* const particleFile = "Other/Particle.png";
 // Above the bullets (draw order 10): sparks over everything that moves, and
 // the dash gauges over the sparks.
 constexpr int particleDrawOrder = 11;
@@ -106,8 +59,8 @@ constexpr int dashGaugeDrawOrder = 12;
 // The jukebox plays the playlist from the last track to the first.
 const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
-const char* const mapFile = "topdowntest01.tmx";
-const sf::Vector2f designCentre(960, 540);
+const sf::Vector2f designSize(designWidth, designHeight);
+const sf::Vector2f designCentre = designSize / 2.f;
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
@@ -213,18 +166,18 @@ bool AssetManager::loadAssets()
 
     // An image that cannot be loaded leaves its texture empty; loading goes on.
     auto bulletTexture = std::make_shared<sf::Texture>();
-    storeTexture("Bullet", bulletTexture);
-    bulletTexture->loadFromFile(assetPath + "Projectile/projectile.png");
+    storeTexture(assetFiles::bullet.key, bulletTexture);
+    bulletTexture->loadFromFile(assetPath + assetFiles::bullet.file);
     auto bulletSprite = std::make_shared<sf::Sprite>();
-    sprites["Bullet"] = bulletSprite;
+    sprites[assetFiles::bullet.key] = bulletSprite;
     bulletSprite->setTexture(*bulletTexture, false);
     sf::Vector2f bulletSize = sizeOf(*bulletTexture);
     // Every bullet has a sprite of its own; all share the one texture.
     for (unsigned i = 0; i < bulletPoolSize; ++i)
-        factory.createBullet(bulletSize, sf::Vector2f(designWidth, designHeight),
+        factory.createBullet(bulletSize, designSize,
                              std::make_shared<sf::Sprite>(*bulletSprite));
 
-    for (const AssetFile& screen : screenFiles)
+    for (const AssetFile& screen : assetFiles::screens)
     {
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
@@ -233,14 +186,14 @@ bool AssetManager::loadAssets()
         sprites[screen.key] = sprite;
         sprite->setTexture(*texture, false);
 
-        int type = std::string(screen.key) == "Mainmenu" ? ObjectType::Menu : 0;
+        int type = std::string(screen.key) == assetFiles::mainMenuScreen.key ? ObjectType::Menu : 0;
         auto object = std::make_shared<GameObject>(screen.key, type);
         auto spriteComponent = std::make_shared<SpriteComponent>(0, object);
         spriteComponent->setSprite(sprite);
         sf::Vector2f size = sizeOf(*texture);
         // A picture that failed to load stays unscaled rather than infinite.
         if (size.x > 0 && size.y > 0)
-            sprite->setScale(designWidth / size.x, designHeight / size.y);
+            sprite->setScale(designSize.x / size.x, designSize.y / size.y);
         sprite->setPosition(designCentre);
 
         object->addComponent(spriteComponent);
@@ -251,7 +204,7 @@ bool AssetManager::loadAssets()
 
     // The screens cannot be built without their images: a missing one stops
     // the start-up.
-    for (const AssetFile& image : guiTextureFiles)
+    for (const AssetFile& image : assetFiles::guiTextures)
     {
         auto texture = std::make_shared<gui::Texture>();
         guiTextures[image.key] = texture;
@@ -263,7 +216,7 @@ bool AssetManager::loadAssets()
         }
     }
 
-    for (const AssetFile& track : musicFiles)
+    for (const AssetFile& track : assetFiles::music)
     {
         auto stream = std::make_shared<sf::Music>();
         music[track.key] = stream;
@@ -283,7 +236,7 @@ bool AssetManager::loadAssets()
     loadSoundEffects();
     createEffects(factory);
 
-    return loadMap(mapPath + mapFile);
+    return loadMap(mapPath + assetFiles::mapFile);
 }
 
 void AssetManager::loadSoundEffects()
@@ -293,13 +246,13 @@ void AssetManager::loadSoundEffects()
     for (const EffectFile& effect : soundEffectFiles)
     {
         auto buffer = std::make_shared<sf::SoundBuffer>();
-        std::string path = assetPath + effect.file;
+        std::string path = assetPath + effect.file.file;
         if (!buffer->loadFromFile(path))
         {
             Debug::log<AssetManager>("Couldn't load sound effect at: " + path, LogLevel::Warning);
             continue;
         }
-        soundBuffers[effect.key] = buffer;
+        soundBuffers[effect.file.key] = buffer;
         sounds->setBuffer(effect.effect, buffer);
     }
     sounds->setVolume(static_cast<float>(SettingsManager::getInstance()->getEffects()));
@@ -308,8 +261,8 @@ void AssetManager::loadSoundEffects()
 void AssetManager::createEffects(GameObjectFactory& factory)
 {
     auto texture = std::make_shared<sf::Texture>();
-    storeTexture("Particle", texture);
-    texture->loadFromFile(assetPath + particleFile);
+    storeTexture(assetFiles::particle.key, texture);
+    texture->loadFromFile(assetPath + assetFiles::particle.file);
     texture->setSmooth(true);
 
     // Switched on with the other play objects when a game starts.

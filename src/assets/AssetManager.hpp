@@ -28,8 +28,6 @@ class AssetManager
 public:
     static constexpr unsigned bulletPoolSize = 2000;
     // Every screen is laid out for this size.
-    static constexpr float designWidth = 1920.0f;
-    static constexpr float designHeight = 1080.0f;
     // Player sprites are drawn at the number of background layers, on speed 500.
     static constexpr float playerSpeed = 500.0f;
 

@@ -1,5 +1,6 @@
 #include "core/Game.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
@@ -20,7 +21,7 @@
 
 namespace
 {
-const std::string guiFontPath = "../assets/Fonts/DejaVuSans.ttf";
+const std::string guiFontPath = std::string("../assets/") + assetFiles::font;
 } // namespace
 
 bool Game::init()

@@ -22,7 +22,6 @@ namespace
 {
 constexpr int spaceKey = sf::Keyboard::Space;
 constexpr int escapeKey = sf::Keyboard::Escape;
-constexpr double degreesPerRadian = 180 / 3.14159;
 
 float length(sf::Vector2f v)
 {

@@ -26,7 +26,6 @@ const std::map<int, std::string> patternNames = {
 
 namespace
 {
-constexpr double degreesToRadians = 3.14159 / 180;
 constexpr float fullTurn = 360.0f;
 // The re-roll draws 0 ... 7, so "Multispiral" only comes from activation.
 constexpr int rerolledPatterns = 8;

@@ -1,5 +1,6 @@
 #include "states/CreditsState.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
@@ -16,11 +17,11 @@ bool CreditsState::init(Game& game)
 
     // Only the picture is on: the jukebox is off here, and the track that is
     // playing simply goes on by itself.
-    if (auto picture = GameObjectManager::getInstance()->findObject("Credits"))
+    if (auto picture = GameObjectManager::getInstance()->findObject(assetFiles::creditsScreen.key))
         picture->setActive(true);
 
     auto* states = GameStateManager::getInstance();
-    gui.add(createScreenButton("backTexture", "backTextureHover", {50, 50}, {194, 96},
+    gui.add(createScreenButton(assetFiles::backButton.key, assetFiles::backButtonHover.key, {50, 50}, {194, 96},
                                [states] { states->changeState("MainMenuState"); }),
             "");
     return true;

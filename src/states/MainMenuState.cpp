@@ -1,5 +1,6 @@
 #include "states/MainMenuState.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/BitmapButton.hpp"
@@ -30,13 +31,13 @@ bool MainMenuState::init(Game& game)
     gui.removeAllWidgets();
 
     auto* states = GameStateManager::getInstance();
-    auto play = createScreenButton("playTexture", "playTextureHover", {buttonColumnX, 450}, buttonSize,
+    auto play = createScreenButton(assetFiles::playButton.key, assetFiles::playButtonHover.key, {buttonColumnX, 450}, buttonSize,
                                    [states] { states->changeState("PlayState"); });
-    auto options = createScreenButton("optionsTexture", "optionsTextureHover", {buttonColumnX, 600}, buttonSize,
+    auto options = createScreenButton(assetFiles::optionsButton.key, assetFiles::optionsButtonHover.key, {buttonColumnX, 600}, buttonSize,
                                       [states] { states->changeState("OptionsState"); });
-    auto credits = createScreenButton("creditsTexture", "creditsTextureHover", {buttonColumnX, 750}, buttonSize,
+    auto credits = createScreenButton(assetFiles::creditsButton.key, assetFiles::creditsButtonHover.key, {buttonColumnX, 750}, buttonSize,
                                       [states] { states->changeState("CreditsState"); });
-    auto quit = createScreenButton("quitTexture", "quitTextureHover", {buttonColumnX, 900}, buttonSize,
+    auto quit = createScreenButton(assetFiles::quitButton.key, assetFiles::quitButtonHover.key, {buttonColumnX, 900}, buttonSize,
                                    [states] { states->game->window.close(); });
 
     gui.add(play, "");

@@ -1,5 +1,6 @@
 #include "states/OptionsState.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
@@ -80,8 +81,8 @@ std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook()
 {
     auto* assets = AssetManager::getInstance();
     auto look = std::make_shared<gui::CheckBoxRenderer>();
-    look->setTextureUnchecked(*assets->getGuiTexture("checkbox_unchecked"));
-    look->setTextureChecked(*assets->getGuiTexture("checkbox_checked"));
+    look->setTextureUnchecked(*assets->getGuiTexture(assetFiles::checkboxUnchecked.key));
+    look->setTextureChecked(*assets->getGuiTexture(assetFiles::checkboxChecked.key));
     const sf::Color transparent = sf::Color::Transparent;
     look->setBackgroundColor(transparent);
     look->setBackgroundColorChecked(transparent);
@@ -117,13 +118,13 @@ bool OptionsState::init(Game& game)
     auto* objects = GameObjectManager::getInstance();
     if (auto jukebox = objects->findObject("Jukebox"))
         jukebox->setActive(true);
-    if (auto picture = objects->findObject("Options"))
+    if (auto picture = objects->findObject(assetFiles::optionsScreen.key))
         picture->setActive(true);
 
     auto look = createCheckBoxLook();
 
     auto* states = GameStateManager::getInstance();
-    auto back = createScreenButton("backTexture", "backTextureHover", {50, 50}, halfButtonSize * 2.f,
+    auto back = createScreenButton(assetFiles::backButton.key, assetFiles::backButtonHover.key, {50, 50}, halfButtonSize * 2.f,
                                    [states] { states->changeState("MainMenuState"); });
 
     auto fullscreenRow = buildFullscreenRow(game, look);
@@ -147,7 +148,7 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 {
     auto* settings = SettingsManager::getInstance();
     auto row = createGroup({200, 300}, optionRowSize);
-    auto label = createPicture("fullscreenLabel", {0, 0});
+    auto label = createPicture(assetFiles::fullscreenLabel.key, {0, 0});
 
     auto checkBox = createCheckBox(settings->getFullscreen(), look);
     checkBox->setPosition(optionRowSize.x - checkboxSize.x, rowControlY);
@@ -164,7 +165,7 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
-    return buildSliderRow({200, 400}, "volumeLabel", SettingsManager::getInstance()->getVolume(), [](float volume) {
+    return buildSliderRow({200, 400}, assetFiles::volumeLabel.key, SettingsManager::getInstance()->getVolume(), [](float volume) {
         if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
         {
             if (auto audio = jukebox->getComponent<AudioComponent>())
@@ -175,7 +176,7 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
 std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 {
-    return buildSliderRow({200, 500}, "effectsLabel", SettingsManager::getInstance()->getEffects(), [](float volume) {
+    return buildSliderRow({200, 500}, assetFiles::effectsLabel.key, SettingsManager::getInstance()->getEffects(), [](float volume) {
         SoundManager* sounds = SoundManager::getInstance();
         sounds->setVolume(volume);
         // A sample at the new volume, so the player hears what was chosen.
@@ -216,8 +217,8 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
 
     const auto& renderer = slider->getRenderer();
     auto* assets = AssetManager::getInstance();
-    renderer->setTextureTrack(*assets->getGuiTexture("sliderTrack"));
-    renderer->setTextureThumb(*assets->getGuiTexture("sliderThumb"));
+    renderer->setTextureTrack(*assets->getGuiTexture(assetFiles::sliderTrack.key));
+    renderer->setTextureThumb(*assets->getGuiTexture(assetFiles::sliderThumb.key));
     renderer->setBorderColor(sf::Color::Transparent);
     renderer->setBorderColorHover(sf::Color::Transparent);
 
@@ -241,7 +242,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     auto checkBox = createCheckBox(usesController, look);
     checkBox->setPosition(5, 13);
 
-    auto controllerLabel = createPicture("controllerLabel", {checkboxSize.x + 10, 5});
+    auto controllerLabel = createPicture(assetFiles::controllerLabel.key, {checkboxSize.x + 10, 5});
     controllerLabel->setSize(controllerLabelSize);
 
     auto keyboardGroup = gui::Group::create();
@@ -260,7 +261,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     };
     for (std::size_t i = 0; i < actions.size(); ++i)
     {
-        auto slot = createPicture("emptyKey", slotPositions[i]);
+        auto slot = createPicture(assetFiles::emptyKey.key, slotPositions[i]);
         slot->setSize(keySlotSize);
         const std::string& keyName = keyCodeToName.at(settings->getKeyBinding(playerName, actions[i]));
         // Letters fill the cap; longer names are smaller and a little lower.
@@ -274,21 +275,21 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     // The gamepad controls the players use: the left stick and the X button.
     const sf::Vector2f stickPosition(20, rowY);
     const sf::Vector2f stickLabelSize(96, 92);
-    auto stick = createPicture("emptyStick", stickPosition);
+    auto stick = createPicture(assetFiles::emptyStick.key, stickPosition);
     stick->setSize(keySlotSize);
     auto stickLabel = createCaption("Left Stick",
                                     stickPosition + sf::Vector2f(stickLabelSize.x * 0.25f, keySlotSize.y),
                                     stickLabelSize, 20);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
-    auto leftButton = createPicture("emptyButton", leftButtonPosition);
+    auto leftButton = createPicture(assetFiles::emptyButton.key, leftButtonPosition);
     leftButton->setSize(keySlotSize);
     auto leftButtonLabel = createCaption("X", leftButtonPosition, keySlotSize, 20);
-    auto topButton = createPicture("emptyButton", {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
+    auto topButton = createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
-    auto rightButton = createPicture("emptyButton", {6 * keySlotSize.x + 15, rowY});
+    auto rightButton = createPicture(assetFiles::emptyButton.key, {6 * keySlotSize.x + 15, rowY});
     rightButton->setSize(keySlotSize);
     auto bottomButton =
-        createPicture("emptyButton", {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
+        createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
     bottomButton->setSize(keySlotSize);
     for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 7>{
              stick, stickLabel, leftButton, leftButtonLabel, topButton, rightButton, bottomButton})

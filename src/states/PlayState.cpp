@@ -1,5 +1,7 @@
 #include "states/PlayState.hpp"
 
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SoundManager.hpp"
@@ -20,8 +22,8 @@
 namespace
 {
 
-constexpr float screenWidth = 1920;
-constexpr float screenHeight = 1080;
+constexpr float screenWidth = designWidth;
+constexpr float screenHeight = designHeight;
 constexpr float portraitScale = 1.5f;
 constexpr unsigned counterTextSize = 30;
 
@@ -93,10 +95,10 @@ bool PlayState::init(Game& game)
     const std::size_t playerCount = GameObjectManager::getInstance()->players.size();
 
     const std::array<CornerWidgets, 4> corners = {
-        buildCorner(Corner::TopLeft, "../assets/Player/black-portrait.png"),
-        buildCorner(Corner::TopRight, "../assets/Player/white-portrait.png"),
-        buildCorner(Corner::BottomLeft, "../assets/Player/green-portrait.png"),
-        buildCorner(Corner::BottomRight, "../assets/Player/red-portrait.png"),
+        buildCorner(Corner::TopLeft, std::string("../assets/") + assetFiles::portraits[0]),
+        buildCorner(Corner::TopRight, std::string("../assets/") + assetFiles::portraits[1]),
+        buildCorner(Corner::BottomLeft, std::string("../assets/") + assetFiles::portraits[2]),
+        buildCorner(Corner::BottomRight, std::string("../assets/") + assetFiles::portraits[3]),
     };
     topLeftLabel = corners[0].label;
     topRightLabel = corners[1].label;

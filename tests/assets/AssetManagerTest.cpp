@@ -1,5 +1,6 @@
 #include "assets/AssetManager.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/GameObjectFactory.hpp"
 #include "core/Game.hpp"
 #include "gameplay/AudioComponent.hpp"
@@ -38,24 +39,6 @@
 namespace
 {
 
-const char* const guiImages[] = {
-    "Buttons/PlayButton.png",         "Buttons/PlayButtonHover.png", "Buttons/OptionsButton.png",
-    "Buttons/OptionsButtonHover.png", "Buttons/CreditsButton.png",   "Buttons/CreditsButtonHover.png",
-    "Buttons/QuitButton.png",         "Buttons/QuitButtonHover.png", "Buttons/BackButton.png",
-    "Buttons/BackButtonHover.png",    "Buttons/RetryButton.png",     "Buttons/RetryButtonHover.png",
-    "Labels/Fullscreen.png",          "Labels/FullscreenHover.png",  "Other/Checkbox_unchecked.png",
-    "Other/Checkbox_checked.png",     "Labels/Volume.png",           "Labels/VolumeHover.png",
-    "Labels/Effects.png",             "Labels/EffectsHover.png",
-    "Other/SliderTrack.png",          "Other/SliderThumb.png",       "Labels/Controller.png",
-    "Labels/ControllerHover.png",     "Other/Key_empty.png",         "Other/Gamepad_button.png",
-    "Other/Gamepad_stick.png",
-};
-
-const char* const effectSounds[] = {
-    "Audio/Effects/dash.wav",  "Audio/Effects/hit.wav",   "Audio/Effects/shove.wav", "Audio/Effects/shot.wav",
-    "Audio/Effects/hover.wav", "Audio/Effects/press.wav", "Audio/Effects/start.wav", "Audio/Effects/results.wav",
-};
-
 // A small asset tree of its own in a temporary folder, with the asset
 // manager pointed at it and two players in the settings.
 class AssetManagerTest : public DisplayTest
@@ -68,10 +51,10 @@ protected:
         SettingsManager::getInstance()->players = 2;
         writeImage("Maps/ground.png", 256, 256);
         writeImage("Maps/walls.png", 64, 32);
-        writeImage("Player/black.png", 64, 64);
-        writeImage("Player/white.png", 48, 48);
-        writeImage("Player/green.png", 64, 64);
-        writeImage("Player/red.png", 64, 64);
+        writeImage(assetFiles::characters[0], 64, 64);
+        writeImage(assetFiles::characters[1], 48, 48);
+        writeImage(assetFiles::characters[2], 64, 64);
+        writeImage(assetFiles::characters[3], 64, 64);
     }
 
     void writeImage(const std::string& file, unsigned width, unsigned height)
@@ -96,13 +79,13 @@ protected:
     // which only leaves the streams unopened.
     void writeFullTree()
     {
-        writeImage("Projectile/projectile.png", 16, 16);
+        writeImage(assetFiles::bullet.file, 16, 16);
         for (const char* screen : {"Mainscreen", "Gameover", "Credits", "Options"})
             writeImage(std::string("Screens/") + screen + ".png", 96, 54);
-        for (const char* image : guiImages)
-            writeImage(image, 8, 8);
-        for (const char* sound : effectSounds)
-            writeSound(sound);
+        for (const AssetFile& image : assetFiles::guiTextures)
+            writeImage(image.file, 8, 8);
+        for (const AssetFile& sound : assetFiles::soundEffects)
+            writeSound(sound.file);
         useMap("world.tmx", "topdowntest01.tmx");
     }
 
@@ -269,8 +252,8 @@ TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
 TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEffect)
 {
     writeFullTree();
-    std::filesystem::remove(assets->assetPath + "Audio/Effects/hit.wav");
-    std::ofstream(assets->assetPath + "Audio/Effects/shot.wav") << "not a sound";
+    std::filesystem::remove(assets->assetPath + assetFiles::hitSound.file);
+    std::ofstream(assets->assetPath + assetFiles::shotSound.file) << "not a sound";
 
     ASSERT_TRUE(assets->init(game));
 
@@ -282,9 +265,9 @@ TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEff
     }
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "[WARNING][AssetManager]Couldn't load sound effect at: " + assets->assetPath +
-                                "Audio/Effects/hit.wav",
+                                assetFiles::hitSound.file,
                             "[WARNING][AssetManager]Couldn't load sound effect at: " + assets->assetPath +
-                                "Audio/Effects/shot.wav",
+                                assetFiles::shotSound.file,
                         }));
     auto* sounds = SoundManager::getInstance();
     EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Hit)]);
@@ -320,12 +303,12 @@ TEST_F(AssetManagerTest, TheEffectsObjectDrawsItsParticlesAndGaugesOverTheBullet
 TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
 {
     writeFullTree();
-    std::filesystem::remove(assets->assetPath + "Labels/Volume.png");
+    std::filesystem::remove(assets->assetPath + assetFiles::volumeLabel.file);
 
     EXPECT_FALSE(assets->init(game));
 
     EXPECT_EQ(errorLines(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load GUI texture at: " +
-                                                      assets->assetPath + "Labels/Volume.png"}));
+                                                      assets->assetPath + assetFiles::volumeLabel.file}));
     EXPECT_EQ(objectNames(2004), (std::vector<std::string>{}));
 }
 
@@ -413,7 +396,7 @@ TEST_F(AssetManagerTest, AnEntryOfAnExistingKeyKeepsTheOldTextureAliveForItsSpri
     sf::Vector2u oldSize = assets->sprites.at("P00")->getTexture()->getSize();
 
     // A second load files new textures under the same keys.
-    writeImage("Player/black.png", 32, 32);
+    writeImage(assetFiles::characters[0], 32, 32);
     ASSERT_TRUE(assets->loadMap(assets->mapPath + "topdowntest01.tmx"));
 
     EXPECT_EQ(assets->textures.at("P00")->getSize(), sf::Vector2u(32, 32));

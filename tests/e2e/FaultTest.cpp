@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/WindowWatcher.hpp"
@@ -378,8 +379,8 @@ TEST_P(MissingMediaTest, GameStillStartsAndPlays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
-                         ::testing::Values("Projectile/projectile.png", "Screens/Mainscreen.png",
-                                           "Player/white-portrait.png", "Audio/vesp04.wav", "Audio"),
+                         ::testing::Values(assetFiles::bullet.file, assetFiles::mainMenuScreen.file,
+                                           assetFiles::portraits[1], assetFiles::music[4].file, "Audio"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace_if(
@@ -390,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
 TEST(MissingMediaTest, MissingGuiImageEndsTheStartWithItsPath)
 {
     GameTree tree;
-    tree.removeAsset("Buttons/PlayButton.png");
+    tree.removeAsset(assetFiles::playButton.file);
 
     XvfbDisplay display;
     GameProcess game(tree, display);

@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/Command.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
@@ -206,7 +207,7 @@ TEST(GameTreeTest, ChangesSingleAssetsWithoutTouchingTheStagedOnes)
     FakeStagedGame staged;
     GameTree tree("", staged.root);
     tree.writeAsset("Maps/topdowntest01.tmx", "test map");
-    tree.removeAsset("Player/black.png");
+    tree.removeAsset(assetFiles::characters[0]);
     tree.writeAsset("Extra/new.txt", "new");
 
     EXPECT_EQ(readTextFile(tree.path() + "/assets/Maps/topdowntest01.tmx"), "test map");

@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -32,12 +33,12 @@ struct MenuButton
 };
 
 const std::array<MenuButton, 4> mainMenuButtons = {{
-    {"play", "Buttons/PlayButton.png", "Buttons/PlayButtonHover.png", {863, 450, 194, 96}},
-    {"options", "Buttons/OptionsButton.png", "Buttons/OptionsButtonHover.png", {863, 600, 194, 96}},
-    {"credits", "Buttons/CreditsButton.png", "Buttons/CreditsButtonHover.png", {863, 750, 194, 96}},
-    {"quit", "Buttons/QuitButton.png", "Buttons/QuitButtonHover.png", {863, 900, 194, 96}},
+    {"play", assetFiles::playButton.file, assetFiles::playButtonHover.file, {863, 450, 194, 96}},
+    {"options", assetFiles::optionsButton.file, assetFiles::optionsButtonHover.file, {863, 600, 194, 96}},
+    {"credits", assetFiles::creditsButton.file, assetFiles::creditsButtonHover.file, {863, 750, 194, 96}},
+    {"quit", assetFiles::quitButton.file, assetFiles::quitButtonHover.file, {863, 900, 194, 96}},
 }};
-const MenuButton backButton = {"back", "Buttons/BackButton.png", "Buttons/BackButtonHover.png", {50, 50, 194, 96}};
+const MenuButton backButton = {"back", assetFiles::backButton.file, assetFiles::backButtonHover.file, {50, 50, 194, 96}};
 
 // Off every button of every screen.
 const sf::Vector2i restingMouse(5, 1075);
@@ -59,7 +60,7 @@ sf::Image withButton(const sf::Image& screen, const MenuButton& button, bool hov
 // (none for an index past the end).
 sf::Image expectedMainMenu(std::size_t hovered)
 {
-    sf::Image expected = loadStagedAsset("Screens/Mainscreen.png");
+    sf::Image expected = loadStagedAsset(assetFiles::mainMenuScreen.file);
     for (std::size_t i = 0; i < mainMenuButtons.size(); ++i)
         expected = withButton(expected, mainMenuButtons[i], i == hovered);
     return expected;
@@ -107,7 +108,7 @@ protected:
 TEST_F(MenuScreensTest, StartsOnTheMainMenuPictureWithExactlyItsFourButtons)
 {
     sf::Image screen = takeScreenshot(game, "main-menu");
-    sf::Image picture = loadStagedAsset("Screens/Mainscreen.png");
+    sf::Image picture = loadStagedAsset(assetFiles::mainMenuScreen.file);
 
     // Everything outside the buttons is the picture itself.
     sf::Image screenWithoutButtons = screen;
@@ -148,7 +149,7 @@ TEST_F(MenuScreensTest, CreditsShowTheirPictureAndTheBackButtonReturnsToTheMainM
     game.click(credits.x, credits.y);
     game.moveMouse(restingMouse.x, restingMouse.y);
 
-    sf::Image expected = withButton(loadStagedAsset("Screens/Credits.png"), backButton, false);
+    sf::Image expected = withButton(loadStagedAsset(assetFiles::creditsScreen.file), backButton, false);
     ASSERT_TRUE(waitUntil([&] { return countDifferences(game.screenshot(), expected, wholeScreen) <= strayPixels; },
                           5s));
     takeScreenshot(game, "credits");
@@ -189,7 +190,7 @@ TEST_F(MenuScreensTest, MusicPlaysInTheMenusInPlayAndGoesOnByItselfOnTheCredits)
     // it started plays on.
     const sf::Vector2i credits = middleOf(mainMenuButtons[2].area);
     game.click(credits.x, credits.y);
-    ASSERT_TRUE(waitUntil([this] { return showsPicture(game, "Screens/Credits.png", {300, 300, 1300, 700}); }, 5s));
+    ASSERT_TRUE(waitUntil([this] { return showsPicture(game, assetFiles::creditsScreen.file, {300, 300, 1300, 700}); }, 5s));
     ASSERT_TRUE(wav.load(tree.audioPath()));
     std::size_t creditsStart = wav.samples.size();
     ASSERT_TRUE(samplesAfter(creditsStart, 1));

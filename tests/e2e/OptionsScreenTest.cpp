@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -43,7 +44,7 @@ const sf::IntRect playerTwoTopButton(1555, 263, 48, 46);
 
 sf::Image optionsPicture()
 {
-    return loadStagedAsset("Screens/Options.png");
+    return loadStagedAsset(assetFiles::optionsScreen.file);
 }
 
 // The options picture with a picture of its own size drawn at the area.
@@ -71,7 +72,7 @@ protected:
 
     bool showsMainMenu()
     {
-        return sameArea(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample);
+        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample);
     }
 
     bool showsOptions()
@@ -121,8 +122,8 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
 
     // A letter fills its key cap at text size 20; a longer name is set at
     // size 10, a little lower.
-    sf::IntRect letter = differenceBounds(before, optionsWith("Other/Key_empty.png", playerOneUpSlot), playerOneUpSlot);
-    sf::IntRect name = differenceBounds(before, optionsWith("Other/Key_empty.png", playerOneDashSlot), playerOneDashSlot);
+    sf::IntRect letter = differenceBounds(before, optionsWith(assetFiles::emptyKey.file, playerOneUpSlot), playerOneUpSlot);
+    sf::IntRect name = differenceBounds(before, optionsWith(assetFiles::emptyKey.file, playerOneDashSlot), playerOneDashSlot);
     EXPECT_GE(letter.height, 12);
     EXPECT_LE(letter.height, 17);
     EXPECT_GE(name.height, 5);
@@ -132,7 +133,7 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
 
     // Player 2's keys before: a key cap with a name on it, and no gamepad.
     EXPECT_GT(countDifferences(before, optionsPicture(), playerTwoUpSlot), 0);
-    EXPECT_GT(countDifferences(before, optionsWith("Other/Gamepad_stick.png", playerTwoStick), playerTwoStick), 100);
+    EXPECT_GT(countDifferences(before, optionsWith(assetFiles::emptyStick.file, playerTwoStick), playerTwoStick), 100);
 
     game->click(playerTwoBox.x, playerTwoBox.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
@@ -140,10 +141,10 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
     keepScreenshot(after, "player-2-gamepad");
 
     EXPECT_EQ(countDifferences(after, optionsPicture(), playerTwoUpSlot), 0);
-    EXPECT_LE(countDifferences(after, optionsWith("Other/Gamepad_stick.png", playerTwoStick), playerTwoStick), 4);
-    EXPECT_LE(countDifferences(after, optionsWith("Other/Gamepad_button.png", playerTwoTopButton), playerTwoTopButton),
+    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::emptyStick.file, playerTwoStick), playerTwoStick), 4);
+    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::emptyButton.file, playerTwoTopButton), playerTwoTopButton),
               4);
-    EXPECT_LE(countDifferences(after, optionsWith("Other/Checkbox_checked.png", playerTwoBoxArea), playerTwoBoxArea), 4);
+    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::checkboxChecked.file, playerTwoBoxArea), playerTwoBoxArea), 4);
     // Player 1 is untouched.
     EXPECT_TRUE(sameArea(before, after, sf::IntRect(800, 200, 500, 250)));
 }
@@ -203,7 +204,7 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return showsOptions(); }, 5s));
     sf::Image screen = takeScreenshot(*game, "fullscreen");
-    EXPECT_LE(countDifferences(screen, optionsWith("Other/Checkbox_checked.png", {668, 308, 32, 32}),
+    EXPECT_LE(countDifferences(screen, optionsWith(assetFiles::checkboxChecked.file, {668, 308, 32, 32}),
                                sf::IntRect(668, 308, 32, 32)),
               4);
 

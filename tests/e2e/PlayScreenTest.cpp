@@ -1,3 +1,4 @@
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -64,10 +65,7 @@ std::string mapWith(const std::string& objects)
 constexpr int mineSpawners = 8;
 const sf::IntRect mineField(690, 500, 70, 70);
 
-const std::array<const char*, 4> playerTextures = {"Player/black.png", "Player/white.png", "Player/green.png",
-                                                   "Player/red.png"};
-const std::array<const char*, 4> portraits = {"Player/black-portrait.png", "Player/white-portrait.png",
-                                              "Player/green-portrait.png", "Player/red-portrait.png"};
+const auto& playerTextures = assetFiles::characters;
 
 // Four players well away from the corners.
 std::string fourPlayers()
@@ -146,7 +144,7 @@ protected:
 
     bool showsMainMenu()
     {
-        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample) == 0;
+        return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample) == 0;
     }
 
     // Where a lone sprite stands in the area, once it has all but come to
@@ -215,7 +213,7 @@ TEST_P(PlayerCountTest, ShowsAPortraitAndAZeroCounterForEachConfiguredPlayerOnly
 
         // The corner's own portrait at one and a half times its size.
         std::vector<double> mismatches;
-        for (const char* portrait : portraits)
+        for (const char* portrait : assetFiles::portraits)
         {
             sf::Image expected;
             expected.create(1920, 1080, sf::Color::Black);
@@ -346,7 +344,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     ASSERT_TRUE(waitUntil(
         [&] {
             secondStart = game->screenshot();
-            return countDifferences(secondStart, loadStagedAsset("Screens/Mainscreen.png"), menuSample) > 0;
+            return countDifferences(secondStart, loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample) > 0;
         },
         5s));
     keepScreenshot(secondStart, "second-game");

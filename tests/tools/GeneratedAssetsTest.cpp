@@ -2,6 +2,7 @@
 // and has the size its screen or the physics expects; the music has the
 // promised format; the level is consistent with its tileset and its walls.
 #include "assetgen/TileArt.hpp"
+#include "assets/AssetFiles.hpp"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>
@@ -39,42 +40,45 @@ std::ostream& operator<<(std::ostream& out, const ImageCase& image)
 
 // Every image of the asset table, the portraits and the bullet.
 const ImageCase images[] = {
-    {"Projectile/projectile.png", 16, 16, 0},
-    {"Screens/Mainscreen.png", 1920, 1080, 0},
-    {"Screens/Gameover.png", 1920, 1080, 0},
-    {"Screens/Credits.png", 1920, 1080, 0},
-    {"Screens/Options.png", 1920, 1080, 0},
-    {"Buttons/PlayButton.png", 194, 96, 0},
-    {"Buttons/PlayButtonHover.png", 194, 96, 0},
-    {"Buttons/OptionsButton.png", 194, 96, 0},
-    {"Buttons/OptionsButtonHover.png", 194, 96, 0},
-    {"Buttons/CreditsButton.png", 194, 96, 0},
-    {"Buttons/CreditsButtonHover.png", 194, 96, 0},
-    {"Buttons/QuitButton.png", 194, 96, 0},
-    {"Buttons/QuitButtonHover.png", 194, 96, 0},
-    {"Buttons/BackButton.png", 194, 96, 0},
-    {"Buttons/BackButtonHover.png", 194, 96, 0},
-    {"Buttons/RetryButton.png", 194, 96, 0},
-    {"Buttons/RetryButtonHover.png", 194, 96, 0},
+    {assetFiles::bullet.file, 16, 16, 0},
+    {assetFiles::mainMenuScreen.file, 1920, 1080, 0},
+    {assetFiles::gameOverScreen.file, 1920, 1080, 0},
+    {assetFiles::creditsScreen.file, 1920, 1080, 0},
+    {assetFiles::optionsScreen.file, 1920, 1080, 0},
+    {assetFiles::playButton.file, 194, 96, 0},
+    {assetFiles::playButtonHover.file, 194, 96, 0},
+    {assetFiles::optionsButton.file, 194, 96, 0},
+    {assetFiles::optionsButtonHover.file, 194, 96, 0},
+    {assetFiles::creditsButton.file, 194, 96, 0},
+    {assetFiles::creditsButtonHover.file, 194, 96, 0},
+    {assetFiles::quitButton.file, 194, 96, 0},
+    {assetFiles::quitButtonHover.file, 194, 96, 0},
+    {assetFiles::backButton.file, 194, 96, 0},
+    {assetFiles::backButtonHover.file, 194, 96, 0},
+    {assetFiles::retryButton.file, 194, 96, 0},
+    {assetFiles::retryButtonHover.file, 194, 96, 0},
     // The row labels are drawn at their own size: they must end before the
     // checkbox (x 468) and the slider (x 215) of their 500 x 48 row.
-    {"Labels/Fullscreen.png", 0, 48, 468},
-    {"Labels/FullscreenHover.png", 0, 48, 468},
-    {"Labels/Volume.png", 0, 48, 215},
-    {"Labels/VolumeHover.png", 0, 48, 215},
-    {"Labels/Controller.png", 170, 48, 0},
-    {"Labels/ControllerHover.png", 170, 48, 0},
-    {"Other/Checkbox_unchecked.png", 32, 32, 0},
-    {"Other/Checkbox_checked.png", 32, 32, 0},
-    {"Other/SliderTrack.png", 200, 32, 0},
-    {"Other/SliderThumb.png", 0, 32, 32},
-    {"Other/Key_empty.png", 48, 46, 0},
-    {"Other/Gamepad_button.png", 48, 46, 0},
-    {"Other/Gamepad_stick.png", 48, 46, 0},
-    {"Player/black-portrait.png", 100, 100, 0},
-    {"Player/white-portrait.png", 100, 100, 0},
-    {"Player/green-portrait.png", 100, 100, 0},
-    {"Player/red-portrait.png", 100, 100, 0},
+    {assetFiles::fullscreenLabel.file, 0, 48, 468},
+    {assetFiles::fullscreenLabelHover.file, 0, 48, 468},
+    {assetFiles::volumeLabel.file, 0, 48, 215},
+    {assetFiles::volumeLabelHover.file, 0, 48, 215},
+    {assetFiles::effectsLabel.file, 0, 48, 215},
+    {assetFiles::effectsLabelHover.file, 0, 48, 215},
+    {assetFiles::controllerLabel.file, 170, 48, 0},
+    {assetFiles::controllerLabelHover.file, 170, 48, 0},
+    {assetFiles::checkboxUnchecked.file, 32, 32, 0},
+    {assetFiles::checkboxChecked.file, 32, 32, 0},
+    {assetFiles::sliderTrack.file, 200, 32, 0},
+    {assetFiles::sliderThumb.file, 0, 32, 32},
+    {assetFiles::emptyKey.file, 48, 46, 0},
+    {assetFiles::emptyButton.file, 48, 46, 0},
+    {assetFiles::emptyStick.file, 48, 46, 0},
+    {assetFiles::particle.file, 32, 32, 0},
+    {assetFiles::portraits[0], 100, 100, 0},
+    {assetFiles::portraits[1], 100, 100, 0},
+    {assetFiles::portraits[2], 100, 100, 0},
+    {assetFiles::portraits[3], 100, 100, 0},
 };
 
 class AssetImage : public testing::TestWithParam<ImageCase>
@@ -113,15 +117,15 @@ double meanBrightness(const sf::Image& image)
 TEST(AssetImages, HoverVersionsAreClearlyLit)
 {
     const char* pairs[][2] = {
-        {"Buttons/PlayButton.png", "Buttons/PlayButtonHover.png"},
-        {"Buttons/OptionsButton.png", "Buttons/OptionsButtonHover.png"},
-        {"Buttons/CreditsButton.png", "Buttons/CreditsButtonHover.png"},
-        {"Buttons/QuitButton.png", "Buttons/QuitButtonHover.png"},
-        {"Buttons/BackButton.png", "Buttons/BackButtonHover.png"},
-        {"Buttons/RetryButton.png", "Buttons/RetryButtonHover.png"},
-        {"Labels/Fullscreen.png", "Labels/FullscreenHover.png"},
-        {"Labels/Volume.png", "Labels/VolumeHover.png"},
-        {"Labels/Controller.png", "Labels/ControllerHover.png"},
+        {assetFiles::playButton.file, assetFiles::playButtonHover.file},
+        {assetFiles::optionsButton.file, assetFiles::optionsButtonHover.file},
+        {assetFiles::creditsButton.file, assetFiles::creditsButtonHover.file},
+        {assetFiles::quitButton.file, assetFiles::quitButtonHover.file},
+        {assetFiles::backButton.file, assetFiles::backButtonHover.file},
+        {assetFiles::retryButton.file, assetFiles::retryButtonHover.file},
+        {assetFiles::fullscreenLabel.file, assetFiles::fullscreenLabelHover.file},
+        {assetFiles::volumeLabel.file, assetFiles::volumeLabelHover.file},
+        {assetFiles::controllerLabel.file, assetFiles::controllerLabelHover.file},
     };
     for (const auto& pair : pairs)
     {
@@ -135,7 +139,7 @@ TEST(AssetImages, HoverVersionsAreClearlyLit)
 TEST(AssetImages, BulletIsRoundAndOpaqueInTheMiddle)
 {
     sf::Image bullet;
-    ASSERT_TRUE(bullet.loadFromFile(assetDirectory + "Projectile/projectile.png"));
+    ASSERT_TRUE(bullet.loadFromFile(assetDirectory + assetFiles::bullet.file));
     EXPECT_EQ(bullet.getPixel(8, 8).a, 255);
     for (auto corner : {sf::Vector2u(0, 0), sf::Vector2u(15, 0), sf::Vector2u(0, 15), sf::Vector2u(15, 15)})
         EXPECT_EQ(bullet.getPixel(corner.x, corner.y).a, 0);
@@ -143,7 +147,7 @@ TEST(AssetImages, BulletIsRoundAndOpaqueInTheMiddle)
 
 TEST(AssetFiles, GuiFontAndItsLicenceAreStaged)
 {
-    for (const char* file : {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Fonts/LICENSE"})
+    for (const char* file : {assetFiles::font, "Fonts/DejaVuSans-Bold.ttf", "Fonts/LICENSE"})
     {
         std::error_code error;
         EXPECT_GT(std::filesystem::file_size(assetDirectory + file, error), 0u) << file;
@@ -217,7 +221,50 @@ TEST_P(AssetTrack, PeaksStayBelowMinusOneDecibelAndEndsAreSilent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AssetTrack,
-    testing::Values("Audio/vesp00.wav", "Audio/vesp01.wav", "Audio/vesp02.wav", "Audio/vesp03.wav", "Audio/vesp04.wav"));
+    testing::Values(assetFiles::music[0].file, assetFiles::music[1].file, assetFiles::music[2].file, assetFiles::music[3].file, assetFiles::music[4].file));
+
+// --- The sound effects -----------------------------------------------------
+
+class AssetEffect : public testing::TestWithParam<AssetFile>
+{
+};
+
+// Heard on the frame its event happens: loud within its first 10 ms, with no
+// click at either end, below -1 dB, and short. The shot, which many spawners
+// play, is the soft one.
+TEST_P(AssetEffect, StartsAtOnceStaysBelowMinusOneDecibelAndEndsSilent)
+{
+    sf::InputSoundFile effect;
+    ASSERT_TRUE(effect.openFromFile(assetDirectory + GetParam().file));
+    EXPECT_EQ(effect.getSampleRate(), 44100u);
+    EXPECT_EQ(effect.getChannelCount(), 2u);
+    EXPECT_LE(effect.getDuration().asSeconds(), 2.f);
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(effect.getSampleCount()));
+    ASSERT_EQ(effect.read(samples.data(), samples.size()), samples.size());
+
+    int peak = 0;
+    int early = 0;
+    const std::size_t firstTenMilliseconds = 2 * 441;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        if (i < firstTenMilliseconds)
+            early = std::max(early, std::abs(static_cast<int>(samples[i])));
+    }
+    const double minusOneDecibel = 32768.0 * std::pow(10.0, -1.0 / 20.0);
+    EXPECT_LT(peak, minusOneDecibel);
+    EXPECT_GT(early, peak / 4) << "the effect must be heard at once";
+    const bool shot = std::string(GetParam().key) == assetFiles::shotSound.key;
+    if (shot)
+        EXPECT_LT(peak, 32768 / 2);
+    else
+        EXPECT_GT(peak, 32768 / 2);
+    EXPECT_LT(std::abs(samples.front()), 256);
+    EXPECT_LT(std::abs(samples.back()), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AssetEffect, testing::ValuesIn(assetFiles::soundEffects),
+    [](const testing::TestParamInfo<AssetFile>& info) { return std::string(info.param.key); });
 
 // --- The level -------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "assetgen/Palette.hpp"
 #include "assetgen/Shapes.hpp"
 #include "assetgen/TextRenderer.hpp"
+#include "assets/AssetFiles.hpp"
 
 #include <cmath>
 
@@ -233,9 +234,9 @@ bool generateCharacters(const std::string& assetDirectory, const TextRenderer& t
     bool ok = true;
     for (int i = 0; i < 4; ++i)
     {
-        ok = drawCharacter(outfits[i], 1).save(assetDirectory + "/Player/" + outfits[i].name + ".png") && ok;
-        ok = drawPortrait(outfits[i], i + 1, text).save(assetDirectory + "/Player/" + outfits[i].name + "-portrait.png") && ok;
+        ok = drawCharacter(outfits[i], 1).save(assetDirectory + "/" + assetFiles::characters[i]) && ok;
+        ok = drawPortrait(outfits[i], i + 1, text).save(assetDirectory + "/" + assetFiles::portraits[i]) && ok;
     }
-    ok = drawBullet().save(assetDirectory + "/Projectile/projectile.png") && ok;
+    ok = drawBullet().save(assetDirectory + "/" + assetFiles::bullet.file) && ok;
     return ok;
 }

@@ -5,14 +5,16 @@
 #include "assetgen/Palette.hpp"
 #include "assetgen/Shapes.hpp"
 #include "assetgen/TextRenderer.hpp"
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-const int buttonWidth = 194;
-const int buttonHeight = 96;
+const int buttonWidth = screenButtonWidth;
+const int buttonHeight = screenButtonHeight;
 
 // Picks the largest text size up to `size` whose line fits in `maxWidth`.
 TextRenderer::Line fitted(const TextRenderer& text, const std::string& words, int size, float maxWidth,
@@ -240,40 +242,49 @@ Canvas drawParticle()
 
 bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
 {
+    auto path = [&](const AssetFile& asset) { return assetDirectory + "/" + asset.file; };
     struct Button
     {
         const char* words;
-        const char* file;
+        AssetFile normal;
+        AssetFile hover;
     };
-    const Button buttons[] = {{"Play", "Play"}, {"Options", "Options"}, {"Credits", "Credits"},
-        {"Quit", "Quit"}, {"Back", "Back"}, {"Retry", "Retry"}};
+    const Button buttons[] = {{"Play", assetFiles::playButton, assetFiles::playButtonHover},
+        {"Options", assetFiles::optionsButton, assetFiles::optionsButtonHover},
+        {"Credits", assetFiles::creditsButton, assetFiles::creditsButtonHover},
+        {"Quit", assetFiles::quitButton, assetFiles::quitButtonHover},
+        {"Back", assetFiles::backButton, assetFiles::backButtonHover},
+        {"Retry", assetFiles::retryButton, assetFiles::retryButtonHover}};
     bool ok = true;
     for (const Button& button : buttons)
     {
-        std::string base = assetDirectory + "/Buttons/" + button.file + "Button";
-        ok = drawButton(text, button.words, false).save(base + ".png") && ok;
-        ok = drawButton(text, button.words, true).save(base + "Hover.png") && ok;
+        ok = drawButton(text, button.words, false).save(path(button.normal)) && ok;
+        ok = drawButton(text, button.words, true).save(path(button.hover)) && ok;
     }
     struct Label
     {
         const char* words;
         int width;
+        AssetFile normal;
+        AssetFile hover;
     };
     // Fullscreen, Volume and Effects stay clear of their checkbox (x 468) and slider (x 215).
-    const Label labels[] = {{"Fullscreen", 300}, {"Volume", 200}, {"Effects", 200}, {"Controller", 170}};
+    const Label labels[] = {{"Fullscreen", 300, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
+        {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
+        {"Effects", 200, assetFiles::effectsLabel, assetFiles::effectsLabelHover},
+        {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};
     for (const Label& label : labels)
     {
-        std::string base = assetDirectory + "/Labels/" + label.words;
-        ok = drawLabel(text, label.words, label.width, 48, false).save(base + ".png") && ok;
-        ok = drawLabel(text, label.words, label.width, 48, true).save(base + "Hover.png") && ok;
+        ok = drawLabel(text, label.words, label.width, 48, false).save(path(label.normal)) && ok;
+        ok = drawLabel(text, label.words, label.width, 48, true).save(path(label.hover)) && ok;
     }
-    ok = drawCheckbox(false).save(assetDirectory + "/Other/Checkbox_unchecked.png") && ok;
-    ok = drawCheckbox(true).save(assetDirectory + "/Other/Checkbox_checked.png") && ok;
-    ok = drawSliderTrack().save(assetDirectory + "/Other/SliderTrack.png") && ok;
-    ok = drawSliderThumb().save(assetDirectory + "/Other/SliderThumb.png") && ok;
-    ok = drawKeyCap().save(assetDirectory + "/Other/Key_empty.png") && ok;
-    ok = drawGamepadButton().save(assetDirectory + "/Other/Gamepad_button.png") && ok;
-    ok = drawStick().save(assetDirectory + "/Other/Gamepad_stick.png") && ok;
-    ok = drawParticle().save(assetDirectory + "/Other/Particle.png") && ok;
+    ok = drawCheckbox(false).save(path(assetFiles::checkboxUnchecked)) && ok;
+    ok = drawCheckbox(true).save(path(assetFiles::checkboxChecked)) && ok;
+    ok = drawSliderTrack().save(path(assetFiles::sliderTrack)) && ok;
+    ok = drawSliderThumb().save(path(assetFiles::sliderThumb)) && ok;
+    ok = drawKeyCap().save(path(assetFiles::emptyKey)) && ok;
+    ok = drawGamepadButton().save(path(assetFiles::emptyButton)) && ok;
+    ok = drawStick().save(path(assetFiles::emptyStick)) && ok;
+    ok = drawParticle().save(path(assetFiles::particle)) && ok;
     return ok;
 }

@@ -2,10 +2,12 @@
 
 #include "assetgen/Random.hpp"
 #include "assetgen/Synth.hpp"
+#include "assets/AssetFiles.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -16,7 +18,6 @@ using Drum = Synth::Drum;
 // What makes one track different from the others.
 struct TrackPlan
 {
-    const char* file;
     std::uint64_t seed;
     float tempo;                     // beats per minute
     int root;                        // MIDI note of the key's tonic
@@ -36,17 +37,18 @@ const std::array<int, 7> major = {0, 2, 4, 5, 7, 9, 11};
 const std::array<int, 7> harmonicMinor = {0, 2, 3, 5, 7, 8, 11};
 const std::array<int, 7> lydian = {0, 2, 4, 6, 7, 9, 11};
 
-const TrackPlan plans[5] = {
+// In the order of the asset table's tracks.
+const TrackPlan plans[std::size(assetFiles::music)] = {
     // Brooding and patient: A minor, plucked strings over a slow pad.
-    {"vesp00.wav", 101, 92.f, 57, minor, {0, 5, 2, 6}, 32, Instrument::Pluck, Instrument::Bell, 1, 0.f, true},
+    {101, 92.f, 57, minor, {0, 5, 2, 6}, 32, Instrument::Pluck, Instrument::Bell, 1, 0.f, true},
     // Driving: D dorian, bright saw lead, sixteenth hats.
-    {"vesp01.wav", 202, 124.f, 62, dorian, {0, 3, 0, 6}, 44, Instrument::Lead, Instrument::Pluck, 2, 0.f, false},
+    {202, 124.f, 62, dorian, {0, 3, 0, 6}, 44, Instrument::Lead, Instrument::Pluck, 2, 0.f, false},
     // Heroic: E flat major, bells and saws.
-    {"vesp02.wav", 303, 108.f, 63, major, {0, 4, 5, 3}, 40, Instrument::Bell, Instrument::Lead, 1, 0.15f, false},
+    {303, 108.f, 63, major, {0, 4, 5, 3}, 40, Instrument::Bell, Instrument::Lead, 1, 0.15f, false},
     // Tense and fast: F sharp harmonic minor, hollow square lead.
-    {"vesp03.wav", 404, 144.f, 54, harmonicMinor, {0, 3, 4, 0}, 52, Instrument::Square, Instrument::Pluck, 3, 0.f, false},
+    {404, 144.f, 54, harmonicMinor, {0, 3, 4, 0}, 52, Instrument::Square, Instrument::Pluck, 3, 0.f, false},
     // Calm and dreamy: C lydian, bells over soft shakers.
-    {"vesp04.wav", 505, 80.f, 60, lydian, {0, 1, 4, 0}, 28, Instrument::Bell, Instrument::Pluck, 0, 0.25f, true},
+    {505, 80.f, 60, lydian, {0, 1, 4, 0}, 28, Instrument::Bell, Instrument::Pluck, 0, 0.25f, true},
 };
 
 int degreeToMidi(const TrackPlan& plan, int degree)
@@ -294,7 +296,7 @@ bool composeTrack(const TrackPlan& plan, const std::string& path)
 bool generateMusic(const std::string& assetDirectory)
 {
     bool ok = true;
-    for (const TrackPlan& plan : plans)
-        ok = composeTrack(plan, assetDirectory + "/Audio/" + plan.file) && ok;
+    for (std::size_t i = 0; i < std::size(plans); ++i)
+        ok = composeTrack(plans[i], assetDirectory + "/" + assetFiles::music[i].file) && ok;
     return ok;
 }

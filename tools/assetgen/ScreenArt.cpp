@@ -8,14 +8,16 @@
 #include "assetgen/Random.hpp"
 #include "assetgen/Shapes.hpp"
 #include "assetgen/TextRenderer.hpp"
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
 
 #include <cmath>
 #include <vector>
 
 namespace
 {
-const int W = 1920;
-const int H = 1080;
+const int W = designWidth;
+const int H = designHeight;
 const float pi = 3.14159265f;
 
 // Night-blue stone, lit from above, darkening towards the edges.
@@ -283,9 +285,10 @@ Canvas drawGameOver(const TextRenderer& text)
 
 bool generateScreens(const std::string& assetDirectory, const TextRenderer& text)
 {
-    bool ok = drawMainMenu(text).save(assetDirectory + "/Screens/Mainscreen.png");
-    ok = drawCredits(text).save(assetDirectory + "/Screens/Credits.png") && ok;
-    ok = drawOptions(text).save(assetDirectory + "/Screens/Options.png") && ok;
-    ok = drawGameOver(text).save(assetDirectory + "/Screens/Gameover.png") && ok;
+    auto path = [&](const AssetFile& screen) { return assetDirectory + "/" + screen.file; };
+    bool ok = drawMainMenu(text).save(path(assetFiles::mainMenuScreen));
+    ok = drawCredits(text).save(path(assetFiles::creditsScreen)) && ok;
+    ok = drawOptions(text).save(path(assetFiles::optionsScreen)) && ok;
+    ok = drawGameOver(text).save(path(assetFiles::gameOverScreen)) && ok;
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "assetgen/SoundComposer.hpp"
 
 #include "assetgen/Synth.hpp"
+#include "assets/AssetFiles.hpp"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ using Wave = Synth::Wave;
 // play all through a game and which must stay in the background.
 struct Effect
 {
-    const char* file;
+    AssetFile file;
     float seconds;
     float peak;
     void (*compose)(Synth&);
@@ -84,14 +85,14 @@ void composeResults(Synth& synth)
 }
 
 const Effect effects[] = {
-    {"dash.wav", 0.35f, 0.9f, composeDash},
-    {"hit.wav", 0.65f, 0.95f, composeHit},
-    {"shove.wav", 0.25f, 0.9f, composeShove},
-    {"shot.wav", 0.14f, 0.45f, composeShot},
-    {"hover.wav", 0.08f, 0.6f, composeMenuHover},
-    {"press.wav", 0.17f, 0.85f, composeMenuPress},
-    {"start.wav", 1.1f, 0.9f, composeGameStart},
-    {"results.wav", 1.6f, 0.9f, composeResults},
+    {assetFiles::dashSound, 0.35f, 0.87f, composeDash},
+    {assetFiles::hitSound, 0.65f, 0.87f, composeHit},
+    {assetFiles::shoveSound, 0.25f, 0.87f, composeShove},
+    {assetFiles::shotSound, 0.14f, 0.45f, composeShot},
+    {assetFiles::menuHoverSound, 0.08f, 0.6f, composeMenuHover},
+    {assetFiles::menuPressSound, 0.17f, 0.85f, composeMenuPress},
+    {assetFiles::gameStartSound, 1.1f, 0.87f, composeGameStart},
+    {assetFiles::resultsSound, 1.6f, 0.87f, composeResults},
 };
 } // namespace
 
@@ -106,7 +107,7 @@ bool generateSoundEffects(const std::string& assetDirectory)
         // No fade in, so the attack lands on the first samples; a short fade
         // out catches the reverb's tail.
         std::vector<sf::Int16> samples = synth.master(0.f, 0.03f, effect.peak);
-        ok = synth.write(assetDirectory + "/Audio/Effects/" + effect.file, samples) && ok;
+        ok = synth.write(assetDirectory + "/" + effect.file.file, samples) && ok;
     }
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "assetgen/Palette.hpp"
 #include "assetgen/Random.hpp"
 #include "assetgen/Shapes.hpp"
+#include "assets/AssetFiles.hpp"
 
 #include <cmath>
 #include <functional>
@@ -522,5 +523,5 @@ bool generateTiles(const std::string& assetDirectory)
     drawBanner(canvas, tile::banner);
     drawLeaves(canvas, tile::leaves, 503u);
 
-    return canvas.save(assetDirectory + "/Maps/arena_tiles.png");
+    return canvas.save(assetDirectory + "/" + assetFiles::arenaTiles);
 }

@@ -1,0 +1,95 @@
+#pragma once
+
+// Every file of the asset tree under "../assets/", with the key the game
+// knows it by. The asset generator writes these files, the asset loader and
+// the screens read them and the tests check them, all from this one table,
+// so renaming a file or a key is one change that the compiler follows.
+
+struct AssetFile
+{
+    const char* key;
+    const char* file;
+};
+
+namespace assetFiles
+{
+
+inline constexpr AssetFile bullet{"Bullet", "Projectile/projectile.png"};
+
+inline constexpr AssetFile mainMenuScreen{"Mainmenu", "Screens/Mainscreen.png"};
+inline constexpr AssetFile gameOverScreen{"Gameover", "Screens/Gameover.png"};
+inline constexpr AssetFile creditsScreen{"Credits", "Screens/Credits.png"};
+inline constexpr AssetFile optionsScreen{"Options", "Screens/Options.png"};
+inline constexpr AssetFile screens[] = {mainMenuScreen, gameOverScreen, creditsScreen, optionsScreen};
+
+inline constexpr AssetFile playButton{"playTexture", "Buttons/PlayButton.png"};
+inline constexpr AssetFile playButtonHover{"playTextureHover", "Buttons/PlayButtonHover.png"};
+inline constexpr AssetFile optionsButton{"optionsTexture", "Buttons/OptionsButton.png"};
+inline constexpr AssetFile optionsButtonHover{"optionsTextureHover", "Buttons/OptionsButtonHover.png"};
+inline constexpr AssetFile creditsButton{"creditsTexture", "Buttons/CreditsButton.png"};
+inline constexpr AssetFile creditsButtonHover{"creditsTextureHover", "Buttons/CreditsButtonHover.png"};
+inline constexpr AssetFile quitButton{"quitTexture", "Buttons/QuitButton.png"};
+inline constexpr AssetFile quitButtonHover{"quitTextureHover", "Buttons/QuitButtonHover.png"};
+inline constexpr AssetFile backButton{"backTexture", "Buttons/BackButton.png"};
+inline constexpr AssetFile backButtonHover{"backTextureHover", "Buttons/BackButtonHover.png"};
+inline constexpr AssetFile retryButton{"retryTexture", "Buttons/RetryButton.png"};
+inline constexpr AssetFile retryButtonHover{"retryTextureHover", "Buttons/RetryButtonHover.png"};
+inline constexpr AssetFile fullscreenLabel{"fullscreenLabel", "Labels/Fullscreen.png"};
+inline constexpr AssetFile fullscreenLabelHover{"fullscreenHoverLabel", "Labels/FullscreenHover.png"};
+inline constexpr AssetFile checkboxUnchecked{"checkbox_unchecked", "Other/Checkbox_unchecked.png"};
+inline constexpr AssetFile checkboxChecked{"checkbox_checked", "Other/Checkbox_checked.png"};
+inline constexpr AssetFile volumeLabel{"volumeLabel", "Labels/Volume.png"};
+inline constexpr AssetFile volumeLabelHover{"volumeHoverLabel", "Labels/VolumeHover.png"};
+inline constexpr AssetFile effectsLabel{"effectsLabel", "Labels/Effects.png"};
+inline constexpr AssetFile effectsLabelHover{"effectsHoverLabel", "Labels/EffectsHover.png"};
+inline constexpr AssetFile sliderTrack{"sliderTrack", "Other/SliderTrack.png"};
+inline constexpr AssetFile sliderThumb{"sliderThumb", "Other/SliderThumb.png"};
+inline constexpr AssetFile controllerLabel{"controllerLabel", "Labels/Controller.png"};
+inline constexpr AssetFile controllerLabelHover{"controllerHoverLabel", "Labels/ControllerHover.png"};
+inline constexpr AssetFile emptyKey{"emptyKey", "Other/Key_empty.png"};
+inline constexpr AssetFile emptyButton{"emptyButton", "Other/Gamepad_button.png"};
+inline constexpr AssetFile emptyStick{"emptyStick", "Other/Gamepad_stick.png"};
+// The images the screens are built from, in loading order.
+inline constexpr AssetFile guiTextures[] = {
+    playButton,        playButtonHover,      optionsButton,     optionsButtonHover,   creditsButton,
+    creditsButtonHover, quitButton,          quitButtonHover,   backButton,           backButtonHover,
+    retryButton,       retryButtonHover,     fullscreenLabel,   fullscreenLabelHover, checkboxUnchecked,
+    checkboxChecked,   volumeLabel,          volumeLabelHover,  effectsLabel,         effectsLabelHover,
+    sliderTrack,       sliderThumb,          controllerLabel,   controllerLabelHover, emptyKey,
+    emptyButton,       emptyStick,
+};
+
+inline constexpr AssetFile music[] = {
+    {"Track00", "Audio/vesp00.wav"}, {"Track01", "Audio/vesp01.wav"}, {"Track02", "Audio/vesp02.wav"},
+    {"Track03", "Audio/vesp03.wav"}, {"Track04", "Audio/vesp04.wav"},
+};
+
+// The sound effects, in the order of the game's SoundEffect values: dash,
+// hit, shove, shot, menu hover, menu press, game start, results.
+inline constexpr AssetFile dashSound{"Dash", "Audio/Effects/dash.wav"};
+inline constexpr AssetFile hitSound{"Hit", "Audio/Effects/hit.wav"};
+inline constexpr AssetFile shoveSound{"Shove", "Audio/Effects/shove.wav"};
+inline constexpr AssetFile shotSound{"Shot", "Audio/Effects/shot.wav"};
+inline constexpr AssetFile menuHoverSound{"MenuHover", "Audio/Effects/hover.wav"};
+inline constexpr AssetFile menuPressSound{"MenuPress", "Audio/Effects/press.wav"};
+inline constexpr AssetFile gameStartSound{"GameStart", "Audio/Effects/start.wav"};
+inline constexpr AssetFile resultsSound{"Results", "Audio/Effects/results.wav"};
+inline constexpr AssetFile soundEffects[] = {dashSound,      hitSound,       shoveSound,     shotSound,
+                                             menuHoverSound, menuPressSound, gameStartSound, resultsSound};
+
+// The one picture every spark, trail puff and flash is drawn with.
+inline constexpr AssetFile particle{"Particle", "Other/Particle.png"};
+
+// Player 1 to 4: the characters the map names and the portraits of the corners.
+inline constexpr const char* characters[] = {"Player/black.png", "Player/white.png", "Player/green.png",
+                                             "Player/red.png"};
+inline constexpr const char* portraits[] = {"Player/black-portrait.png", "Player/white-portrait.png",
+                                            "Player/green-portrait.png", "Player/red-portrait.png"};
+
+// The level and its tileset, in the map folder.
+inline constexpr const char* mapFolder = "Maps/";
+inline constexpr const char* mapFile = "topdowntest01.tmx";
+inline constexpr const char* arenaTiles = "Maps/arena_tiles.png";
+inline constexpr const char* font = "Fonts/DejaVuSans.ttf";
+
+} // namespace assetFiles
