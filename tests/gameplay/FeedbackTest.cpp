@@ -156,6 +156,7 @@ TEST_F(FeedbackTest, AVolleyOfFourBulletsIsOneShotAndOneMuzzleFlash)
                                                       sf::Vector2f(500, 40));
     auto spawner = std::make_shared<SpawnerController>(0.0f, spawnerObject, sf::Vector2f(0, 1), 90.0f);
     spawnerObject->addComponent(spawner);
+    GameObjectManager::getInstance()->addObject(spawnerObject);
     ASSERT_TRUE(spawner->init());
     spawner->pattern = SpawnerPattern::Multispiral;
     spawner->fireTimer = spawner->fireInterval;
