@@ -252,9 +252,9 @@ void PlayerController::showShove()
     Particle flash;
     flash.anchor = spriteComponent->sprite.get();
     flash.color = sf::Color(255, 255, 255, 255);
-    flash.startSize = 120;
-    flash.endSize = 70;
-    flash.life = 0.22f;
+    flash.startSize = 130;
+    flash.endSize = 80;
+    flash.life = 0.35f;
     particles->emit(flash);
     particles->burst(centre(), sf::Color(255, 255, 200), 14, 420, 10, 0.3f);
 }

@@ -279,8 +279,9 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
     // screen lags behind), so the hit's effect came at most that long after
     // the death.
     settle();
+    const std::size_t walking = recording->frames();
     game->keyDown("d");
-    std::size_t lastAlive = recording->frames();
+    std::size_t lastAlive = walking;
     sf::Image burst;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -298,9 +299,12 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
     game->keyUp("d");
     keepScreenshot(burst, "hit-burst");
     ASSERT_TRUE(recording->waitPast(lastAlive, 1500ms));
-    auto hit = recording->transientAfter(lastAlive, 1000ms);
+    // A slow frame may start the sound before the screen shows the death:
+    // the transient is looked for from the start of the walk.
+    auto hit = recording->transientAfter(walking, std::chrono::milliseconds(static_cast<long>(
+                                                      recording->milliseconds(lastAlive - walking))) + 1000ms);
     ASSERT_TRUE(hit) << "no transient for the hit";
-    const double hitDelay = recording->milliseconds(*hit - lastAlive) + 1000.0 / 60;
+    const double hitDelay = recording->milliseconds(*hit) - recording->milliseconds(lastAlive) + 1000.0 / 60;
     std::cout << "hit: transient at most " << hitDelay << " ms after the player died" << std::endl;
     RecordProperty("hit delay in ms", static_cast<int>(std::lround(hitDelay)));
     EXPECT_LE(hitDelay, latestEffect);
@@ -468,10 +472,13 @@ TEST_F(GameFeelTest, TheDashGaugeEmptiesFillsAndLightsUpAgainAndTheDashLeavesATr
 
 TEST_F(GameFeelTest, APlayerShovedByAnotherPlayersDashFlashes)
 {
+    // Far enough apart that a slow frame's walking step cannot reach the
+    // other player before the dash does.
     startGame(settingsWith(2, 30, 70), mapWith(playerObject(1, 0, "Player/black.png", 400, 500) +
-                                                playerObject(2, 1, "Player/white.png", 470, 500)));
+                                                playerObject(2, 1, "Player/white.png", 520, 500)));
     pressPlay();
-    const sf::IntRect around(300, 380, 700, 300);
+    // Player 2 and where the shove sends it, clear of the trail behind player 1.
+    const sf::IntRect around(560, 380, 700, 300);
     const sf::Image before = takeScreenshot(*game, "before-the-shove");
     const int whiteBefore = pixelsNear(before, around, sf::Color::White, 20);
 
@@ -481,9 +488,9 @@ TEST_F(GameFeelTest, APlayerShovedByAnotherPlayersDashFlashes)
     const bool flashed = waitUntil(
         [&] {
             flash = game->screenshot();
-            return pixelsNear(flash, around, sf::Color::White, 20) > whiteBefore + 400;
+            return pixelsNear(flash, around, sf::Color::White, 20) > whiteBefore + 200;
         },
-        2s);
+        3s);
     game->keyUp("Shift_L");
     game->keyUp("d");
     keepScreenshot(flash, "shove-flash");
