@@ -18,5 +18,12 @@ while read -r executable <&3; do
     step "Running $(basename "$executable")" "$executable" "$@"
 done 3<build-bench/benchmarks.txt
 
-# Start-up time, memory and CPU of the real game in a real window.
+# Against a baseline build in the same run, when one is named:
+#   OSTREL_BASELINE=/path/to/baseline/build ./bench.sh
+if [ -n "${OSTREL_BASELINE:-}" ]; then
+    step "Whole frame side by side with $OSTREL_BASELINE" bench/side_by_side.sh build-bench "$OSTREL_BASELINE"
+fi
+
+# Start-up time, memory and CPU of the real game in a real window (and of the
+# baseline's, when named).
 step "Measuring the whole game" bench/figures.sh build-bench

@@ -3,12 +3,14 @@
 # clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, runs each
 # for a bounded time on a fresh copy of its seed corpus, and reports.
 # Exits non-zero when a target crashed; the input that did it is kept under
-# build-fuzz/artifacts/. OSTREL_FUZZ_SECONDS sets the time per target (60).
+# build-fuzz/artifacts/. OSTREL_FUZZ_SECONDS sets the time per target (60);
+# OSTREL_FUZZ_MAX_LEN the longest input tried (by default the longest seed).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 
 seconds=${OSTREL_FUZZ_SECONDS:-60}
+max_len=${OSTREL_FUZZ_MAX_LEN:-}
 build=build-fuzz
 targets=(fuzz_tmx fuzz_settings_line fuzz_settings_file)
 
@@ -30,6 +32,11 @@ make_corpora() {
 
     cp fuzz/corpus/tmx/* tools/maps/topdowntest01.tmx "$corpus/fuzz_tmx/"
     cp tests/data/assets/*.tmx "$corpus/fuzz_tmx/" 2>/dev/null || true
+    # The inputs that once broke a target seed it too.
+    local target
+    for target in "${targets[@]}"; do
+        cp tests/data/fuzz/"$target"/* "$corpus/$target/" 2>/dev/null || true
+    done
     # The level cut short, once in the middle of a layer and once in the objects.
     head -c 4000 tools/maps/topdowntest01.tmx >"$corpus/fuzz_tmx/level-cut-in-layer.tmx"
     head -c 12000 tools/maps/topdowntest01.tmx >"$corpus/fuzz_tmx/level-cut-in-objects.tmx"
@@ -60,7 +67,7 @@ for target in "${targets[@]}"; do
     echo "==> Fuzzing $target for ${seconds}s"
     log=$build/$target.log
     status=0
-    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 ${max_len:+-max_len="$max_len"} \
         -dict="$(dictionary_of "$target")" -artifact_prefix="$build/artifacts/$target-" \
         "$build/corpus/$target" >"$log" 2>&1 || status=$?
 

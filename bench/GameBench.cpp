@@ -1,3 +1,4 @@
+#include "DrawCallCounter.hpp"
 #include "core/Game.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
@@ -208,12 +209,18 @@ void wholeFrame(benchmark::State& state)
         state.SkipWithError(playing.problem.c_str());
         return;
     }
+    unsigned long drawCallsBefore = DrawCallCounter::count();
     for (auto _ : state)
     {
         playing.simulate();
         playing.game.render();
     }
     reportCounters(state, playing);
+    // Everything the frame sends to the graphics driver: the draw list, the
+    // GUI and the debug outlines if any.
+    state.counters["draw_calls_per_frame"] =
+        benchmark::Counter(static_cast<double>(DrawCallCounter::count() - drawCallsBefore),
+                           benchmark::Counter::kAvgIterations);
 }
 
 // The whole frame again with the feedback at its busiest: every gauge
@@ -235,6 +242,7 @@ void wholeFrameWithEffects(benchmark::State& state)
     }
     auto particles = ParticleComponent::findEffects();
     unsigned frame = 0;
+    unsigned long drawCallsBefore = DrawCallCounter::count();
     for (auto _ : state)
     {
         for (const auto& controller : controllers)
@@ -251,6 +259,9 @@ void wholeFrameWithEffects(benchmark::State& state)
         playing.game.render();
     }
     reportCounters(state, playing);
+    state.counters["draw_calls_per_frame"] =
+        benchmark::Counter(static_cast<double>(DrawCallCounter::count() - drawCallsBefore),
+                           benchmark::Counter::kAvgIterations);
     state.counters["particles_in_the_air"] = particles ? static_cast<double>(particles->particles.size()) : 0;
 }
 
@@ -262,9 +273,18 @@ BENCHMARK(wholeFrameWithEffects)->Unit(benchmark::kMicrosecond)->MeasureProcessC
 
 int main(int argc, char** argv)
 {
-    // The game's window needs an X display; static, so it outlives the game.
-    static XvfbDisplay display;
-    display.makeDefault();
+    // The game's window needs an X display: the one OSTREL_DISPLAY names, or
+    // a server of our own; static, so it outlives the game.
+    static std::unique_ptr<XvfbDisplay> display;
+    if (const char* given = std::getenv("OSTREL_DISPLAY"))
+    {
+        setenv("DISPLAY", given, 1);
+    }
+    else
+    {
+        display = std::make_unique<XvfbDisplay>();
+        display->makeDefault();
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

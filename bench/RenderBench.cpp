@@ -98,17 +98,45 @@ void batched(benchmark::State& state)
     drawPlayScreen<true>(state);
 }
 
+// The game's own draw pass: sprites in batches, the layers from their
+// pictures where that is exact (built in the first iteration).
+void fromRenderManager(benchmark::State& state)
+{
+    PlayScreen& screen = playScreen();
+    if (!screen.loaded)
+    {
+        state.SkipWithError("the shipped assets are missing: build the 'assets' target first");
+        return;
+    }
+    for (auto _ : state)
+    {
+        screen.target.clear(sf::Color::Black);
+        RenderManager::getInstance()->draw(screen.target);
+        screen.target.display();
+    }
+}
+
 } // namespace
 
-BENCHMARK(perSprite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(batched)->Unit(benchmark::kMicrosecond);
+BENCHMARK(perSprite)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(batched)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(fromRenderManager)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
-    // Off-screen drawing still needs an X display; static, so it outlives
-    // the textures of the play screen.
-    static XvfbDisplay display;
-    display.makeDefault();
+    // Off-screen drawing still needs an X display (the one OSTREL_DISPLAY
+    // names, or a server of our own); static, so it outlives the textures of
+    // the play screen.
+    static std::unique_ptr<XvfbDisplay> display;
+    if (const char* given = std::getenv("OSTREL_DISPLAY"))
+    {
+        setenv("DISPLAY", given, 1);
+    }
+    else
+    {
+        display = std::make_unique<XvfbDisplay>();
+        display->makeDefault();
+    }
     // The jukebox is built but never plays here: no sound device needed.
     setenv("ALSOFT_DRIVERS", "null", 0);
 

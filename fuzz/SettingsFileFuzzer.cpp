@@ -88,14 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(original.read(), "an existing file can be read");
     fuzzCheck(!original.modified, "reading leaves nothing to save");
 
-    // A key that starts with "#" is written in the first column, where it
-    // makes a comment: the format cannot hold it, every other entry survives.
-    std::map<std::string, std::string> representable;
+    // Every entry the reader makes can be written and read back.
+    const std::map<std::string, std::string> representable = original.entries;
     for (const auto& [key, value] : original.entries)
     {
-        fuzzCheck(!key.empty(), "no entry has an empty key");
-        if (key[0] != '#')
-            representable.emplace(key, value);
+        fuzzCheck(!key.empty() && key[0] != '#', "no entry has an empty key or one that starts a comment");
+        fuzzCheck(value.empty() || value.back() != '\r', "no value keeps the carriage return of its line end");
     }
 
     // No file at the path: every entry is written, sorted by key.

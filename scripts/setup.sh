@@ -1,10 +1,15 @@
-# Shared set-up of run.sh, test.sh and bench.sh: sourced, not run.
+# Shared set-up of run.sh, test.sh, bench.sh and package.sh: sourced, not run.
 
 # Debian packages the game needs to build and run.
 OSTREL_RUNTIME_PACKAGES=(cmake g++ make pkg-config libsfml-dev libopenal-dev librapidxml-dev libfreetype-dev libx11-dev fonts-dejavu-core)
 # What the tests need on top: GoogleTest, Google Benchmark, a virtual X server,
-# input and screenshot tools, and Tiled's renderer for the level.
-OSTREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick tiled)
+# input and screenshot tools, Tiled's renderer for the level, and the package
+# build and its checkers.
+OSTREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick tiled
+    dpkg-dev file lintian desktop-file-utils appstream)
+# What package.sh needs on top of the build: CPack's dependency scan
+# (dpkg-shlibdeps and file) and the package's checkers.
+OSTREL_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 # Runs one named step and says clearly which one failed.
 step() {

@@ -5,6 +5,8 @@
 // the screens read them and the tests check them, all from this one table,
 // so renaming a file or a key is one change that the compiler follows.
 
+#include <string>
+
 struct AssetFile
 {
     const char* key;
@@ -91,5 +93,14 @@ inline constexpr const char* mapFolder = "Maps/";
 inline constexpr const char* mapFile = "topdowntest01.tmx";
 inline constexpr const char* arenaTiles = "Maps/arena_tiles.png";
 inline constexpr const char* font = "Fonts/DejaVuSans.ttf";
+
+// The game's icon at the sizes of the desktop's icon theme (the package
+// installs the same list); the window shows one of them.
+inline constexpr int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+inline constexpr int windowIconSize = 128;
+inline std::string iconFile(int size)
+{
+    return "Icons/ostrel-" + std::to_string(size) + ".png";
+}
 
 } // namespace assetFiles

@@ -6,6 +6,7 @@
 #include "assets/TmxMap.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
+#include "core/RegularFile.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/SoundManager.hpp"
@@ -17,6 +18,7 @@
 #include "objects/UpdateManager.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/RenderManager.hpp"
+#include "render/PictureComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -24,8 +26,12 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
-#include <SFML/System/FileInputStream.hpp>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -61,6 +67,40 @@ const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Tra
 
 const sf::Vector2f designSize(designWidth, designHeight);
 const sf::Vector2f designCentre = designSize / 2.f;
+// The picture the game shows first.
+const AssetFile& firstScreen = assetFiles::mainMenuScreen;
+
+// The first screen's picture, while it decodes ahead of the loading.
+struct EarlyDecoding
+{
+    std::string path;
+    std::future<sf::Image> image;
+};
+
+EarlyDecoding& earlyDecoding()
+{
+    static EarlyDecoding decoding;
+    return decoding;
+}
+
+// Maps beyond this are not arenas but attacks on the reader.
+constexpr std::size_t mapSizeLimit = 16 * 1024 * 1024;
+
+// Why a media file did not load, as far as the file system can tell.
+std::string reasonFor(const std::string& path)
+{
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(status.st_mode))
+        return "not a regular file";
+    return "not a file that can be decoded";
+}
+
+void warnUnloaded(const std::string& path)
+{
+    Debug::log<AssetManager>("Couldn't load " + path + ": " + reasonFor(path), LogLevel::Warning);
+}
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
 {
@@ -115,6 +155,15 @@ AssetManager::AssetManager()
     Debug::log<AssetManager>("Constructed", LogLevel::Info);
 }
 
+void AssetManager::decodeFirstScreenAhead()
+{
+    EarlyDecoding& early = earlyDecoding();
+    if (early.image.valid())
+        return;
+    early.path = std::string(defaultAssetPath) + firstScreen.file;
+    early.image = std::async(std::launch::async, PictureComponent::decodeFile, early.path);
+}
+
 AssetManager* AssetManager::getInstance()
 {
     static AssetManager instance;
@@ -123,8 +172,11 @@ AssetManager* AssetManager::getInstance()
 
 void AssetManager::clear()
 {
-    assetPath = "../assets/";
+    assetPath = defaultAssetPath;
     mapPath = assetPath + "Maps/";
+    // Waits for a decoding nobody took over and forgets it: the next start
+    // may read another folder under the same name.
+    earlyDecoding() = EarlyDecoding();
     textures.clear();
     guiTextures.clear();
     sprites.clear();
@@ -167,7 +219,8 @@ bool AssetManager::loadAssets()
     // An image that cannot be loaded leaves its texture empty; loading goes on.
     auto bulletTexture = std::make_shared<sf::Texture>();
     storeTexture(assetFiles::bullet.key, bulletTexture);
-    bulletTexture->loadFromFile(assetPath + assetFiles::bullet.file);
+    if (!bulletTexture->loadFromFile(assetPath + assetFiles::bullet.file))
+        warnUnloaded(assetPath + assetFiles::bullet.file);
     auto bulletSprite = std::make_shared<sf::Sprite>();
     sprites[assetFiles::bullet.key] = bulletSprite;
     bulletSprite->setTexture(*bulletTexture, false);
@@ -181,16 +234,32 @@ bool AssetManager::loadAssets()
     {
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
-        texture->loadFromFile(assetPath + screen.file);
         auto sprite = std::make_shared<sf::Sprite>();
         sprites[screen.key] = sprite;
         sprite->setTexture(*texture, false);
 
         int type = std::string(screen.key) == assetFiles::mainMenuScreen.key ? ObjectType::Menu : 0;
         auto object = std::make_shared<GameObject>(screen.key, type);
-        auto spriteComponent = std::make_shared<SpriteComponent>(0, object);
+        auto spriteComponent = std::make_shared<PictureComponent>(0, object, texture);
+        spriteComponent->loadFile(assetPath + screen.file);
+        // Only the header is read now; a picture whose body is broken is
+        // reported when it is first shown.
+        if (spriteComponent->getSize().x == 0)
+            warnUnloaded(assetPath + screen.file);
+        // Decoding a full-screen picture is most of the start-up; only the
+        // first screen's is needed for the first frame.
+        if (std::string(screen.key) == firstScreen.key)
+        {
+            EarlyDecoding& early = earlyDecoding();
+            if (early.image.valid() && early.path == assetPath + screen.file)
+                spriteComponent->adoptDecoding(std::move(early.image));
+            else
+                spriteComponent->decodeAhead();
+        }
+        sf::Vector2u pixels = spriteComponent->getSize();
+        sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
         spriteComponent->setSprite(sprite);
-        sf::Vector2f size = sizeOf(*texture);
+        sf::Vector2f size(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
         // A picture that failed to load stays unscaled rather than infinite.
         if (size.x > 0 && size.y > 0)
             sprite->setScale(designSize.x / size.x, designSize.y / size.y);
@@ -211,7 +280,8 @@ bool AssetManager::loadAssets()
         std::string path = assetPath + image.file;
         if (!texture->load(path, {}, {}, gui::Texture::defaultSmooth))
         {
-            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path, LogLevel::Error);
+            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path + ": " + reasonFor(path),
+                                     LogLevel::Error);
             return false;
         }
     }
@@ -220,7 +290,8 @@ bool AssetManager::loadAssets()
     {
         auto stream = std::make_shared<sf::Music>();
         music[track.key] = stream;
-        stream->openFromFile(assetPath + track.file);
+        if (!stream->openFromFile(assetPath + track.file))
+            warnUnloaded(assetPath + track.file);
     }
 
     auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectType::Menu | ObjectType::Play);
@@ -281,24 +352,16 @@ bool AssetManager::loadMap(const std::string& path)
 {
     GameObjectFactory factory;
 
-    sf::FileInputStream file;
-    if (!file.open(path))
+    // The string ends with the zero the reader needs.
+    std::string text;
+    std::string problem;
+    if (!RegularFile::read(path, mapSizeLimit, text, problem))
     {
-        Debug::log<AssetManager>("Couldn't load map at: " + mapPath, LogLevel::Error);
+        Debug::log<AssetManager>("Couldn't load map at: " + problem, LogLevel::Error);
         return false;
     }
-
-    // Read in chunks rather than trusting the reported size, then end the
-    // text with the zero the reader needs.
-    std::vector<char> text;
-    char chunk[4096];
-    sf::Int64 count = 0;
-    while ((count = file.read(chunk, sizeof chunk)) > 0)
-        text.insert(text.end(), chunk, chunk + count);
-    text.push_back('\0');
-    std::string problem;
     std::unique_ptr<TmxMap> map = parseTmx(text.data(), problem);
-    text = std::vector<char>();
+    text = std::string();
 
     auto fail = [&path](const std::string& reason) {
         Debug::log<AssetManager>("Couldn't load map at: " + path + ": " + reason, LogLevel::Error);
@@ -322,7 +385,9 @@ bool AssetManager::loadMap(const std::string& path)
         auto texture = std::make_shared<sf::Texture>();
         if (!texture->loadFromFile(mapPath + tileset.imageSource))
         {
-            Debug::log<AssetManager>("Couldn't load texture at: " + mapPath + tileset.imageSource, LogLevel::Error);
+            std::string imagePath = mapPath + tileset.imageSource;
+            Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reasonFor(imagePath),
+                                     LogLevel::Error);
             return false;
         }
         storeTexture(tileset.name, texture);
@@ -336,6 +401,7 @@ bool AssetManager::loadMap(const std::string& path)
             ++backgroundLayerCount;
     }
 
+    std::size_t unmatchedCells = 0;
     for (std::size_t i = 0; i < map->layers.size(); ++i)
     {
         const TmxLayer& layer = map->layers[i];
@@ -343,8 +409,13 @@ bool AssetManager::loadMap(const std::string& path)
                                      " and height: " + std::to_string(layer.height),
                                  LogLevel::Info);
         BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetTextures);
+        unmatchedCells += built.unmatchedCells;
         factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
     }
+    if (unmatchedCells > 0)
+        Debug::log<AssetManager>(std::to_string(unmatchedCells) + " tile ids of " + path +
+                                     " match no tile of any tileset; those cells stay empty",
+                                 LogLevel::Warning);
 
     unsigned players = SettingsManager::getInstance()->getPlayers();
     unsigned textureCounter = 0;
@@ -372,7 +443,9 @@ bool AssetManager::loadMap(const std::string& path)
                     auto texture = std::make_shared<sf::Texture>();
                     if (!texture->loadFromFile(assetPath + property.value))
                     {
-                        Debug::log<AssetManager>("Couldn't load texture at: " + assetPath + property.value,
+                        std::string imagePath = assetPath + property.value;
+                        Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " +
+                                                     reasonFor(imagePath),
                                                  LogLevel::Error);
                         return false;
                     }
@@ -413,6 +486,11 @@ bool AssetManager::loadMap(const std::string& path)
                 if (static_cast<unsigned>(playerId) < players)
                     factory.createPlayer(position, size, playerId, playerSpeed, backgroundLayerCount,
                                          std::make_shared<sf::Sprite>(*sprite));
+                else
+                    Debug::log<AssetManager>("Player \"" + object.name + "\" with PlayerID " +
+                                                 std::to_string(playerId) + " left out: the settings have " +
+                                                 std::to_string(players) + " players",
+                                             LogLevel::Warning);
             }
             else if (object.type == "Blocker")
             {

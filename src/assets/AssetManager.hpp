@@ -27,6 +27,7 @@ class AssetManager
 {
 public:
     static constexpr unsigned bulletPoolSize = 2000;
+    static constexpr const char* defaultAssetPath = "../assets/";
     // Every screen is laid out for this size.
     // Player sprites are drawn at the number of background layers, on speed 500.
     static constexpr float playerSpeed = 500.0f;
@@ -34,6 +35,13 @@ public:
     static AssetManager* getInstance();
     // Forgets everything it holds, back to the state it was made in.
     void clear();
+
+    // Starts decoding the first screen's picture from the default asset
+    // folder on a thread of its own, without making the instance: loading
+    // the graphics driver takes about as long as decoding that picture, and
+    // both stand between the start and the first frame. loadAssets uses the
+    // result when it loads that same file.
+    static void decodeFirstScreenAhead();
 
     // Loads everything and builds every object; false when a step failed
     // (it has logged why).
@@ -49,7 +57,7 @@ public:
 
     // Relative to the working directory; tests point it elsewhere (and
     // mapPath with it).
-    std::string assetPath = "../assets/";
+    std::string assetPath = defaultAssetPath;
     std::string mapPath = assetPath + "Maps/";
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<gui::Texture>> guiTextures;

@@ -90,20 +90,24 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
 
         const TmxTileset* tileset = findTileset(map, id);
         if (!tileset)
+        {
+            ++built.unmatchedCells;
             continue;
+        }
         auto found = tilesetTextures.find(tileset->name);
         if (found == tilesetTextures.end() || !found->second)
             continue;
         const sf::Texture& texture = *found->second;
 
         long long columns = texture.getSize().x / static_cast<unsigned>(tileWidth);
-        if (columns == 0)
-            continue;
         long long local = id - tileset->firstGid;
+        if (columns == 0 || (local / columns) * tileHeight >= static_cast<long long>(texture.getSize().y))
+        {
+            ++built.unmatchedCells;
+            continue;
+        }
         long long left = (local % columns) * tileWidth;
         long long top = (local / columns) * tileHeight;
-        if (top >= static_cast<long long>(texture.getSize().y))
-            continue;
 
         sf::Vector2f position(static_cast<float>((cell % static_cast<std::size_t>(layer.width)) * tileWidth),
                               static_cast<float>((cell / static_cast<std::size_t>(layer.width)) * tileHeight));

@@ -20,6 +20,8 @@ struct BuiltLayer
     int type = 0;
     std::vector<std::shared_ptr<sf::Sprite>> tiles;
     int drawOrder = 0;
+    // Cells whose id matches no tileset or no tile of its image, left empty.
+    std::size_t unmatchedCells = 0;
 };
 
 // Turns a tile layer of the parsed map into tile sprites, a type and a draw order.

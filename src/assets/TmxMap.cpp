@@ -2,6 +2,7 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -12,10 +13,15 @@ namespace
 
 using Node = rapidxml::xml_node<char>;
 
+// All layers of a map together: far beyond any arena that fits a screen,
+// small enough that the largest map loads in well under a gigabyte.
+constexpr long long maximumCells = 1000000;
+
 // Walks the document and keeps the first problem it meets.
 struct Reader
 {
     std::string error;
+    long long cells = 0;
 
     bool fail(const std::string& problem)
     {
@@ -59,6 +65,9 @@ struct Reader
         if (!readInt(element, "firstgid", tileset.firstGid) || !readString(element, "name", tileset.name) ||
             !readInt(element, "tilewidth", tileset.tileWidth) || !readInt(element, "tileheight", tileset.tileHeight))
             return false;
+        if (tileset.tileWidth <= 0 || tileset.tileHeight <= 0)
+            return fail("<tileset> \"" + tileset.name + "\" has a tile size of " + std::to_string(tileset.tileWidth) +
+                        " x " + std::to_string(tileset.tileHeight) + "; tiles need at least one pixel");
         const Node* image = element->first_node("image");
         if (!image)
             return fail("<tileset> \"" + tileset.name + "\" has no <image> element");
@@ -72,6 +81,12 @@ struct Reader
             return false;
         if (layer.width < 0 || layer.height < 0)
             return fail("<layer> \"" + layer.name + "\" has a negative size");
+        cells += static_cast<long long>(layer.width) * layer.height;
+        if (cells > maximumCells)
+            return fail("the layers hold more than " + std::to_string(maximumCells) + " cells (<layer> \"" +
+                        layer.name + "\" is " + std::to_string(layer.width) + " x " + std::to_string(layer.height) +
+                        ")");
+        layer.data.reserve(static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height));
         const Node* data = element->first_node("data");
         if (!data)
             return fail("<layer> \"" + layer.name + "\" has no <data> element");
@@ -153,6 +168,9 @@ struct Reader
         if (!readInt(element, "width", map.width) || !readInt(element, "height", map.height) ||
             !readInt(element, "tilewidth", map.tileWidth) || !readInt(element, "tileheight", map.tileHeight))
             return false;
+        if (map.tileWidth <= 0 || map.tileHeight <= 0)
+            return fail("<map> has a tile size of " + std::to_string(map.tileWidth) + " x " +
+                        std::to_string(map.tileHeight) + "; tiles need at least one pixel");
         for (const Node* node = element->first_node("tileset"); node; node = node->next_sibling("tileset"))
         {
             map.tilesets.emplace_back();
@@ -179,10 +197,42 @@ struct Reader
 // deeply enough would run out of stack. A map nests a handful of levels.
 constexpr int maximumNestingDepth = 1000;
 
-const char* skipPast(const char* text, const char* terminator)
+// Every scan below is bounded by the end of the text, found once: a map full
+// of unterminated tags must still cost one pass, not one per tag.
+const char* skipPast(const char* text, const char* end, const char* terminator)
 {
-    const char* end = std::strstr(text, terminator);
-    return end ? end + std::strlen(terminator) : text + std::strlen(text);
+    const char* terminatorEnd = terminator + std::strlen(terminator);
+    const char* found = std::search(text, end, terminator, terminatorEnd);
+    return found == end ? end : found + (terminatorEnd - terminator);
+}
+
+bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Past a document type declaration the way the XML library skips it: up to
+// the first ">" outside square brackets, brackets nesting. Its internal
+// subset may hold anything, end tags included, that the parser never sees.
+const char* skipDocumentType(const char* text)
+{
+    while (*text && *text != '>')
+    {
+        if (*text != '[')
+        {
+            ++text;
+            continue;
+        }
+        int depth = 1;
+        for (++text; *text && depth > 0; ++text)
+        {
+            if (*text == '[')
+                ++depth;
+            else if (*text == ']')
+                --depth;
+        }
+    }
+    return *text ? text + 1 : text;
 }
 
 // The deepest element nesting of the text, counted without parsing it:
@@ -191,21 +241,26 @@ const char* skipPast(const char* text, const char* terminator)
 bool nestsTooDeeply(const char* text)
 {
     int depth = 0;
+    const char* end = text + std::strlen(text);
     const char* cursor = text;
-    while ((cursor = std::strchr(cursor, '<')) != nullptr)
+    while ((cursor = std::find(cursor, end, '<')) != end)
     {
         if (std::strncmp(cursor, "<!--", 4) == 0)
-            cursor = skipPast(cursor + 4, "-->");
+            cursor = skipPast(cursor + 4, end, "-->");
         else if (std::strncmp(cursor, "<![CDATA[", 9) == 0)
-            cursor = skipPast(cursor + 9, "]]>");
+            cursor = skipPast(cursor + 9, end, "]]>");
+        else if (std::strncmp(cursor, "<!DOCTYPE", 9) == 0 && isXmlSpace(cursor[9]))
+            cursor = skipDocumentType(cursor + 10);
         else if (cursor[1] == '?')
-            cursor = skipPast(cursor + 2, "?>");
+            cursor = skipPast(cursor + 2, end, "?>");
         else if (cursor[1] == '!')
-            cursor = skipPast(cursor + 2, ">");
+            cursor = skipPast(cursor + 2, end, ">");
         else if (cursor[1] == '/')
         {
-            --depth;
-            cursor = skipPast(cursor + 2, ">");
+            // An end tag outside every element stops the parser, so it never
+            // makes room for deeper nesting later on.
+            depth = depth > 0 ? depth - 1 : 0;
+            cursor = skipPast(cursor + 2, end, ">");
         }
         else
         {

@@ -17,11 +17,21 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
+#include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 
 namespace
 {
 const std::string guiFontPath = std::string("../assets/") + assetFiles::font;
+const std::string windowIconPath = "../assets/" + assetFiles::iconFile(assetFiles::windowIconSize);
+// A still screen is drawn again this often all the same: a window that was
+// covered shows the right picture again within a quarter of a second.
+const sf::Time stillScreenRefresh = sf::milliseconds(250);
+// A new window shows nothing that was drawn before the desktop mapped it, and
+// no event says when that happens: for this long every frame is drawn.
+const sf::Time newWindowSettling = sf::seconds(1);
+// How often a still screen without a frame-rate limit looks for events.
+constexpr unsigned restingFps = 60;
 } // namespace
 
 bool Game::init()
@@ -32,6 +42,8 @@ bool Game::init()
     settingsManager = SettingsManager::getInstance();
     if (!settingsManager->load())
         return false;
+    // Decodes while the window and the graphics driver come up.
+    AssetManager::decodeFirstScreenAhead();
 
     createWindow();
 
@@ -81,8 +93,21 @@ void Game::createWindow()
     sf::Uint32 style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
     window.create(sf::VideoMode(settingsManager->getWidth(), settingsManager->getHeight(), 32), "Ostrel", style,
                   sf::ContextSettings());
+    setWindowIcon();
     // Re-creating a window drops its frame-rate limit, so it is set every time.
     window.setFramerateLimit(settingsManager->getFps());
+    sinceWindowCreated.restart();
+}
+
+void Game::setWindowIcon()
+{
+    // Without its icon the game still plays; the desktop shows its default.
+    if (windowIcon.getSize().x == 0 && !windowIcon.loadFromFile(windowIconPath))
+    {
+        Debug::log<Game>("Couldn't load window icon at: " + windowIconPath, LogLevel::Warning);
+        return;
+    }
+    window.setIcon(windowIcon.getSize().x, windowIcon.getSize().y, windowIcon.getPixelsPtr());
 }
 
 bool Game::run()
@@ -105,8 +130,10 @@ bool Game::run()
 void Game::runFrame()
 {
     sf::Event event;
+    bool hadEvents = false;
     while (window.pollEvent(event))
     {
+        hadEvents = true;
         if (event.type == sf::Event::Closed)
             window.close();
         else if (event.type == sf::Event::Resized)
@@ -122,7 +149,27 @@ void Game::runFrame()
     stepPhysics(deltaTime);
     updateObjects(deltaTime);
     gameStateManager->current->update(deltaTime);
-    render();
+    if (needsDrawing(hadEvents, sinceDrawn.getElapsedTime(), sinceWindowCreated.getElapsedTime()))
+        render();
+    else
+        rest();
+}
+
+bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
+{
+    const GameState* state = gameStateManager->current.get();
+    return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
+           sinceLastDrawn >= stillScreenRefresh || sinceWindowMade < newWindowSettling;
+}
+
+void Game::rest()
+{
+    // What play will need, made while nothing else happens.
+    renderManager->prepareLayers(window);
+    unsigned fps = settingsManager->getFps();
+    sf::Time frame = sf::seconds(1.0f / static_cast<float>(fps > 0 ? fps : restingFps));
+    // The clock was restarted at the start of this frame.
+    sf::sleep(frame - clock.getElapsedTime());
 }
 
 void Game::stepPhysics(float frameTime)
@@ -152,11 +199,7 @@ void Game::updateObjects(float frameTime)
 void Game::render()
 {
     window.clear(sf::Color(0, 0, 0, 255));
-    for (const auto& drawable : renderManager->drawList)
-    {
-        if (drawable->owner->active)
-            drawable->draw(window);
-    }
+    renderManager->draw(window);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -167,6 +210,9 @@ void Game::render()
     }
     gui->gui->draw();
     window.display();
+    redrawRequested = false;
+    drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
+    sinceDrawn.restart();
 }
 
 void Game::shutdown()

@@ -2,8 +2,25 @@
 
 #include <SFML/Window/Context.hpp>
 
+#include <csignal>
+#include <malloc.h>
+
+namespace
+{
+constexpr int largeBlockBytes = 1 << 20;
+} // namespace
+
 int main()
 {
+    // A full file size quota must fail the write that meets it, not kill the
+    // game: the settings save then reports it and the old file stays whole.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Full-screen pictures and their textures (8 MB each) are made and let
+    // go while the game runs. A fixed threshold keeps every such block in
+    // memory of its own that goes back to the system when it is freed;
+    // otherwise the allocator raises the threshold after the first one and
+    // keeps the freed megabytes for itself.
+    mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
     // One OpenGL context lives until the process ends, so the graphics
     // driver stays loaded while the process-wide managers release their
     // textures after main returns; without it the driver is unloaded and

@@ -58,7 +58,8 @@ bool PlayerController::init()
     int player = static_cast<int>(playerIndex);
     SettingsManager* settings = SettingsManager::getInstance();
 
-    if (settings->usesController(playerIndex))
+    // The settings hold flags for four players; any other number plays on the keyboard.
+    if (playerIndex < settings->useController.size() && settings->usesController(playerIndex))
     {
         // The result is ignored: without a free gamepad the player just gets no input.
         inputManager->assignController(player);

@@ -2,6 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "core/Game.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "input/SfmlInputDevice.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -16,9 +17,17 @@ namespace
 {
 
 // A player counts as active while its object exists and is switched on.
+// Player N is the object whose controller has index N - 1 (the map's
+// PlayerID), wherever the map put it and whatever numbers it skipped.
 bool isActive(const std::vector<std::shared_ptr<GameObject>>& players, int player)
 {
-    return player >= 0 && static_cast<std::size_t>(player) < players.size() && players[player]->active;
+    for (const auto& object : players)
+    {
+        auto controller = object->getComponent<PlayerController>();
+        if (controller && static_cast<int>(controller->playerIndex) == player)
+            return object->active;
+    }
+    return false;
 }
 
 float applyDeadZone(float value)

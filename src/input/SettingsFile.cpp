@@ -1,19 +1,26 @@
 #include "input/SettingsFile.hpp"
 
+#include "core/RegularFile.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <limits>
-#include <vector>
 
 namespace
 {
+
+const std::string byteOrderMark = "\xEF\xBB\xBF";
+
+// A settings file of any size is read; only what is not a file is refused.
+constexpr std::size_t settingsSizeLimit = std::numeric_limits<std::size_t>::max();
 
 // White space of the "C" locale, whatever locale the process runs in.
 bool isBlank(char c)
@@ -39,6 +46,52 @@ unsigned readUnsigned(const std::string& text)
             return std::numeric_limits<unsigned>::max();
     }
     return static_cast<unsigned>(value);
+}
+
+// A file as lines, each with its own line end ("\n", "\r\n", or nothing on
+// a last line without one), so that a file saved on Windows is written back
+// the way it came. A byte order mark in front is taken off and remembered.
+struct TextLines
+{
+    bool byteOrderMark = false;
+    std::vector<std::string> lines;
+    std::vector<std::string> ends;
+
+    // The line end for lines that had none and for added lines.
+    std::string usualEnd() const { return !ends.empty() && ends[0] == "\r\n" ? "\r\n" : "\n"; }
+};
+
+TextLines splitLines(const std::string& content)
+{
+    TextLines text;
+    std::size_t start = 0;
+    if (content.compare(0, byteOrderMark.size(), byteOrderMark) == 0)
+    {
+        text.byteOrderMark = true;
+        start = byteOrderMark.size();
+    }
+    while (start < content.size())
+    {
+        std::size_t feed = content.find('\n', start);
+        if (feed == std::string::npos)
+        {
+            text.lines.push_back(content.substr(start));
+            text.ends.emplace_back();
+            break;
+        }
+        std::size_t end = feed;
+        if (end > start && content[end - 1] == '\r')
+            --end;
+        text.lines.push_back(content.substr(start, end - start));
+        text.ends.push_back(content.substr(end, feed + 1 - end));
+        start = feed + 1;
+    }
+    return text;
+}
+
+void reportReadFailure(const std::string& path)
+{
+    std::cerr << "Error: Unable to open settings file \"" << path << "\" for reading!" << std::endl;
 }
 
 void reportWriteFailure(const std::string& path)
@@ -88,9 +141,13 @@ std::string folderOf(const std::string& path)
 // The new content goes to a file beside the old one and is renamed over it
 // only once it is safely on disk: a full disk or a crash never leaves half a
 // settings file behind.
-bool replaceFile(const std::string& path, const std::string& content)
+bool replaceFile(const std::string& path, const std::string& content, std::string& problem)
 {
     std::string target = resolveTarget(path);
+    auto failed = [&problem, &target](const std::string& step) {
+        problem = target + ": " + step + ": " + std::strerror(errno);
+        return false;
+    };
 
     mode_t mode = 0644;
     struct stat existing{};
@@ -98,26 +155,31 @@ bool replaceFile(const std::string& path, const std::string& content)
     {
         // A file the player made read-only stays as it is.
         if (access(target.c_str(), W_OK) != 0)
-            return false;
+            return failed("not writable");
         mode = existing.st_mode & 07777;
     }
 
-    std::string temporary = target + ".tmp";
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // A fresh name that nobody could have planted a link or a file at: mkostemp
+    // creates it with O_EXCL, and O_NOFOLLOW refuses a link all the same.
+    std::string temporary = target + ".XXXXXX";
+    int descriptor = mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0)
-        return false;
+        return failed("cannot create a temporary file");
 
+    // A write beyond the file size limit fails with EFBIG here, since the
+    // game ignores SIGXFSZ.
     bool saved = writeAll(descriptor, content) && fchmod(descriptor, mode) == 0 && fsync(descriptor) == 0;
     saved = ::close(descriptor) == 0 && saved;
     saved = saved && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!saved)
     {
+        failed("cannot write " + temporary);
         ::unlink(temporary.c_str());
         return false;
     }
 
     // The rename itself lives in the folder; without this a power cut could still lose it.
-    int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0)
     {
         fsync(folder);
@@ -139,21 +201,14 @@ SettingsFile::~SettingsFile()
 
 bool SettingsFile::read()
 {
-    // A folder opens like a file but reads as an empty one, which would
-    // start the game on no settings at all.
-    struct stat status{};
-    bool isFolder = stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-    std::ifstream file;
-    if (!isFolder)
-        file.open(path);
-    if (!file.is_open())
+    std::string content;
+    if (!RegularFile::read(path, settingsSizeLimit, content, problem))
     {
-        std::cerr << "Error: Unable to open settings file \"" << path << "\" for reading!" << std::endl;
+        reportReadFailure(path);
         return false;
     }
 
-    std::string line;
-    while (std::getline(file, line))
+    for (const std::string& line : splitLines(content).lines)
     {
         std::pair<std::string, std::string> entry = parseLine(line);
         if (!entry.first.empty())
@@ -165,49 +220,55 @@ bool SettingsFile::read()
 
 bool SettingsFile::write()
 {
-    // Each pair is a key and its value, or a whole comment line and nothing.
-    std::vector<std::pair<std::string, std::string>> lines;
-    std::ifstream existing(path);
-    if (existing.is_open())
+    std::string content;
+    std::string existing;
+    std::string ignoredProblem;
+    if (RegularFile::read(path, settingsSizeLimit, existing, ignoredProblem))
     {
-        std::set<std::string> written;
-        std::string line;
-        while (std::getline(existing, line))
+        TextLines text = splitLines(existing);
+        std::string usualEnd = text.usualEnd();
+        std::vector<std::string> keysInFile;
+        if (text.byteOrderMark)
+            content += byteOrderMark;
+        for (std::size_t i = 0; i < text.lines.size(); ++i)
         {
+            const std::string& line = text.lines[i];
             std::pair<std::string, std::string> entry = parseLine(line);
+            const std::string& end = text.ends[i].empty() ? usualEnd : text.ends[i];
             if (entry.first.empty())
             {
-                lines.emplace_back(line, "");
+                content += line + end;
                 continue;
             }
-            written.insert(entry.first);
+            keysInFile.push_back(entry.first);
             auto known = entries.find(entry.first);
-            lines.emplace_back(entry.first, known != entries.end() ? known->second : entry.second);
+            const std::string& value = known != entries.end() ? known->second : entry.second;
+            content += entry.first + (value.empty() ? "" : " = " + value) + end;
         }
-        existing.close();
-        for (const std::string& key : addedKeys)
+
+        // A choice made during the run is kept even when its key had no line.
+        for (const std::string& key : keysSet)
         {
-            auto known = entries.find(key);
-            if (known != entries.end() && written.count(key) == 0)
-                lines.emplace_back(key, known->second);
+            auto atStart = valuesAtStart.find(key);
+            bool changed = atStart == valuesAtStart.end() || atStart->second != entries[key];
+            if (changed && std::find(keysInFile.begin(), keysInFile.end(), key) == keysInFile.end())
+                content += key + (entries[key].empty() ? "" : " = " + entries[key]) + usualEnd;
         }
     }
     else
     {
-        for (const auto& entry : entries)
-            lines.push_back(entry);
+        for (const auto& [key, value] : entries)
+            content += key + (value.empty() ? "" : " = " + value) + "\n";
     }
 
-    std::string content;
-    for (const auto& [first, second] : lines)
-    {
-        content += first;
-        if (!second.empty())
-            content += " = " + second;
-        content += '\n';
-    }
+    // A key that begins like a byte order mark must not turn into one.
+    auto startsWithMark = [](const std::string& text) {
+        return text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
+    };
+    if (startsWithMark(content) && !startsWithMark(existing))
+        content.insert(0, "\n");
 
-    if (!replaceFile(path, content))
+    if (!replaceFile(path, content, problem))
     {
         reportWriteFailure(path);
         return false;
@@ -217,12 +278,13 @@ bool SettingsFile::write()
 
 std::pair<std::string, std::string> SettingsFile::parseLine(const std::string& line)
 {
-    if (line.empty() || line[0] == '#')
-        return {};
-
     std::size_t keyStart = 0;
     while (keyStart < line.size() && isBlank(line[keyStart]))
         ++keyStart;
+    // An indented "#" starts a comment as well: a note moved in by a few
+    // blanks is still a note.
+    if (keyStart == line.size() || line[keyStart] == '#')
+        return {};
     std::size_t keyEnd = keyStart;
     while (keyEnd < line.size() && !isBlank(line[keyEnd]) && line[keyEnd] != '=')
         ++keyEnd;
@@ -232,38 +294,56 @@ std::pair<std::string, std::string> SettingsFile::parseLine(const std::string& l
     std::size_t valueStart = keyEnd;
     while (valueStart < line.size() && (isBlank(line[valueStart]) || line[valueStart] == '='))
         ++valueStart;
-    return {line.substr(keyStart, keyEnd - keyStart), line.substr(valueStart)};
+    // Blanks after the value, a carriage return among them, are not part of it.
+    std::size_t valueEnd = line.size();
+    while (valueEnd > valueStart && isBlank(line[valueEnd - 1]))
+        --valueEnd;
+    return {line.substr(keyStart, keyEnd - keyStart), line.substr(valueStart, valueEnd - valueStart)};
 }
 
-void SettingsFile::getString(const std::string& key, std::string& out) const
+void SettingsFile::rememberValue(const std::string& key, const std::string& value)
+{
+    valuesAtStart.emplace(key, value);
+}
+
+void SettingsFile::getString(const std::string& key, std::string& out)
 {
     auto entry = entries.find(key);
     if (entry != entries.end())
         out = entry->second;
+    rememberValue(key, out);
 }
 
-void SettingsFile::getBool(const std::string& key, bool& out) const
+void SettingsFile::getBool(const std::string& key, bool& out)
 {
     auto entry = entries.find(key);
     if (entry != entries.end())
         out = entry->second == "TRUE";
+    rememberValue(key, entry != entries.end() ? entry->second : (out ? "TRUE" : "FALSE"));
 }
 
-void SettingsFile::getUnsigned(const std::string& key, unsigned& out) const
+void SettingsFile::getUnsigned(const std::string& key, unsigned& out)
 {
     auto entry = entries.find(key);
     if (entry != entries.end())
         out = readUnsigned(entry->second);
+    rememberValue(key, entry != entries.end() ? entry->second : std::to_string(out));
+}
+
+void SettingsFile::setString(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    if (std::find(keysSet.begin(), keysSet.end(), key) == keysSet.end())
+        keysSet.push_back(key);
+    modified = true;
 }
 
 void SettingsFile::setUnsigned(const std::string& key, unsigned value)
 {
-    entries[key] = std::to_string(value);
-    modified = true;
+    setString(key, std::to_string(value));
 }
 
 void SettingsFile::setBool(const std::string& key, bool value)
 {
-    entries[key] = value ? "TRUE" : "FALSE";
-    modified = true;
+    setString(key, value ? "TRUE" : "FALSE");
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A text file of "key = value" lines. Rewriting it keeps its comments, blank
-// lines, order and the keys this program does not know.
+// lines, order, line ends and the keys this program does not know.
 class SettingsFile
 {
 public:
@@ -16,29 +16,44 @@ public:
     // Writes the file when it still holds unsaved changes.
     ~SettingsFile();
 
-    // Adds the entries of the file at path; false (and a line on standard
-    // error) when it cannot be opened.
+    // Adds the entries of the file at path; false (a line on standard error,
+    // and the reason in `problem`) when it cannot be opened or is not a
+    // regular file.
     bool read();
     // Replaces the file at path in one step, so a failure leaves the old file
-    // whole; false (and a line on standard error) when it fails.
+    // whole; false (a line on standard error, and the reason in `problem`)
+    // when it fails. A value changed since it was read whose key has no line
+    // in the file is added at the end.
     bool write();
 
-    // Key and value of one line; two empty strings for a comment line.
+    // Key and value of one line, without the blanks around the value; two
+    // empty strings for a comment line (first character that is not a blank
+    // is "#") or a blank one.
     static std::pair<std::string, std::string> parseLine(const std::string& line);
 
-    // The getters leave out unchanged when the key is absent.
-    void getString(const std::string& key, std::string& out) const;
+    // The getters leave out unchanged when the key is absent, and remember
+    // what the value was at the time, so that write knows what changed.
+    void getString(const std::string& key, std::string& out);
     // True only for exactly "TRUE".
-    void getBool(const std::string& key, bool& out) const;
+    void getBool(const std::string& key, bool& out);
     // Leading digits of the value; 0 when it does not start with one.
-    void getUnsigned(const std::string& key, unsigned& out) const;
+    void getUnsigned(const std::string& key, unsigned& out);
+    void setString(const std::string& key, const std::string& value);
     void setUnsigned(const std::string& key, unsigned value);
     void setBool(const std::string& key, bool value);
 
     bool modified = false;
     std::string path;
     std::map<std::string, std::string> entries;
-    // Keys that get a line of their own at the end of an existing file that
-    // has none for them; other keys without a line are not written.
-    std::set<std::string> addedKeys;
+    // Why the last read or write failed: the path and the reason.
+    std::string problem;
+
+private:
+    void rememberValue(const std::string& key, const std::string& value);
+
+    // The value text each key had when it was first asked for (the caller's
+    // own value for an absent key).
+    std::map<std::string, std::string> valuesAtStart;
+    // Keys in the order they were first set.
+    std::vector<std::string> keysSet;
 };

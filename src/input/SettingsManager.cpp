@@ -3,11 +3,43 @@
 #include "core/Debug.hpp"
 #include "input/InputTypes.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 
 constexpr unsigned playerCount = 4;
 const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
+constexpr unsigned largestFps = 1000;
+constexpr unsigned largestVolume = 100;
+constexpr unsigned anyNumber = std::numeric_limits<unsigned>::max();
+
+// Optional sign, then decimal digits and nothing else. False for anything
+// else ("12abc", "1e9", an empty value).
+bool readWholeNumber(const std::string& text, long long& value)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i == text.size())
+        return false;
+    // Past the largest unsigned it only matters that it is too large.
+    const long long ceiling = static_cast<long long>(anyNumber) + 1;
+    value = 0;
+    for (; i < text.size(); ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = std::min(value * 10 + (text[i] - '0'), ceiling);
+    }
+    if (negative)
+        value = -value;
+    return true;
+}
 
 } // namespace
 
@@ -24,7 +56,6 @@ void SettingsManager::clear()
     settingsFile.entries.clear();
     settingsFile.path.clear();
     settingsFile.modified = false;
-    settingsFile.addedKeys.clear();
     fps = 60;
     width = 720;
     height = 480;
@@ -34,7 +65,6 @@ void SettingsManager::clear()
     players = 1;
     volume = 1;
     effects = 70;
-    loadedEffects = 70;
 }
 
 bool SettingsManager::load()
@@ -43,18 +73,17 @@ bool SettingsManager::load()
     settingsFile.path = settingsPath;
     if (!settingsFile.read())
     {
-        Debug::log<SettingsManager>("Couldn't load settings file!", LogLevel::Error);
+        Debug::log<SettingsManager>("Couldn't load settings file! " + settingsFile.problem, LogLevel::Error);
         return false;
     }
 
-    settingsFile.getUnsigned("fps", fps);
-    settingsFile.getUnsigned("width", width);
-    settingsFile.getUnsigned("height", height);
+    readNumber("fps", fps, 0, largestFps);
+    readNumber("width", width, 0, anyNumber);
+    readNumber("height", height, 0, anyNumber);
     settingsFile.getBool("fullscreen", fullscreen);
-    settingsFile.getUnsigned("players", players);
-    settingsFile.getUnsigned("volume", volume);
-    settingsFile.getUnsigned("effects", effects);
-    loadedEffects = effects;
+    readNumber("players", players, 1, playerCount);
+    readNumber("volume", volume, 0, largestVolume);
+    readNumber("effects", effects, 0, largestVolume);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -82,6 +111,14 @@ bool SettingsManager::load()
                                             LogLevel::Error);
                 return false;
             }
+            // Escape closes the game wherever it is pressed.
+            if (code->second == sf::Keyboard::Escape)
+            {
+                Debug::log<SettingsManager>("Key name \"Escape\" for " + bindingKey +
+                                                " is kept for closing the game",
+                                            LogLevel::Error);
+                return false;
+            }
             keyBindings[playerName][action] = code->second;
         }
     }
@@ -98,11 +135,7 @@ void SettingsManager::save()
     settingsFile.setBool("fullscreen", fullscreen);
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
-    if (effects != loadedEffects || settingsFile.entries.count("effects") > 0)
-    {
-        settingsFile.setUnsigned("effects", effects);
-        settingsFile.addedKeys.insert("effects");
-    }
+    settingsFile.setUnsigned("effects", effects);
     for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
 
@@ -111,6 +144,29 @@ void SettingsManager::save()
         settingsFile.modified = false;
         settingsFile.write();
     }
+}
+
+void SettingsManager::readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest)
+{
+    std::string text = std::to_string(field);
+    settingsFile.getString(key, text);
+    long long value = 0;
+    if (!readWholeNumber(text, value))
+    {
+        Debug::log<SettingsManager>("Value \"" + text + "\" of " + key + " is not a whole number; using " +
+                                        std::to_string(field),
+                                    LogLevel::Warning);
+        return;
+    }
+    if (value < static_cast<long long>(lowest) || value > static_cast<long long>(highest))
+    {
+        field = value < static_cast<long long>(lowest) ? lowest : highest;
+        Debug::log<SettingsManager>("Value \"" + text + "\" of " + key + " is outside " + std::to_string(lowest) +
+                                        " to " + std::to_string(highest) + "; using " + std::to_string(field),
+                                    LogLevel::Warning);
+        return;
+    }
+    field = static_cast<unsigned>(value);
 }
 
 unsigned SettingsManager::getFps()

@@ -16,7 +16,8 @@ public:
     // Forgets everything it holds, back to the state it was made in.
     void clear();
 
-    // False when the file cannot be read or a key binding names no key.
+    // False when the file cannot be read or a key binding names no key or
+    // Escape.
     bool load();
     // Puts the typed values back and rewrites the file; the bindings keep
     // the texts that load read.
@@ -47,11 +48,14 @@ public:
     std::unordered_map<std::string, std::unordered_map<std::string, int>> keyBindings;
     unsigned players = 1;
     unsigned volume = 1;
+    // Like the other keys, added to a file without it only when changed.
     unsigned effects = 70;
-    // As read at start-up: an "effects" key is only added to a file that
-    // lacks it when the volume was changed.
-    unsigned loadedEffects = 70;
 
 private:
     SettingsManager() = default;
+
+    // The key's whole number into field. A value that is no whole number
+    // keeps the field as it is, one outside lowest to highest is moved to the
+    // nearer end; both with a Warning naming the key and the value.
+    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest);
 };

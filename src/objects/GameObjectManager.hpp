@@ -22,7 +22,8 @@ public:
     std::shared_ptr<GameObject> takeBullet();
 
     std::vector<std::shared_ptr<GameObject>> objects;
-    // Position in this list is the player number the input registry uses.
+    // In the order the map added them; a player's number is its controller's
+    // index, not its position here.
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
     unsigned int nextBullet = 0;

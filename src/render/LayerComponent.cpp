@@ -3,16 +3,21 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace
 {
 
+constexpr std::size_t verticesPerTile = 6;
+
 // The four corners exactly as sf::Sprite places them: positions through the
 // sprite's own transform, texture coordinates from its rectangle, so the
 // batched picture matches drawing the sprites one by one, pixel for pixel.
-void appendQuad(sf::VertexArray& vertices, const sf::Sprite& sprite)
+// Written from `first` on, into room made beforehand.
+void writeQuad(sf::VertexArray& vertices, std::size_t first, const sf::Sprite& sprite)
 {
     const sf::IntRect& rect = sprite.getTextureRect();
     float width = static_cast<float>(std::abs(rect.width));
@@ -32,7 +37,7 @@ void appendQuad(sf::VertexArray& vertices, const sf::Sprite& sprite)
     };
     // The same two triangles as the sprite's triangle strip.
     for (int index : {0, 1, 2, 2, 1, 3})
-        vertices.append(corners[index]);
+        vertices[first++] = corners[index];
 }
 
 } // namespace
@@ -43,21 +48,34 @@ LayerComponent::LayerComponent(int drawOrder, std::shared_ptr<GameObject> owner,
 {
     // Tiles sit in distinct cells and never overlap, so grouping them by
     // texture does not change what covers what.
+    std::vector<std::size_t> batchOfTile;
+    batchOfTile.reserve(this->tiles.size());
+    std::vector<std::size_t> tilesInBatch;
     for (const auto& tile : this->tiles)
     {
         const sf::Texture* texture = tile->getTexture();
-        TextureBatch* batch = nullptr;
-        for (auto& existing : batches)
-        {
-            if (existing.texture == texture)
-                batch = &existing;
-        }
-        if (!batch)
+        std::size_t batch = 0;
+        while (batch < batches.size() && batches[batch].texture != texture)
+            ++batch;
+        if (batch == batches.size())
         {
             batches.push_back(TextureBatch{texture, sf::VertexArray(sf::Triangles)});
-            batch = &batches.back();
+            tilesInBatch.push_back(0);
         }
-        appendQuad(batch->vertices, *tile);
+        batchOfTile.push_back(batch);
+        ++tilesInBatch[batch];
+    }
+
+    // Each batch gets exactly the room it needs: a big layer grown by
+    // doubling would hold up to twice its vertices, and more while it moves.
+    for (std::size_t batch = 0; batch < batches.size(); ++batch)
+        batches[batch].vertices.resize(tilesInBatch[batch] * verticesPerTile);
+    std::vector<std::size_t> written(batches.size(), 0);
+    for (std::size_t i = 0; i < this->tiles.size(); ++i)
+    {
+        std::size_t batch = batchOfTile[i];
+        writeQuad(batches[batch].vertices, written[batch], *this->tiles[i]);
+        written[batch] += verticesPerTile;
     }
 }
 

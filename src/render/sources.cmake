@@ -1,7 +1,10 @@
 list(APPEND OSTREL_SOURCES
+    src/render/LayerCache.cpp
     src/render/LayerComponent.cpp
     src/render/ParticleComponent.cpp
+    src/render/PictureComponent.cpp
     src/render/RenderComponent.cpp
     src/render/RenderManager.cpp
+    src/render/SpriteBatch.cpp
     src/render/SpriteComponent.cpp
 )

@@ -26,3 +26,8 @@ bool CreditsState::init(Game& game)
             "");
     return true;
 }
+
+bool CreditsState::isStill() const
+{
+    return true;
+}

@@ -7,4 +7,6 @@ class CreditsState : public GameState
 {
 public:
     bool init(Game& game) override;
+    // Nothing on it moves by itself.
+    bool isStill() const override;
 };

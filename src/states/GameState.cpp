@@ -15,3 +15,8 @@ bool GameState::init(Game& /*game*/)
 void GameState::update(float /*deltaTime*/)
 {
 }
+
+bool GameState::isStill() const
+{
+    return false;
+}

@@ -12,4 +12,7 @@ public:
     // Switches every object off; screens switch on what they show.
     virtual bool init(Game& game);
     virtual void update(float deltaTime);
+    // Whether the screen changes only on input: such a screen is not drawn
+    // again while nothing happens.
+    virtual bool isStill() const;
 };

@@ -46,3 +46,8 @@ bool MainMenuState::init(Game& game)
     gui.add(quit, "");
     return true;
 }
+
+bool MainMenuState::isStill() const
+{
+    return true;
+}

@@ -314,3 +314,8 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     panel->add(controllerGroup, "");
     return panel;
 }
+
+bool OptionsState::isStill() const
+{
+    return true;
+}

@@ -21,6 +21,8 @@ class OptionsState : public GameState
 {
 public:
     bool init(Game& game) override;
+    // Nothing on it moves by itself.
+    bool isStill() const override;
 
 private:
     std::shared_ptr<gui::Group> buildFullscreenRow(Game& game, const std::shared_ptr<gui::CheckBoxRenderer>& look);

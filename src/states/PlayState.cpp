@@ -1,6 +1,7 @@
 #include "states/PlayState.hpp"
 
 #include "assets/AssetFiles.hpp"
+#include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -44,7 +45,8 @@ struct CornerWidgets
 CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
 {
     auto texture = std::make_shared<gui::Texture>();
-    texture->load(portraitFile);
+    if (!texture->load(portraitFile))
+        Debug::log<PlayState>("Couldn't load portrait at: " + portraitFile, LogLevel::Warning);
     auto portrait = gui::Picture::create(texture);
     sf::Vector2f size = portrait->getSize() * portraitScale;
     portrait->setSize(size);

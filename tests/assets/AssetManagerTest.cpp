@@ -173,7 +173,15 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
     if (!lines.empty() && lines.front() == "[INFO][AssetManager]Constructed")
         lines.erase(lines.begin());
     std::vector<std::string> expectedLines = {"[INFO][AssetManager]Initializing"};
+    // The test tree has no music; each track is named once.
+    for (const AssetFile& track : assetFiles::music)
+        expectedLines.push_back("[WARNING][AssetManager]Couldn't load " + assets->assetPath + track.file +
+                                ": No such file or directory");
     expectedLines.insert(expectedLines.end(), worldMapLines.begin(), worldMapLines.end());
+    expectedLines.push_back(
+        "[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the settings have 2 players");
+    expectedLines.push_back(
+        "[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the settings have 2 players");
     EXPECT_EQ(lines, expectedLines);
     EXPECT_TRUE(errorLines().empty());
 }
@@ -308,7 +316,8 @@ TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
     EXPECT_FALSE(assets->init(game));
 
     EXPECT_EQ(errorLines(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load GUI texture at: " +
-                                                      assets->assetPath + assetFiles::volumeLabel.file}));
+                                                      assets->assetPath + assetFiles::volumeLabel.file +
+                                                      ": No such file or directory"}));
     EXPECT_EQ(objectNames(2004), (std::vector<std::string>{}));
 }
 
@@ -320,7 +329,8 @@ TEST_F(AssetManagerTest, AMissingMapFailsTheStartUpAfterEverythingElseLoaded)
     EXPECT_FALSE(assets->init(game));
 
     EXPECT_EQ(errorLines(),
-              (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath}));
+              (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath +
+                                        "topdowntest01.tmx: No such file or directory"}));
     EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2006u);
     EXPECT_EQ(assets->music.size(), 5u);
 }
@@ -372,6 +382,31 @@ TEST_F(AssetManagerTest, TheMapBuildsLayersPlayersSpawnersAndBlockers)
     EXPECT_EQ(objects[7]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(1920, 32));
     EXPECT_EQ(objects[7]->getPosition(), sf::Vector2f(0, 1048));
     EXPECT_EQ(objects[8]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(0, 0));
+}
+
+TEST_F(AssetManagerTest, TileIdsThatMatchNoTileAreCountedInOneWarning)
+{
+    // Ids 0 and 1 name tiles; 67 lies past the last tile of "walls" and 200
+    // past every tileset, in two layers.
+    std::string map = "<map width='2' height='1' tilewidth='32' tileheight='32'>"
+                      "<tileset firstgid='1' name='ground' tilewidth='32' tileheight='32'>"
+                      "<image source='ground.png'/></tileset>"
+                      "<tileset firstgid='65' name='walls' tilewidth='32' tileheight='32'>"
+                      "<image source='walls.png'/></tileset>"
+                      "<layer name='Background' width='2' height='1'><data>1,67</data></layer>"
+                      "<layer name='Foreground' width='2' height='1'><data>200,200</data></layer></map>";
+    std::string path = assets->mapPath + "gids.tmx";
+    std::ofstream(path) << map;
+
+    ASSERT_TRUE(assets->loadMap(path));
+    std::vector<std::string> warnings;
+    for (const std::string& line : loadingLines())
+    {
+        if (line.rfind("[WARNING]", 0) == 0)
+            warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, std::vector<std::string>{"[WARNING][AssetManager]3 tile ids of " + path +
+                                                 " match no tile of any tileset; those cells stay empty"});
 }
 
 TEST_F(AssetManagerTest, ObjectTexturesAreKeyedByNameAndRunningNumber)
@@ -442,8 +477,10 @@ TEST_F(AssetManagerTest, AMissingImageOrPlayerIdFailsTheMapWithItsOwnMessage)
         std::string error;
     };
     const Case cases[] = {
-        {"missing-tileset-image.tmx", "Couldn't load texture at: " + assets->mapPath + "nothere.png"},
-        {"missing-object-texture.tmx", "Couldn't load texture at: " + assets->assetPath + "Player/nothere.png"},
+        {"missing-tileset-image.tmx",
+         "Couldn't load texture at: " + assets->mapPath + "nothere.png: No such file or directory"},
+        {"missing-object-texture.tmx",
+         "Couldn't load texture at: " + assets->assetPath + "Player/nothere.png: No such file or directory"},
         {"player-without-id.tmx", "Player ID not set for player!"},
     };
     for (const Case& c : cases)

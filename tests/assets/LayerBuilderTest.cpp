@@ -110,6 +110,9 @@ TEST_F(LayerBuilderTest, TilesThatNameNoTileAreSkippedLikeEmptyCells)
     ASSERT_EQ(built.tiles.size(), 1u);
     EXPECT_EQ(built.tiles[0]->getTextureRect(), sf::IntRect(32, 0, 32, 32));
     EXPECT_EQ(built.tiles[0]->getPosition(), sf::Vector2f(160, 0));
+    // The three ids that name no tile are counted, for the warning; a bare
+    // flip flag is an empty cell.
+    EXPECT_EQ(built.unmatchedCells, 3u);
 }
 
 TEST_F(LayerBuilderTest, AMapWithoutATileSizeBuildsNoTiles)

@@ -149,7 +149,7 @@ TEST(TmxReaderTest, OptionalAttributesTakeTheirDefaults)
 
 TEST(TmxReaderTest, NumbersReadAsAtoiReadsThem)
 {
-    auto map = parse("<map width=' 7' height='+3' tilewidth='32px' tileheight='abc'>"
+    auto map = parse("<map width=' 7' height='+3' tilewidth='32px' tileheight='16abc'>"
                      "<objectgroup name='G'>"
                      "<object x='12.75' y='-3.9' width='99999999999' height='-99999999999' gid='5'/>"
                      "</objectgroup></map>");
@@ -157,7 +157,7 @@ TEST(TmxReaderTest, NumbersReadAsAtoiReadsThem)
     EXPECT_EQ(map->width, 7);
     EXPECT_EQ(map->height, 3);
     EXPECT_EQ(map->tileWidth, 32);
-    EXPECT_EQ(map->tileHeight, 0);
+    EXPECT_EQ(map->tileHeight, 16);
     const TmxObject& object = map->objectGroups[0].objects[0];
     EXPECT_EQ(object.x, 12);
     EXPECT_EQ(object.y, -3);
@@ -216,6 +216,10 @@ TEST(TmxReaderTest, AMalformedDocumentIsRejectedWithItsProblem)
         {"\xEF\xBB\xBF<map width='1'", "XML error: expected > at offset 17"},
         {"<level/>", "no <map> element"},
         {"<map width='2' height='1' tilewidth='8'/>", "<map> has no \"tileheight\" attribute"},
+        {"<map width='2' height='1' tilewidth='0' tileheight='8'/>",
+         "<map> has a tile size of 0 x 8; tiles need at least one pixel"},
+        {"<map width='2' height='1' tilewidth='8' tileheight='-32'/>",
+         "<map> has a tile size of 8 x -32; tiles need at least one pixel"},
     };
     for (const Case& c : cases)
     {
@@ -223,6 +227,63 @@ TEST(TmxReaderTest, AMalformedDocumentIsRejectedWithItsProblem)
         EXPECT_EQ(parse(c.text, &error), nullptr) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+}
+
+TEST(TmxReaderTest, CellsOfAllLayersUpToTheLimitAreRead)
+{
+    std::string ids;
+    for (int i = 0; i < 500000; ++i)
+        ids += "0,";
+    std::string layer = "<data>" + ids + "</data></layer>";
+    auto map = parse("<map width='1000' height='500' tilewidth='8' tileheight='8'>"
+                     "<layer name='A' width='1000' height='500'>" + layer +
+                     "<layer name='B' width='1000' height='500'>" + layer + "</map>");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->layers[1].data.size(), 500000u);
+
+    // The cells of all layers count together: one more cell is too many.
+    std::string error;
+    EXPECT_EQ(parse("<map width='1000' height='500' tilewidth='8' tileheight='8'>"
+                    "<layer name='A' width='1000' height='500'>" + layer +
+                    "<layer name='B' width='1000' height='500'>" + layer +
+                    "<layer name='C' width='1' height='1'><data>0</data></layer></map>",
+                    &error),
+              nullptr);
+    EXPECT_EQ(error, "the layers hold more than 1000000 cells (<layer> \"C\" is 1 x 1)");
+}
+
+// The XML parser skips a document type declaration whole, brackets and all,
+// then parses what follows by recursion: end tags hidden in the declaration
+// must not pay for the nesting after it.
+TEST(TmxReaderTest, NestingBehindADocumentTypeIsStillTooDeep)
+{
+    const int depth = 50000;
+    std::string closers;
+    for (int i = 0; i < depth; ++i)
+        closers += "</x>";
+    std::string nesting;
+    for (int i = 0; i < depth; ++i)
+        nesting += "<a>";
+    for (const std::string& declaration :
+         {"<!DOCTYPE map [ <!ENTITY e '" + closers + "'> ]>", "<!DOCTYPE map [ [" + closers + "] ]>",
+          "<!DOCTYPE\tmap [" + closers + "]>"})
+    {
+        std::string text = declaration + "<map width='1' height='1' tilewidth='8' tileheight='8'>" + nesting;
+        std::string error;
+        EXPECT_EQ(parse(text, &error), nullptr) << declaration.substr(0, 20);
+        EXPECT_EQ(error, "elements nested more than 1000 levels deep") << declaration.substr(0, 20);
+    }
+
+    // End tags before any element stop the parser all the same, so they buy no depth either.
+    std::string error;
+    EXPECT_EQ(parse(closers + "<map width='1' height='1' tilewidth='8' tileheight='8'>" + nesting, &error),
+              nullptr);
+    EXPECT_EQ(error, "elements nested more than 1000 levels deep");
+
+    // An ordinary declaration changes nothing.
+    auto map = parse("<!DOCTYPE map [ <!ENTITY e 'x'> ]><map width='1' height='1' tilewidth='8' tileheight='8'/>");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->width, 1);
 }
 
 TEST(TmxReaderTest, AMissingPartOrAWrongIdCountIsRejectedWithItsProblem)
@@ -245,7 +306,11 @@ TEST(TmxReaderTest, AMissingPartOrAWrongIdCountIsRejectedWithItsProblem)
         {"<layer name='L' width='2' height='1'><data>1,2,3</data></layer>",
          "<layer> \"L\" has 3 tile ids, expected 2 (2 x 1)"},
         {"<layer name='L' width='65536' height='65536'><data>1,2</data></layer>",
-         "<layer> \"L\" has 2 tile ids, expected 4294967296 (65536 x 65536)"},
+         "the layers hold more than 1000000 cells (<layer> \"L\" is 65536 x 65536)"},
+        {"<layer name='L' width='1000' height='1001'><data>1,2</data></layer>",
+         "the layers hold more than 1000000 cells (<layer> \"L\" is 1000 x 1001)"},
+        {"<tileset firstgid='1' name='T' tilewidth='0' tileheight='8'><image source='a.png'/></tileset>",
+         "<tileset> \"T\" has a tile size of 0 x 8; tiles need at least one pixel"},
         {"<layer name='L' width='-2' height='-1'><data>1,2</data></layer>", "<layer> \"L\" has a negative size"},
         {"<objectgroup/>", "<objectgroup> has no \"name\" attribute"},
         {"<objectgroup name='G'><object x='1'/></objectgroup>", "<object> has no \"y\" attribute"},

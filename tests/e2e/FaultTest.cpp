@@ -17,7 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,9 +223,6 @@ TEST_P(SettingsWriteFaultTest, OldFileStaysAndTheGameEndsNormally)
 INSTANTIATE_TEST_SUITE_P(
     Faults, SettingsWriteFaultTest,
     ::testing::Values(
-        // Works even as root: nothing can be created where the new file goes.
-        WriteFault{"TemporaryFileBlocked", false,
-                   [](GameTree& tree) { fs::create_directory(tree.settingsPath() + ".tmp"); }},
         WriteFault{"ReadOnlyFile", true,
                    [](GameTree& tree) { fs::permissions(tree.settingsPath(), fs::perms(0444)); }},
         WriteFault{"ReadOnlyFolder", true,
@@ -285,8 +284,126 @@ TEST(SettingsFaultTest, TemporaryFileLeftByAnEarlierCrashIsIgnoredAndReplaced)
     closeAndExpectCleanExit(game);
 
     EXPECT_EQ(tree.readSettings(), defaultSettingsText());
-    EXPECT_FALSE(fs::exists(staleTemporary));
+    // Every save uses a fresh name of its own, so the old file is not even looked at.
+    EXPECT_EQ(readTextFile(staleTemporary), "width = 64\nheight = 4");
 }
+
+// Anyone who can write the folder could plant a link at a fixed temporary
+// name and have the save overwrite whatever it points to.
+TEST(SettingsFaultTest, LinkPlantedAtTheOldTemporaryNameIsLeftAloneWithItsTarget)
+{
+    GameTree tree;
+    const std::string victim = tree.path() + "/victim.txt";
+    writeTextFile(victim, "precious\n");
+    fs::create_symlink(victim, tree.settingsPath() + ".tmp");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+
+    EXPECT_EQ(readTextFile(victim), "precious\n");
+    EXPECT_TRUE(fs::is_symlink(tree.settingsPath() + ".tmp"));
+    EXPECT_FALSE(fs::is_symlink(tree.settingsPath()));
+    EXPECT_EQ(tree.readSettings(), defaultSettingsText());
+}
+
+// A full quota at shut-down: the save fails like any other write, the game
+// ends normally with its log, and the old file stays whole.
+TEST(SettingsFaultTest, FileSizeLimitAtTheSaveKeepsTheOldFileAndEndsNormally)
+{
+    // Settings larger than the limit, the log well below it.
+    const std::string original = "# " + std::string(40000, '-') + "\n" + compactSettingsText();
+    GameTree tree(original);
+    std::string realExecutable = fs::read_symlink(tree.executablePath()).string();
+    fs::remove(tree.executablePath());
+    // ulimit -f counts 512-byte blocks in sh: 20 kB.
+    writeTextFile(tree.executablePath(), "#!/bin/sh\nulimit -f 40\nexec " + realExecutable + "\n");
+    fs::permissions(tree.executablePath(), fs::perms(0755));
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+
+    EXPECT_TRUE(contains(game.standardError(),
+                         "Error: Unable to open settings file \"../config/settings.txt\" for writing!"))
+        << game.standardError();
+    EXPECT_TRUE(contains(tree.readLog(), "[INFO][Game]Shutdown"));
+    EXPECT_EQ(tree.readSettings(), original);
+    std::vector<std::string> leftOver;
+    for (const auto& entry : fs::directory_iterator(tree.path() + "/config"))
+        leftOver.push_back(entry.path().filename().string());
+    EXPECT_EQ(leftOver, std::vector<std::string>{"settings.txt"});
+}
+
+// Files that are no files: each would block or flood the reader.
+struct SpecialFile
+{
+    std::string name;
+    std::function<void(const std::string& path)> make;
+    std::string reason;
+};
+
+void PrintTo(const SpecialFile& special, std::ostream* out)
+{
+    *out << special.name;
+}
+
+const SpecialFile specialFiles[] = {
+    {"Fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+     "not a regular file but a FIFO"},
+    {"LinkToDevZero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+     "not a regular file but a device"},
+};
+
+class SpecialSettingsFileTest : public ::testing::TestWithParam<SpecialFile>
+{
+};
+
+TEST_P(SpecialSettingsFileTest, StopsTheStartWithTheReason)
+{
+    GameTree tree;
+    tree.removeSettings();
+    GetParam().make(tree.settingsPath());
+    expectRefusedToStart(tree);
+    EXPECT_TRUE(contains(tree.readLog(),
+                         "[ERROR][SettingsManager]Couldn't load settings file! ../config/settings.txt: " +
+                             GetParam().reason + "\n"))
+        << tree.readLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialSettingsFileTest, ::testing::ValuesIn(specialFiles),
+                         [](const ::testing::TestParamInfo<SpecialFile>& info) { return info.param.name; });
+
+class SpecialMapFileTest : public ::testing::TestWithParam<SpecialFile>
+{
+};
+
+TEST_P(SpecialMapFileTest, StopsTheStartWithTheReason)
+{
+    GameTree tree;
+    tree.removeAsset("Maps/topdowntest01.tmx");
+    GetParam().make(tree.path() + "/assets/Maps/topdowntest01.tmx");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
+    std::cout << "refused after " << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - started)
+                                            .count()
+              << " ms\n";
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: " +
+                                  GetParam().reason + "\n"))
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialMapFileTest, ::testing::ValuesIn(specialFiles),
+                         [](const ::testing::TestParamInfo<SpecialFile>& info) { return info.param.name; });
 
 // --- Broken maps -------------------------------------------------------------
 
@@ -327,7 +444,45 @@ TEST_P(MapFaultTest, StartEndsWithAnErrorAndStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     Faults, MapFaultTest,
     ::testing::Values(
-        MapFault{"Missing", nullptr, "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/\n"},
+        MapFault{"Missing", nullptr,
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: No such file or "
+                 "directory\n"},
+        // The declaration's end tags are never parsed, the nesting after it is.
+        MapFault{"NestedBehindADocumentType",
+                 [] {
+                     std::string closers;
+                     std::string nesting;
+                     for (int i = 0; i < 50000; ++i)
+                     {
+                         closers += "</x>";
+                         nesting += "<a>";
+                     }
+                     return "<!DOCTYPE map [ <!ENTITY e '" + closers + "'> ]>" +
+                            "<map width='1' height='1' tilewidth='8' tileheight='8'>" + nesting;
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: elements nested "
+                 "more than 1000 levels deep\n"},
+        MapFault{"TooManyCells",
+                 [] {
+                     std::string map = shippedMapText();
+                     const std::string shipped = "name=\"Background\" width=\"60\" height=\"34\"";
+                     map.replace(map.find(shipped), shipped.size(),
+                                 "name=\"Background\" width=\"2000\" height=\"2000\"");
+                     return map;
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: the layers hold more "
+                 "than 1000000 cells (<layer> \"Background\" is 2000 x 2000)\n"},
+        MapFault{"TooLarge", [] { return shippedMapText() + "<!--" + std::string(16 * 1024 * 1024, ' ') + "-->"; },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: larger than 16777216 "
+                 "bytes\n"},
+        MapFault{"TileWidthZero",
+                 [] {
+                     std::string map = shippedMapText();
+                     map.replace(map.find("tilewidth=\"32\""), 14, "tilewidth=\"0\"");
+                     return map;
+                 },
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: <map> has a tile size "
+                 "of 0 x 32; tiles need at least one pixel\n"},
         MapFault{"Malformed",
                  [] {
                      std::string map = shippedMapText();
@@ -358,6 +513,83 @@ INSTANTIATE_TEST_SUITE_P(
                  "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: "}),
     [](const ::testing::TestParamInfo<MapFault>& info) { return info.param.name; });
 
+// --- Player numbers ------------------------------------------------------------
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    std::string::size_type at = text.find(from);
+    if (at == std::string::npos)
+        throw std::runtime_error("\"" + from + "\" not found");
+    return text.replace(at, from.size(), to);
+}
+
+// The shipped map with the player of one PlayerID given another, and no
+// spawners: no bullet ends a player before its keys have been tried.
+std::string mapWithPlayerId(int from, int to)
+{
+    std::string map =
+        replaced(shippedMapText(), "name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(from) + "\"",
+                 "name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(to) + "\"");
+    std::string::size_type spawner;
+    while ((spawner = map.find("type=\"Spawner\"")) != std::string::npos)
+        map.replace(spawner, 14, "type=\"Scenery\"");
+    return map;
+}
+
+TEST(PlayerNumberFaultTest, NinePlayersAndAPlayerIdFourPlayWithoutACrash)
+{
+    GameTree tree(replaced(defaultSettingsText(), "players = 2", "players = 9"));
+    tree.writeAsset("Maps/topdowntest01.tmx", mapWithPlayerId(3, 4));
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    startPlaying(game);
+    game.pressKey("w", std::chrono::milliseconds(300));
+    game.waitFrames(30);
+    EXPECT_TRUE(game.isRunning());
+    closeAndExpectCleanExit(game);
+
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[WARNING][SettingsManager]Value \"9\" of players is outside 1 to 4; using 4\n")) << log;
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Player \"Player\" with PlayerID 4 left out: the settings have 4 "
+                              "players\n"))
+        << log;
+    EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 1 held key W\n")) << log;
+    EXPECT_TRUE(contains(tree.readSettings(), "\nplayers = 4\n"));
+}
+
+TEST(PlayerNumberFaultTest, PlayerIdsWithAGapGiveEachPlayerItsOwnKeys)
+{
+    // PlayerIDs 0, 7, 2 and 3 with three players: 7 and 3 are left out, and
+    // player 3 is the second player object in the list.
+    GameTree tree(replaced(defaultSettingsText(), "players = 2", "players = 3"));
+    tree.writeAsset("Maps/topdowntest01.tmx", mapWithPlayerId(1, 7));
+    // Player 3's start on the shipped map, with room for its sprite around it.
+    const sf::IntRect player3Surroundings(544, 572, 260, 240);
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    startPlaying(game);
+    sf::Image before = game.screenshot();
+    // Player 3's and player 1's right keys together.
+    game.keyDown("l");
+    game.keyDown("d");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    game.keyUp("l");
+    game.keyUp("d");
+    sf::Image after = game.screenshot();
+    EXPECT_TRUE(game.isRunning());
+    closeAndExpectCleanExit(game);
+
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 3 held key L\n")) << log;
+    EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 1 held key D\n")) << log;
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Player \"Player\" with PlayerID 7 left out: the settings have 3 "
+                              "players\n"))
+        << log;
+    EXPECT_GT(differingPixels(before, after, player3Surroundings), 500);
+}
+
 // --- Missing pictures and music ----------------------------------------------
 
 class MissingMediaTest : public ::testing::TestWithParam<std::string>
@@ -376,6 +608,24 @@ TEST_P(MissingMediaTest, GameStillStartsAndPlays)
     EXPECT_TRUE(game.isRunning());
     closeAndExpectCleanExit(game);
     EXPECT_FALSE(contains(tree.readLog(), "[ERROR]")) << tree.readLog();
+    // Named once, where it was looked for.
+    EXPECT_TRUE(contains(tree.readLog(), "../assets/" + GetParam())) << tree.readLog();
+}
+
+TEST(MissingMediaTest, UndecodablePictureIsNamedWithAWarning)
+{
+    GameTree tree;
+    tree.writeAsset("Screens/Credits.png", "not a picture");
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Couldn't load ../assets/Screens/Credits.png: not a file that can "
+                              "be decoded\n"))
+        << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
@@ -397,7 +647,8 @@ TEST(MissingMediaTest, MissingGuiImageEndsTheStartWithItsPath)
     GameProcess game(tree, display);
     EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
     std::string log = tree.readLog();
-    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load GUI texture at: ../assets/Buttons/PlayButton.png\n"))
+    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load GUI texture at: ../assets/Buttons/PlayButton.png: "
+                              "No such file or directory\n"))
         << log;
     EXPECT_FALSE(contains(log, "Shutdown")) << log;
 }

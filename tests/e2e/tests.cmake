@@ -9,6 +9,7 @@ add_library(ostrel_e2e_support STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessAudio.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessDisplay.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/WavFile.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/WindowIcon.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/WindowWatcher.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/XvfbDisplay.cpp
 )
@@ -58,6 +59,7 @@ ostrel_add_e2e_test(ostrel_screens_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/OptionsScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/PlayScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowIconTest.cpp
 )
 target_compile_definitions(ostrel_screens_e2e_tests PRIVATE
     OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")

@@ -1,5 +1,6 @@
 #include "input/InputManager.hpp"
 
+#include "gameplay/PlayerController.hpp"
 #include "input/InputDevice.hpp"
 #include "input/InputTypes.hpp"
 #include "objects/GameObject.hpp"
@@ -68,16 +69,29 @@ protected:
         input->setDevice(device);
     }
 
-    // Player objects in the order the map would add them; all switched on.
+    // The players' controllers hold their objects, which hold them back.
+    ~InputManagerTest() override
+    {
+        for (const auto& object : GameObjectManager::getInstance()->objects)
+            object->components.clear();
+    }
+
+    // Player objects with the player indices 0 to count - 1, in the order
+    // the map would add them; all switched on.
     void addPlayers(int count)
     {
         for (int i = 0; i < count; ++i)
-        {
-            auto player =
-                std::make_shared<GameObject>("Player" + std::to_string(i), ObjectType::Play | ObjectType::Player);
-            player->setActive(true);
-            GameObjectManager::getInstance()->addObject(player);
-        }
+            addPlayer(static_cast<unsigned>(i));
+    }
+
+    // The controller's index is the player number the registry goes by.
+    void addPlayer(unsigned playerIndex)
+    {
+        auto player = std::make_shared<GameObject>("Player" + std::to_string(playerIndex),
+                                                   ObjectType::Play | ObjectType::Player);
+        player->addComponent(std::make_shared<PlayerController>(player, playerIndex, 500.0f));
+        player->setActive(true);
+        GameObjectManager::getInstance()->addObject(player);
     }
 
     void setPlayerActive(int player, bool active)
@@ -168,6 +182,30 @@ TEST_F(InputManagerTest, PlayerWithoutObjectGetsNothing)
     device->keysDown = {sf::Keyboard::I};
     input->update();
     EXPECT_TRUE(takeKeyEvents(2).empty());
+}
+
+TEST_F(InputManagerTest, PlayerNumberIsTheControllersIndexNotTheListPosition)
+{
+    // As a map with PlayerIDs 2 and 0, in that order, and none with 1.
+    addPlayer(2);
+    addPlayer(0);
+    input->registerKey(sf::Keyboard::I, 2);
+    input->registerKey(sf::Keyboard::J, 0);
+    input->registerKey(sf::Keyboard::K, 1);
+    recordKeys(0);
+    recordKeys(1);
+    recordKeys(2);
+    device->keysDown = {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K};
+    input->update();
+    EXPECT_EQ(takeKeyEvents(2), (Events{"Pressed I"}));
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed J"}));
+    EXPECT_TRUE(takeKeyEvents(1).empty());
+
+    // Switching off the first object in the list silences player 3 only.
+    setPlayerActive(0, false);
+    input->update();
+    EXPECT_TRUE(takeKeyEvents(2).empty());
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Held J"}));
 }
 
 TEST_F(InputManagerTest, FirstOwnerKeepsASharedKey)

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -72,13 +78,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, ParseLineTest,
                                            LineCase{"  width==720", "width", "720"},
                                            LineCase{"\tkey \t= =\v=\f value", "key", "value"},
                                            LineCase{"player1.dash = LShift", "player1.dash", "LShift"},
-                                           LineCase{"volume = 75 ", "volume", "75 "},
+                                           LineCase{"volume = 75 ", "volume", "75"},
+                                           LineCase{"volume = 75 \t\r", "volume", "75"},
                                            LineCase{"name = a = b", "name", "a = b"},
                                            LineCase{"name = red # blue", "name", "red # blue"},
-                                           LineCase{"  # note", "#", "note"},
+                                           LineCase{"  # note", "", ""},
+                                           LineCase{"\t#note = 3", "", ""},
                                            LineCase{"lonely", "lonely", ""},
                                            LineCase{"lonely = \r", "lonely", ""},
-                                           LineCase{"key = value\r", "key", "value\r"},
+                                           LineCase{"key = value\r", "key", "value"},
+                                           LineCase{"key = a \r b\r", "key", "a \r b"},
                                            LineCase{"", "", ""},
                                            LineCase{"# width = 720", "", ""},
                                            LineCase{"#", "", ""},
@@ -186,8 +195,7 @@ TEST(SettingsFileTest, ReadAddsEntriesAndLaterLinesWin)
 
     ASSERT_TRUE(file.read());
     EXPECT_FALSE(file.modified);
-    std::map<std::string, std::string> expected = {
-        {"#", "note"}, {"earlier", "stays"}, {"last", "no newline"}, {"volume", "20"}};
+    std::map<std::string, std::string> expected = {{"earlier", "stays"}, {"last", "no newline"}, {"volume", "20"}};
     EXPECT_EQ(file.entries, expected);
 }
 
@@ -221,6 +229,128 @@ TEST(SettingsFileTest, FolderInPlaceOfTheFileFailsToReadAndSaysSo)
     EXPECT_TRUE(file.entries.empty());
 }
 
+// Each would hang or flood the reader if it were simply opened and read.
+TEST(SettingsFileTest, OnlyARegularFileIsReadAndTheReasonIsKept)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, std::strerror(EISDIR)},
+        {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "not a regular file but a FIFO"},
+        {"link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "not a regular file but a device"},
+        {"missing", [](const std::string&) {}, std::strerror(ENOENT)},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder folder;
+        SettingsFile file;
+        file.path = folder.file("settings.txt");
+        c.make(file.path);
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(file.read()) << c.name;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error: Unable to open settings file \"" + file.path + "\" for reading!\n")
+            << c.name;
+        EXPECT_EQ(file.problem, file.path + ": " + c.reason) << c.name;
+    }
+}
+
+TEST(SettingsFileTest, WindowsLineEndsAndAByteOrderMarkSurviveARewrite)
+{
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        std::string rewritten;
+    };
+    const Case cases[] = {
+        {"CRLF", "# Window\r\nwidth=720\r\n\r\nfullscreen = TRUE\r\nlast = 1",
+         "# Window\r\nwidth = 900\r\n\r\nfullscreen = TRUE\r\nlast = 1\r\nfps = 30\r\n"},
+        {"byte order mark", "\xEF\xBB\xBF# Window\nwidth = 720\nfullscreen = TRUE\n",
+         "\xEF\xBB\xBF# Window\nwidth = 900\nfullscreen = TRUE\nfps = 30\n"},
+        {"byte order mark on a key", "\xEF\xBB\xBFwidth = 720\r\nfullscreen = TRUE\r\n",
+         "\xEF\xBB\xBFwidth = 900\r\nfullscreen = TRUE\r\nfps = 30\r\n"},
+        // Each line keeps its own end; added lines take the first line's.
+        {"mixed", "width = 720\nfullscreen = TRUE\r\n# kept\r\n",
+         "width = 900\nfullscreen = TRUE\r\n# kept\r\nfps = 30\n"},
+    };
+    for (const Case& c : cases)
+    {
+        TempFolder folder;
+        folder.write("settings.txt", c.content);
+        SettingsFile file;
+        file.path = folder.file("settings.txt");
+        ASSERT_TRUE(file.read()) << c.name;
+        EXPECT_EQ(file.entries["width"], "720") << c.name;
+        bool fullscreen = false;
+        file.getBool("fullscreen", fullscreen);
+        EXPECT_TRUE(fullscreen) << c.name;
+
+        file.setUnsigned("width", 900);
+        file.setUnsigned("fps", 30);
+        file.modified = false;
+        ASSERT_TRUE(file.write()) << c.name;
+        EXPECT_EQ(folder.read("settings.txt"), c.rewritten) << c.name;
+    }
+}
+
+TEST(SettingsFileTest, OnlyValuesChangedDuringTheRunGainALine)
+{
+    TempFolder folder;
+    folder.write("settings.txt", "width = 720\n");
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+    ASSERT_TRUE(file.read());
+
+    unsigned fps = 60;
+    bool fullscreen = false;
+    std::string name = "W";
+    unsigned volume = 1;
+    file.getUnsigned("fps", fps);
+    file.getBool("fullscreen", fullscreen);
+    file.getString("player1.up", name);
+    file.getUnsigned("volume", volume);
+    // Put back as they were read: no line appears for them.
+    file.setUnsigned("fps", 60);
+    file.setBool("fullscreen", false);
+    file.setString("player1.up", "W");
+    // Changed: appended in the order they were set.
+    file.setString("player1.dash", "Space");
+    file.setUnsigned("volume", 80);
+    file.modified = false;
+    ASSERT_TRUE(file.write());
+    EXPECT_EQ(folder.read("settings.txt"), "width = 720\nplayer1.dash = Space\nvolume = 80\n");
+}
+
+// A fixed temporary name would let anyone who can write the folder plant a
+// link there and have the save overwrite its target.
+TEST(SettingsFileTest, LinkAtTheOldTemporaryNameIsLeftAlone)
+{
+    TempFolder folder;
+    folder.write("settings.txt", "volume = 10\n");
+    folder.write("victim.txt", "precious\n");
+    std::filesystem::create_symlink(folder.file("victim.txt"), folder.file("settings.txt.tmp"));
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+    ASSERT_TRUE(file.read());
+    file.setUnsigned("volume", 20);
+    file.modified = false;
+
+    ASSERT_TRUE(file.write());
+    EXPECT_EQ(folder.read("settings.txt"), "volume = 20\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("settings.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("settings.txt.tmp")));
+    EXPECT_EQ(folder.read("victim.txt"), "precious\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()),
+              3);
+}
+
 TEST(SettingsFileTest, RewriteKeepsLayoutAndForeignKeys)
 {
     TempFolder folder;
@@ -239,7 +369,7 @@ TEST(SettingsFileTest, RewriteKeepsLayoutAndForeignKeys)
     ASSERT_TRUE(file.read());
     file.setUnsigned("height", 900);
     file.setUnsigned("volume", 40);
-    // No line holds fps, so it is never added.
+    // No line holds fps: a value set during the run is added at the end.
     file.setUnsigned("fps", 30);
 
     file.modified = false;
@@ -247,14 +377,17 @@ TEST(SettingsFileTest, RewriteKeepsLayoutAndForeignKeys)
     EXPECT_EQ(folder.read("settings.txt"), "# Window\n"
                                            "width = 720\n"
                                            "\n"
-                                           "# = note\n"
+                                           "  # note\n"
                                            "height = 900\n"
-                                           "foreign.key = kept as is  \n"
+                                           "foreign.key = kept as is\n"
                                            "lonely\n"
                                            "   \n"
                                            "volume = 40\n"
-                                           "volume = 40\n");
-    EXPECT_FALSE(std::filesystem::exists(folder.file("settings.txt.tmp")));
+                                           "volume = 40\n"
+                                           "fps = 30\n");
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(SettingsFileTest, FileDeletedWhileRunningIsWrittenWholeAndSorted)
@@ -297,21 +430,35 @@ TEST(SettingsFileTest, DestructorWritesOnlyUnsavedChanges)
 TEST(SettingsFileTest, FailedWriteKeepsOldFileWhole)
 {
     TempFolder folder;
-    const std::string original = "# mine\nvolume = 10\n";
+    // Longer than the limit below, unlike the error line on standard error.
+    const std::string original = "# " + std::string(300, 'x') + "\nvolume = 10\n";
     folder.write("settings.txt", original);
     SettingsFile file;
     file.path = folder.file("settings.txt");
     ASSERT_TRUE(file.read());
     file.setUnsigned("volume", 99);
-    // Something in the way of the temporary file, which stops even root.
-    std::filesystem::create_directory(folder.file("settings.txt.tmp"));
     file.modified = false;
 
+    // A file size limit smaller than the new file stops even root, as a full
+    // quota does. The game ignores SIGXFSZ, so the write just fails.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit tiny = previous;
+    tiny.rlim_cur = 200;
+    setrlimit(RLIMIT_FSIZE, &tiny);
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(file.write());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Error: Unable to open settings file \"" + file.path + "\" for writing!\n");
+    bool written = file.write();
+    std::string errorOutput = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(errorOutput, "Error: Unable to open settings file \"" + file.path + "\" for writing!\n");
     EXPECT_EQ(folder.read("settings.txt"), original);
+    // The half-written temporary file is gone.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()),
+              1);
+    EXPECT_NE(file.problem.find(std::strerror(EFBIG)), std::string::npos) << file.problem;
 }
 
 TEST(SettingsFileTest, ReadOnlyFolderOrFileKeepsOldFileWhole)

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -102,12 +103,13 @@ TEST_F(SettingsManagerTest, LoadLogsEachPlayerAndSuccess)
                           bindingLines();
     ASSERT_TRUE(load(content));
 
-    std::vector<bool> expected = {true, false, false, true};
+    // Blanks after a value do not count.
+    std::vector<bool> expected = {true, true, false, true};
     EXPECT_EQ(settings->useController, expected);
     std::vector<std::string> lines = log.lines();
     std::vector<std::string> tail(lines.end() - 5, lines.end());
     std::vector<std::string> expectedTail = {"[INFO][SettingsManager]Player 1 uses Controller: TRUE",
-                                             "[INFO][SettingsManager]Player 2 uses Controller: FALSE",
+                                             "[INFO][SettingsManager]Player 2 uses Controller: TRUE",
                                              "[INFO][SettingsManager]Player 3 uses Controller: FALSE",
                                              "[INFO][SettingsManager]Player 4 uses Controller: TRUE",
                                              "[INFO][SettingsManager]Loaded settings file"};
@@ -127,10 +129,11 @@ TEST_F(SettingsManagerTest, AbsentKeysKeepDefaults)
 
 TEST_F(SettingsManagerTest, ValuesFollowTheValueRules)
 {
-    ASSERT_TRUE(load("fps = 60abc\nwidth = wide\nheight=  800\nfullscreen=TRUE\nplayers 3\nvolume = 75 \n" +
+    ASSERT_TRUE(load("fps = 30abc\nwidth = wide\nheight=  800\nfullscreen=TRUE\nplayers 3\nvolume = 75 \n" +
                      bindingLines()));
+    // Not whole numbers: the defaults stay.
     EXPECT_EQ(settings->getFps(), 60u);
-    EXPECT_EQ(settings->getWidth(), 0u);
+    EXPECT_EQ(settings->getWidth(), 720u);
     EXPECT_EQ(settings->getHeight(), 800u);
     EXPECT_TRUE(settings->getFullscreen());
     EXPECT_EQ(settings->getPlayers(), 3u);
@@ -201,13 +204,23 @@ TEST_P(SettingsLoadFailureTest, FailsWithOneErrorLine)
             errors.push_back(line);
     }
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "[ERROR][SettingsManager]" + c.error);
+    std::string error = c.error;
+    std::size_t path = error.find("<path>");
+    if (path != std::string::npos)
+        error.replace(path, 6, settings->settingsPath);
+    EXPECT_EQ(errors[0], "[ERROR][SettingsManager]" + error);
     EXPECT_FALSE(log.contains("[INFO][SettingsManager]Loaded settings file"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsLoadFailureTest,
-    ::testing::Values(FailureCase{"MissingFile", "", "Couldn't load settings file!"},
+    ::testing::Values(FailureCase{"MissingFile", "", "Couldn't load settings file! <path>: No such file or directory"},
+                      FailureCase{"EscapeBound",
+                                  withoutLine(bindingLines(), "player1.dash = E\n") + "player1.dash = Escape\n",
+                                  "Key name \"Escape\" for player1.dash is kept for closing the game"},
+                      FailureCase{"EscapeBoundWithWindowsLineEnd",
+                                  withoutLine(bindingLines(), "player3.up = K\n") + "player3.up = Escape\r\n",
+                                  "Key name \"Escape\" for player3.up is kept for closing the game"},
                       FailureCase{"UnknownName",
                                   withoutLine(bindingLines(), "player2.dash = J\n") + "player2.dash = Foo\n",
                                   "Unknown key name \"Foo\" for player2.dash"},
@@ -217,6 +230,146 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NoFirstBinding", withoutLine(bindingLines(), "player1.up = A\n"),
                                   "Unknown key name \"\" for player1.up"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// Files as people leave them: each loads, says what it made of a doubtful
+// value, and is written back as described.
+struct FileCase
+{
+    std::string name;
+    std::string content;
+    // The Warning lines of the load, without time stamps.
+    std::vector<std::string> warnings;
+    std::function<void(SettingsManager&)> check;
+    // What the run changes before the save; may be empty.
+    std::function<void(SettingsManager&)> change;
+    std::string saved;
+};
+
+std::ostream& operator<<(std::ostream& out, const FileCase& c)
+{
+    return out << c.name;
+}
+
+std::string withWindowsLineEnds(const std::string& text)
+{
+    std::string result;
+    for (char c : text)
+        result += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return result;
+}
+
+std::string warning(const std::string& text)
+{
+    return "[WARNING][SettingsManager]" + text;
+}
+
+class SettingsFileCaseTest : public SettingsManagerTest, public ::testing::WithParamInterface<FileCase>
+{
+};
+
+TEST_P(SettingsFileCaseTest, LoadsWarnsAndSaves)
+{
+    const FileCase& c = GetParam();
+    ASSERT_TRUE(load(c.content));
+
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.lines())
+    {
+        if (line.rfind("[WARNING]", 0) == 0 || line.rfind("[ERROR]", 0) == 0)
+            warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, c.warnings);
+    c.check(*settings);
+
+    if (c.change)
+        c.change(*settings);
+    settings->save();
+    EXPECT_EQ(folder.read("settings.txt"), c.saved);
+}
+
+std::vector<FileCase> fileCases()
+{
+    const std::string bindings = bindingLines();
+    auto players = [](unsigned expected) {
+        return [expected](SettingsManager& s) { EXPECT_EQ(s.getPlayers(), expected); };
+    };
+    auto fps = [](unsigned expected) { return [expected](SettingsManager& s) { EXPECT_EQ(s.getFps(), expected); }; };
+    return {
+        {"WindowsLineEnds",
+         withWindowsLineEnds("# Window\nwidth = 1280\nfullscreen = TRUE\n" + bindings),
+         {},
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.getWidth(), 1280u);
+             EXPECT_TRUE(s.getFullscreen());
+             EXPECT_EQ(s.getKeyBinding("player1", "up"), sf::Keyboard::A);
+         },
+         [](SettingsManager& s) { s.getVolume() = 80; },
+         withWindowsLineEnds("# Window\nwidth = 1280\nfullscreen = TRUE\n" + bindings + "volume = 80\n")},
+        {"ByteOrderMark",
+         "\xEF\xBB\xBFwidth = 1280\n# note\n" + bindings,
+         {},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 1280u); },
+         nullptr,
+         "\xEF\xBB\xBFwidth = 1280\n# note\n" + bindings},
+        {"ByteOrderMarkBeforeAComment",
+         "\xEF\xBB\xBF# note\nwidth=1280\n" + bindings,
+         {},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 1280u); },
+         nullptr,
+         "\xEF\xBB\xBF# note\nwidth = 1280\n" + bindings},
+        {"TrailingBlanks",
+         withoutLine(bindings, "player1.up = A\n") + "player1.up = W \t\nfullscreen = TRUE  \n",
+         {},
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.getKeyBinding("player1", "up"), sf::Keyboard::W);
+             EXPECT_TRUE(s.getFullscreen());
+         },
+         nullptr,
+         withoutLine(bindings, "player1.up = A\n") + "player1.up = W\nfullscreen = TRUE\n"},
+        {"PlayersZero", "players = 0\n" + bindings, {warning("Value \"0\" of players is outside 1 to 4; using 1")},
+         players(1), nullptr, "players = 1\n" + bindings},
+        {"PlayersMinusOne", "players = -1\n" + bindings,
+         {warning("Value \"-1\" of players is outside 1 to 4; using 1")}, players(1), nullptr,
+         "players = 1\n" + bindings},
+        {"PlayersFive", "players = 5\n" + bindings, {warning("Value \"5\" of players is outside 1 to 4; using 4")},
+         players(4), nullptr, "players = 4\n" + bindings},
+        {"PlayersNine", "players = 9\n" + bindings, {warning("Value \"9\" of players is outside 1 to 4; using 4")},
+         players(4), nullptr, "players = 4\n" + bindings},
+        {"FpsZeroIsNoLimit", "fps = 0\n" + bindings, {}, fps(0), nullptr, "fps = 0\n" + bindings},
+        {"FpsInScientificNotation", "fps = 1e9\n" + bindings,
+         {warning("Value \"1e9\" of fps is not a whole number; using 60")}, fps(60), nullptr, "fps = 60\n" + bindings},
+        {"FpsTooHigh", "fps = 1000000000\n" + bindings,
+         {warning("Value \"1000000000\" of fps is outside 0 to 1000; using 1000")}, fps(1000), nullptr,
+         "fps = 1000\n" + bindings},
+        {"FpsBeyondAnyNumber", "fps=99999999999999999999999\n" + bindings,
+         {warning("Value \"99999999999999999999999\" of fps is outside 0 to 1000; using 1000")}, fps(1000), nullptr,
+         "fps = 1000\n" + bindings},
+        {"TrailingJunk", "fps = 12abc\n" + bindings,
+         {warning("Value \"12abc\" of fps is not a whole number; using 60")}, fps(60), nullptr,
+         "fps = 60\n" + bindings},
+        {"VolumeTooHigh", "volume = 250\n" + bindings,
+         {warning("Value \"250\" of volume is outside 0 to 100; using 100")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getVolume(), 100u); }, nullptr, "volume = 100\n" + bindings},
+        {"EmptyNumber", "width =\n" + bindings, {warning("Value \"\" of width is not a whole number; using 720")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 720u); }, nullptr, "width = 720\n" + bindings},
+        {"ChangedValuesWithoutALine",
+         "# only bindings\n" + bindings,
+         {},
+         [](SettingsManager& s) { EXPECT_EQ(s.getVolume(), 1u); },
+         [](SettingsManager& s) {
+             s.getVolume() = 35;
+             s.usesController(1) = true;
+             s.getFullscreen() = true;
+         },
+         "# only bindings\n" + bindings + "fullscreen = TRUE\nvolume = 35\nplayer2.useController = TRUE\n"},
+        {"IndentedComment", "  # note\n\t# volume = 7\nvolume = 20\n" + bindings, {},
+         [](SettingsManager& s) { EXPECT_EQ(s.getVolume(), 20u); }, nullptr,
+         "  # note\n\t# volume = 7\nvolume = 20\n" + bindings},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFileCaseTest, ::testing::ValuesIn(fileCases()),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 
 TEST_F(SettingsManagerTest, SavePutsValuesBackInPlace)
 {

@@ -1,6 +1,8 @@
 ostrel_add_test(ostrel_render_tests
+    ${CMAKE_CURRENT_LIST_DIR}/BatchedDrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColliderOutlineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayerComponentTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PictureComponentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpriteComponentTest.cpp
 )

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -31,6 +32,16 @@ bool pathExists(const std::string& path)
 {
     struct stat info{};
     return stat(path.c_str(), &info) == 0;
+}
+
+// The process id an X server writes into its lock file; -1 when unreadable.
+pid_t lockHolder(const std::string& lockFile)
+{
+    std::ifstream file(lockFile);
+    long pid = -1;
+    if (!(file >> pid))
+        return -1;
+    return static_cast<pid_t>(pid);
 }
 
 // Waits up to the time limit for the child to end; true when it has ended.
@@ -119,6 +130,15 @@ bool XvfbDisplay::tryStart(int candidate)
             return false; // Another server took the number first.
         if (pathExists(socket) && runCommand({"xdpyinfo", "-display", name}).status == 0)
         {
+            // Another server may have taken the number a moment before ours
+            // and be the one answering; ours then gives up shortly. The lock
+            // file names the server that holds the number.
+            if (lockHolder(lockFile) != child)
+            {
+                kill(child, SIGKILL);
+                waitForChild(child, stopTimeout);
+                return false;
+            }
             serverPid = child;
             displayNumber = candidate;
             displayName = name;

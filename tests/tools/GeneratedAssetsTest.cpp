@@ -145,6 +145,23 @@ TEST(AssetImages, BulletIsRoundAndOpaqueInTheMiddle)
         EXPECT_EQ(bullet.getPixel(corner.x, corner.y).a, 0);
 }
 
+TEST(AssetImages, IconIsARoundedTileAtEverySize)
+{
+    // A desktop draws the icon over its own background: the corners must
+    // show it, the tile itself must not.
+    for (int iconSize : assetFiles::iconSizes)
+    {
+        const unsigned size = static_cast<unsigned>(iconSize);
+        sf::Image icon;
+        ASSERT_TRUE(icon.loadFromFile(assetDirectory + assetFiles::iconFile(iconSize))) << size;
+        ASSERT_EQ(icon.getSize(), sf::Vector2u(size, size));
+        EXPECT_EQ(icon.getPixel(0, 0).a, 0) << size;
+        EXPECT_EQ(icon.getPixel(size - 1, size - 1).a, 0) << size;
+        EXPECT_EQ(icon.getPixel(size / 2, size / 2).a, 255) << size;
+        EXPECT_EQ(icon.getPixel(size / 8, size / 2).a, 255) << size;
+    }
+}
+
 TEST(AssetFiles, GuiFontAndItsLicenceAreStaged)
 {
     for (const char* file : {assetFiles::font, "Fonts/DejaVuSans-Bold.ttf", "Fonts/LICENSE"})

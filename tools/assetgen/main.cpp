@@ -3,6 +3,7 @@
 // the same, byte for byte, on every run.
 #include "assetgen/CharacterArt.hpp"
 #include "assetgen/GuiArt.hpp"
+#include "assetgen/IconArt.hpp"
 #include "assetgen/MusicComposer.hpp"
 #include "assetgen/ScreenArt.hpp"
 #include "assetgen/SoundComposer.hpp"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     std::string assetDirectory = argv[1];
     std::string fontDirectory = argv[2];
 
-    for (const char* folder : {"Audio", "Audio/Effects", "Buttons", "Labels", "Maps", "Other", "Player", "Projectile", "Screens"})
+    for (const char* folder : {"Audio", "Audio/Effects", "Buttons", "Icons", "Labels", "Maps", "Other", "Player", "Projectile", "Screens"})
     {
         std::error_code error;
         std::filesystem::create_directories(assetDirectory + "/" + folder, error);
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
         {"screens", generateScreens},
         {"music", [](const std::string& dir, const TextRenderer&) { return generateMusic(dir); }},
         {"effects", [](const std::string& dir, const TextRenderer&) { return generateSoundEffects(dir); }},
+        {"icons", [](const std::string& dir, const TextRenderer&) { return generateIcons(dir); }},
     };
     for (const Step& step : steps)
     {

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Peak memory of the game while it loads big maps, on the real executable in
+# a real window on a virtual X server of its own. For each map: the shipped
+# level, and the shipped level's objects on one Background layer of
+# 1000 x 1000 and of 2000 x 2000 tiles (2 MB and 8 MB files). Each start runs
+# until the game's memory has stayed put for two seconds (the map is loaded,
+# or refused); the figure is the peak resident memory (VmHWM) of the process,
+# with its exit status when it ended by itself.
+#
+#   bench/map-memory.sh [staged game folder]   (default: build/game)
+#
+# The folder is a staged runtime tree (bin/ostrel, assets/, config/), so two
+# builds can be measured side by side, e.g. an old one and this one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+game=$(cd "${1:-build/game}" && pwd)
+if [ ! -x "$game/bin/ostrel" ]; then
+    echo "!! No game at $game/bin/ostrel" >&2
+    exit 1
+fi
+
+export ALSOFT_DRIVERS=null LP_NUM_THREADS=2
+work=$(mktemp -d /tmp/ostrel-map-memory-XXXXXX)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    if [ -n "$game_pid" ]; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+shipped=$game/assets/Maps/topdowntest01.tmx
+
+# The shipped level's tileset and objects around one layer of width x height.
+big_map() {
+    local width=$1 height=$2
+    sed -n '1,/<\/tileset>/p' "$shipped" | sed -E "0,/<map /s/ width=\"[0-9]+\" height=\"[0-9]+\"/ width=\"$width\" height=\"$height\"/"
+    echo " <layer id=\"1\" name=\"Background\" width=\"$width\" height=\"$height\">"
+    echo "  <data encoding=\"csv\">"
+    awk -v width="$width" -v height="$height" 'BEGIN {
+        row = ""
+        for (x = 0; x < width; ++x) row = row (x ? "," : "") (1 + x % 8)
+        for (y = 0; y < height; ++y) print row (y < height - 1 ? "," : "")
+    }'
+    echo "</data>"
+    echo " </layer>"
+    sed -n '/<objectgroup/,/<\/objectgroup>/p' "$shipped"
+    echo "</map>"
+}
+
+measure() {
+    local name=$1 map=$2
+    local tree=$work/tree
+    rm -rf "$tree"
+    mkdir -p "$tree/bin" "$tree/assets/Maps" "$tree/config" "$tree/logs"
+    ln -s "$game/bin/ostrel" "$tree/bin/ostrel"
+    for entry in "$game"/assets/*; do
+        [ "$(basename "$entry")" = Maps ] || ln -s "$entry" "$tree/assets/"
+    done
+    ln -s "$game/assets/Maps/arena_tiles.png" "$tree/assets/Maps/"
+    cp "$map" "$tree/assets/Maps/topdowntest01.tmx"
+    cp "$game/config/settings.txt" "$tree/config/"
+
+    local started peak=0 last="" same=0 status="running"
+    started=$(date +%s%3N)
+    (cd "$tree/bin" && exec ./ostrel >"$tree/output.txt" 2>&1) &
+    game_pid=$!
+    while true; do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            local code=0
+            wait "$game_pid" || code=$?
+            status="exit $code"
+            break
+        fi
+        local rss hwm
+        rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || true)
+        hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null || true)
+        [ -n "$hwm" ] && peak=$hwm
+        if [ -n "$rss" ] && [ "$rss" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$rss
+        if [ "$same" -ge 20 ]; then
+            status="loaded"
+            kill -KILL "$game_pid" 2>/dev/null || true
+            wait "$game_pid" 2>/dev/null || true
+            break
+        fi
+        sleep 0.1
+    done
+    game_pid=""
+    local seconds
+    seconds=$(( $(date +%s%3N) - started ))
+    printf '%-32s %9s kB peak   %-8s after %6d ms (2 s of it settling when loaded)\n' \
+        "$name ($(stat -c %s "$map") B)" "$peak" "$status" "$seconds"
+    grep -h "\[ERROR\]" "$tree/logs/Release.log" 2>/dev/null | sed 's/^\[[0-9:]*\]/    /' || true
+}
+
+big_map 1000 1000 >"$work/map1000.tmx"
+big_map 2000 2000 >"$work/map2000.tmx"
+echo "==> Peak memory while loading, game of $game"
+measure "shipped level" "$shipped"
+measure "1000 x 1000 tiles" "$work/map1000.tmx"
+measure "2000 x 2000 tiles" "$work/map2000.tmx"

@@ -1,0 +1,49 @@
+#include "render/SpriteBatch.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <cstdlib>
+
+void SpriteBatch::add(const sf::Sprite& sprite, sf::RenderTarget& target)
+{
+    if (!vertices.empty() && sprite.getTexture() != texture)
+        flush(target);
+    texture = sprite.getTexture();
+    appendQuad(vertices, sprite);
+}
+
+void SpriteBatch::flush(sf::RenderTarget& target)
+{
+    if (vertices.empty())
+        return;
+    sf::RenderStates states = sf::RenderStates::Default;
+    states.texture = texture;
+    target.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+    // Keeps its capacity: the next frame fills it again.
+    vertices.clear();
+    texture = nullptr;
+}
+
+void SpriteBatch::appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)
+{
+    const sf::IntRect& rect = sprite.getTextureRect();
+    float width = static_cast<float>(std::abs(rect.width));
+    float height = static_cast<float>(std::abs(rect.height));
+    float left = static_cast<float>(rect.left);
+    float right = left + static_cast<float>(rect.width);
+    float top = static_cast<float>(rect.top);
+    float bottom = top + static_cast<float>(rect.height);
+
+    const sf::Transform& transform = sprite.getTransform();
+    sf::Color color = sprite.getColor();
+    sf::Vertex corners[4] = {
+        sf::Vertex(transform.transformPoint(0, 0), color, sf::Vector2f(left, top)),
+        sf::Vertex(transform.transformPoint(0, height), color, sf::Vector2f(left, bottom)),
+        sf::Vertex(transform.transformPoint(width, 0), color, sf::Vector2f(right, top)),
+        sf::Vertex(transform.transformPoint(width, height), color, sf::Vector2f(right, bottom)),
+    };
+    // The same two triangles as the sprite's triangle strip.
+    for (int index : {0, 1, 2, 2, 1, 3})
+        vertices.push_back(corners[index]);
+}
