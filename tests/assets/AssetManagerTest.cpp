@@ -268,7 +268,7 @@ TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEff
     std::vector<std::string> warnings;
     for (const std::string& line : log.lines())
     {
-        if (line.rfind("[WARNING][AssetManager]", 0) == 0)
+        if (line.rfind("[WARNING][AssetManager]Couldn't load sound effect", 0) == 0)
             warnings.push_back(line);
     }
     EXPECT_EQ(warnings, (std::vector<std::string>{

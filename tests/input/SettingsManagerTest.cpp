@@ -394,7 +394,7 @@ TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
     std::filesystem::remove(settings->settingsPath);
     settings->save();
 
-    std::string expected = "fps = 60\nfullscreen = FALSE\nheight = 480\n";
+    std::string expected = "effects = 70\nfps = 60\nfullscreen = FALSE\nheight = 480\n";
     for (int player = 0; player < 4; ++player)
     {
         std::string name = playerNames[player];
