@@ -12,7 +12,7 @@ source scripts/setup.sh
 seconds=${OSTREL_FUZZ_SECONDS:-60}
 max_len=${OSTREL_FUZZ_MAX_LEN:-}
 build=build-fuzz
-targets=(fuzz_tmx fuzz_settings_line fuzz_settings_file)
+targets=(fuzz_tmx fuzz_tsx fuzz_tx fuzz_settings_line fuzz_settings_file)
 
 step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}" clang libclang-rt-14-dev
 
@@ -28,10 +28,14 @@ step "Building (fuzzers)" cmake --build "$build" -j "$(build_jobs)" --target "${
 make_corpora() {
     local corpus=$build/corpus
     rm -rf "$corpus" "$build/artifacts"
-    mkdir -p "$corpus/fuzz_tmx" "$corpus/fuzz_settings_line" "$corpus/fuzz_settings_file" "$build/artifacts"
+    mkdir -p "$corpus/fuzz_tmx" "$corpus/fuzz_tsx" "$corpus/fuzz_tx" "$corpus/fuzz_settings_line" "$corpus/fuzz_settings_file" "$build/artifacts"
 
     cp fuzz/corpus/tmx/* tools/maps/topdowntest01.tmx "$corpus/fuzz_tmx/"
     cp tests/data/assets/*.tmx "$corpus/fuzz_tmx/" 2>/dev/null || true
+    # The levels as Tiled saves them, in every layer encoding.
+    cp tests/data/tiled/*.tmx "$corpus/fuzz_tmx/"
+    cp fuzz/corpus/tsx/* tests/data/tiled/*.tsx "$corpus/fuzz_tsx/"
+    cp fuzz/corpus/tx/* tests/data/tiled/*.tx "$corpus/fuzz_tx/"
     # The inputs that once broke a target seed it too.
     local target
     for target in "${targets[@]}"; do
@@ -54,7 +58,7 @@ step "Making the seed corpora" make_corpora
 
 dictionary_of() {
     case $1 in
-        fuzz_tmx) echo fuzz/tmx.dict ;;
+        fuzz_tmx | fuzz_tsx | fuzz_tx) echo fuzz/tmx.dict ;;
         *) echo fuzz/settings.dict ;;
     esac
 }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -112,9 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Even an empty texture needs a graphics context, which a fuzzer does not
     // have: every tileset stands for an image that failed to load, so every
     // cell must be skipped.
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
-    for (const TmxTileset& tileset : map->tilesets)
-        tilesetTextures[tileset.name] = nullptr;
+    std::vector<std::shared_ptr<sf::Texture>> tilesetTextures(map->tilesets.size());
     for (std::size_t i = 0; i < map->layers.size(); ++i)
     {
         BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetTextures);

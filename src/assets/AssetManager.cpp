@@ -360,7 +360,10 @@ bool AssetManager::loadMap(const std::string& path)
         Debug::log<AssetManager>("Couldn't load map at: " + problem, LogLevel::Error);
         return false;
     }
-    std::unique_ptr<TmxMap> map = parseTmx(text.data(), problem);
+    // Tileset and template files are found next to the map.
+    std::string::size_type slash = path.rfind('/');
+    std::string mapDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::unique_ptr<TmxMap> map = parseTmx(text.data(), mapDirectory, problem);
     text = std::string();
 
     auto fail = [&path](const std::string& reason) {
@@ -375,7 +378,9 @@ bool AssetManager::loadMap(const std::string& path)
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
 
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> tilesetTextures;
+    // One texture per tileset, found by its place in the map: two tilesets
+    // may well share a name.
+    std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
     for (const TmxTileset& tileset : map->tilesets)
     {
         Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
@@ -383,15 +388,18 @@ bool AssetManager::loadMap(const std::string& path)
                                      std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
         auto texture = std::make_shared<sf::Texture>();
-        if (!texture->loadFromFile(mapPath + tileset.imageSource))
+        // A tileset file may name its image by an absolute path.
+        std::string imagePath =
+            !tileset.imageSource.empty() && tileset.imageSource[0] == '/' ? tileset.imageSource
+                                                                         : mapPath + tileset.imageSource;
+        if (!texture->loadFromFile(imagePath))
         {
-            std::string imagePath = mapPath + tileset.imageSource;
             Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reasonFor(imagePath),
                                      LogLevel::Error);
             return false;
         }
         storeTexture(tileset.name, texture);
-        tilesetTextures[tileset.name] = texture;
+        tilesetTextures.push_back(texture);
     }
 
     int backgroundLayerCount = 0;
@@ -424,7 +432,9 @@ bool AssetManager::loadMap(const std::string& path)
     {
         for (const TmxObject& object : group.objects)
         {
-            sf::Vector2f position(static_cast<float>(object.x), static_cast<float>(object.y));
+            // The editor shows a group's objects moved by the group's offset.
+            sf::Vector2f position(static_cast<float>(object.x) + group.offsetX,
+                                  static_cast<float>(object.y) + group.offsetY);
             int playerId = -1;
             sf::Vector2f size(0, 0);
             sf::Vector2f facing(0, 0);

@@ -11,24 +11,36 @@
 namespace
 {
 
-const TmxTileset* findTileset(const TmxMap& map, long long id)
+// The index of the tileset that owns the id, or -1.
+int findTileset(const TmxMap& map, long long id)
 {
     // Tilesets come in ascending firstgid order: the last one that starts at
     // or below the id owns it.
-    const TmxTileset* chosen = nullptr;
-    for (const auto& tileset : map.tilesets)
+    int chosen = -1;
+    for (std::size_t i = 0; i < map.tilesets.size(); ++i)
     {
-        if (tileset.firstGid > id)
+        if (map.tilesets[i].firstGid > id)
             break;
-        chosen = &tileset;
+        chosen = static_cast<int>(i);
     }
     return chosen;
+}
+
+// How many tiles fit along one side of the image, cut as the editor cuts it:
+// the first after the margin, then one every tile size plus spacing.
+long long tilesAlong(unsigned imageSize, int margin, int tileSize, int spacing)
+{
+    long long room = static_cast<long long>(imageSize) - margin - tileSize;
+    if (tileSize <= 0 || room < 0)
+        return 0;
+    long long step = static_cast<long long>(tileSize) + (spacing > 0 ? spacing : 0);
+    return room / step + 1;
 }
 
 // Flips the tile as Tiled draws it: swap the axes for a diagonal flip, then
 // mirror horizontally, then vertically. The sprite turns about its centre,
 // which stays at the centre of the footprint the flipped tile covers.
-void applyFlips(sf::Sprite& sprite, std::uint32_t flags, const sf::Vector2f& cellPosition, float width, float height)
+void applyFlips(sf::Sprite& sprite, std::uint32_t flags, const sf::Vector2f& bottomLeft, float width, float height)
 {
     float horizontal = (flags & TileFlag::FlippedHorizontally) ? -1.f : 1.f;
     float vertical = (flags & TileFlag::FlippedVertically) ? -1.f : 1.f;
@@ -46,13 +58,34 @@ void applyFlips(sf::Sprite& sprite, std::uint32_t flags, const sf::Vector2f& cel
     {
         sprite.setScale(horizontal, vertical);
     }
-    sprite.setPosition(cellPosition + footprint * 0.5f);
+    // The footprint stands on the cell's bottom-left corner.
+    sf::Vector2f topLeft(bottomLeft.x, bottomLeft.y - footprint.y);
+    sprite.setPosition(topLeft + footprint * 0.5f);
+}
+
+// The cells of a layer in the order the editor draws them.
+std::vector<std::size_t> cellOrder(TmxRenderOrder order, int width, int height)
+{
+    bool leftward = order == TmxRenderOrder::LeftDown || order == TmxRenderOrder::LeftUp;
+    bool upward = order == TmxRenderOrder::RightUp || order == TmxRenderOrder::LeftUp;
+    std::vector<std::size_t> cells;
+    cells.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+    {
+        int y = upward ? height - 1 - row : row;
+        for (int column = 0; column < width; ++column)
+        {
+            int x = leftward ? width - 1 - column : column;
+            cells.push_back(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+        }
+    }
+    return cells;
 }
 
 } // namespace
 
 BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int backgroundLayerCount,
-                               const std::unordered_map<std::string, std::shared_ptr<sf::Texture>>& tilesetTextures)
+                               const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures)
 {
     const TmxLayer& layer = map.layers[layerIndex];
     int index = static_cast<int>(layerIndex);
@@ -74,51 +107,67 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
         built.drawOrder = 0;
     }
 
-    // Every tileset is cut with the map's tile size.
-    int tileWidth = map.tileWidth;
-    int tileHeight = map.tileHeight;
-    if (tileWidth <= 0 || tileHeight <= 0 || layer.width <= 0)
+    // The map's grid places the cells; each tileset cuts its own tiles.
+    int cellWidth = map.tileWidth;
+    int cellHeight = map.tileHeight;
+    if (!layer.visible || cellWidth <= 0 || cellHeight <= 0 || layer.width <= 0 || layer.height <= 0 ||
+        layer.data.size() < static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height))
         return built;
 
-    std::size_t cellCount = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
-    for (std::size_t cell = 0; cell < cellCount && cell < layer.data.size(); ++cell)
+    float opacity = layer.opacity < 0 ? 0.f : (layer.opacity > 1 ? 1.f : layer.opacity);
+    sf::Color tint(255, 255, 255, static_cast<sf::Uint8>(opacity * 255.f + 0.5f));
+
+    for (std::size_t cell : cellOrder(map.renderOrder, layer.width, layer.height))
     {
         std::uint32_t flags = layer.data[cell] & TileFlag::All;
         long long id = layer.data[cell] & ~TileFlag::All;
         if (id == 0)
             continue;
 
-        const TmxTileset* tileset = findTileset(map, id);
-        if (!tileset)
+        int tilesetIndex = findTileset(map, id);
+        if (tilesetIndex < 0)
         {
             ++built.unmatchedCells;
             continue;
         }
-        auto found = tilesetTextures.find(tileset->name);
-        if (found == tilesetTextures.end() || !found->second)
+        if (static_cast<std::size_t>(tilesetIndex) >= tilesetTextures.size() ||
+            !tilesetTextures[static_cast<std::size_t>(tilesetIndex)])
             continue;
-        const sf::Texture& texture = *found->second;
+        const TmxTileset& tileset = map.tilesets[static_cast<std::size_t>(tilesetIndex)];
+        const sf::Texture& texture = *tilesetTextures[static_cast<std::size_t>(tilesetIndex)];
 
-        long long columns = texture.getSize().x / static_cast<unsigned>(tileWidth);
-        long long local = id - tileset->firstGid;
-        if (columns == 0 || (local / columns) * tileHeight >= static_cast<long long>(texture.getSize().y))
+        int tileWidth = tileset.tileWidth;
+        int tileHeight = tileset.tileHeight;
+        long long columns = tilesAlong(texture.getSize().x, tileset.margin, tileWidth, tileset.spacing);
+        long long rows = tilesAlong(texture.getSize().y, tileset.margin, tileHeight, tileset.spacing);
+        long long local = id - tileset.firstGid;
+        if (columns == 0 || local / columns >= rows)
         {
             ++built.unmatchedCells;
             continue;
         }
-        long long left = (local % columns) * tileWidth;
-        long long top = (local / columns) * tileHeight;
+        int spacing = tileset.spacing > 0 ? tileset.spacing : 0;
+        long long left = tileset.margin + (local % columns) * (tileWidth + spacing);
+        long long top = tileset.margin + (local / columns) * (tileHeight + spacing);
 
-        sf::Vector2f position(static_cast<float>((cell % static_cast<std::size_t>(layer.width)) * tileWidth),
-                              static_cast<float>((cell / static_cast<std::size_t>(layer.width)) * tileHeight));
+        // A tile stands on its cell's bottom-left corner, so one taller than
+        // the grid reaches up into the cells above.
+        std::size_t column = cell % static_cast<std::size_t>(layer.width);
+        std::size_t row = cell / static_cast<std::size_t>(layer.width);
+        sf::Vector2f bottomLeft(static_cast<float>(column * static_cast<std::size_t>(cellWidth)),
+                                static_cast<float>((row + 1) * static_cast<std::size_t>(cellHeight)));
+        bottomLeft += sf::Vector2f(layer.offsetX + static_cast<float>(tileset.tileOffsetX),
+                                   layer.offsetY + static_cast<float>(tileset.tileOffsetY));
 
         auto sprite = std::make_shared<sf::Sprite>();
         sprite->setTexture(texture, false);
         sprite->setTextureRect(sf::IntRect(static_cast<int>(left), static_cast<int>(top), tileWidth, tileHeight));
         if (flags & (TileFlag::FlippedHorizontally | TileFlag::FlippedVertically | TileFlag::FlippedDiagonally))
-            applyFlips(*sprite, flags, position, static_cast<float>(tileWidth), static_cast<float>(tileHeight));
+            applyFlips(*sprite, flags, bottomLeft, static_cast<float>(tileWidth), static_cast<float>(tileHeight));
         else
-            sprite->setPosition(position);
+            sprite->setPosition(bottomLeft.x, bottomLeft.y - static_cast<float>(tileHeight));
+        if (tint.a != 255)
+            sprite->setColor(tint);
         built.tiles.push_back(sprite);
     }
     return built;

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 struct TmxMap;
@@ -28,8 +26,10 @@ struct BuiltLayer
 class LayerBuilder
 {
 public:
-    // `tilesetTextures` holds the tileset images by tileset name. Cells whose
-    // id finds no tileset or no tile in its image are skipped, like empty ones.
+    // `tilesetTextures` holds the image of each of the map's tilesets, in the
+    // map's order (null for one that is missing). Cells whose id finds no
+    // tileset or no tile in its image are skipped, like empty ones; a hidden
+    // layer gets no tiles. The tiles come in the order the editor draws them.
     static BuiltLayer build(const TmxMap& map, std::size_t layerIndex, int backgroundLayerCount,
-                            const std::unordered_map<std::string, std::shared_ptr<sf::Texture>>& tilesetTextures);
+                            const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures);
 };

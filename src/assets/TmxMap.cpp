@@ -1,10 +1,14 @@
 #include "assets/TmxMap.hpp"
 
+#include "assets/TileDataDecoder.hpp"
+#include "core/RegularFile.hpp"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,10 +21,46 @@ using Node = rapidxml::xml_node<char>;
 // small enough that the largest map loads in well under a gigabyte.
 constexpr long long maximumCells = 1000000;
 
+// Tileset and template files hold a few lines each.
+constexpr std::size_t companionSizeLimit = 1024 * 1024;
+
+// What a group layer hands down to the layers inside it.
+struct GroupState
+{
+    bool visible = true;
+    float opacity = 1;
+    float offsetX = 0;
+    float offsetY = 0;
+};
+
+float parseTmxFloat(const char* text)
+{
+    float value = std::strtof(text, nullptr);
+    return std::isfinite(value) ? value : 0.f;
+}
+
+// The folder part of a relative path, "" or ending in "/".
+std::string folderOf(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string joinPath(const std::string& folder, const std::string& path)
+{
+    return !path.empty() && path[0] == '/' ? path : folder + path;
+}
+
+// Reads the text of a tileset file into `tileset`, its image path put
+// relative to the map's folder through `imageFolder`.
+bool readTilesetText(char* text, TmxTileset& tileset, const std::string& imageFolder, std::string& problem);
+
 // Walks the document and keeps the first problem it meets.
 struct Reader
 {
     std::string error;
+    // Where the files the map names are looked for.
+    std::string directory;
     long long cells = 0;
 
     bool fail(const std::string& problem)
@@ -60,21 +100,126 @@ struct Reader
         return true;
     }
 
-    bool readTileset(const Node* element, TmxTileset& tileset)
+    static void readOptionalInt(const Node* element, const char* attribute, int& value)
     {
-        if (!readInt(element, "firstgid", tileset.firstGid) || !readString(element, "name", tileset.name) ||
-            !readInt(element, "tilewidth", tileset.tileWidth) || !readInt(element, "tileheight", tileset.tileHeight))
+        if (const auto* found = element->first_attribute(attribute))
+            value = parseTmxInt(found->value());
+    }
+
+    static void readOptionalFloat(const Node* element, const char* attribute, float& value)
+    {
+        if (const auto* found = element->first_attribute(attribute))
+            value = parseTmxFloat(found->value());
+    }
+
+    // Everything of a tileset but its firstgid, from a <tileset> element of
+    // the map or the root of a tileset file. `imageFolder` is the file's
+    // folder relative to the map's.
+    bool readTilesetContent(const Node* element, TmxTileset& tileset, const std::string& imageFolder)
+    {
+        if (!readString(element, "name", tileset.name) || !readInt(element, "tilewidth", tileset.tileWidth) ||
+            !readInt(element, "tileheight", tileset.tileHeight))
             return false;
         if (tileset.tileWidth <= 0 || tileset.tileHeight <= 0)
             return fail("<tileset> \"" + tileset.name + "\" has a tile size of " + std::to_string(tileset.tileWidth) +
                         " x " + std::to_string(tileset.tileHeight) + "; tiles need at least one pixel");
+        readOptionalInt(element, "margin", tileset.margin);
+        readOptionalInt(element, "spacing", tileset.spacing);
+        if (const Node* offset = element->first_node("tileoffset"))
+        {
+            readOptionalInt(offset, "x", tileset.tileOffsetX);
+            readOptionalInt(offset, "y", tileset.tileOffsetY);
+        }
         const Node* image = element->first_node("image");
         if (!image)
             return fail("<tileset> \"" + tileset.name + "\" has no <image> element");
-        return readString(image, "source", tileset.imageSource);
+        if (!readString(image, "source", tileset.imageSource))
+            return false;
+        tileset.imageSource = joinPath(imageFolder, tileset.imageSource);
+        return true;
     }
 
-    bool readLayer(const Node* element, TmxLayer& layer)
+    bool readTileset(const Node* element, TmxTileset& tileset)
+    {
+        if (!readInt(element, "firstgid", tileset.firstGid))
+            return false;
+        const auto* source = element->first_attribute("source");
+        if (!source)
+            return readTilesetContent(element, tileset, "");
+
+        std::string file = source->value();
+        std::string text;
+        if (!readFile(file, "tileset", text))
+            return false;
+        std::string problem;
+        if (!readTilesetText(text.data(), tileset, folderOf(file), problem))
+            return fail("tileset file \"" + file + "\": " + problem);
+        return true;
+    }
+
+    // Like the map itself: only a regular file, and no larger than a map.
+    bool readFile(const std::string& file, const char* what, std::string& text)
+    {
+        const std::string path = joinPath(directory, file);
+        std::string problem;
+        if (!RegularFile::read(path, companionSizeLimit, text, problem))
+        {
+            // The problem starts with the path, which the message names already.
+            const std::string reason = problem.compare(0, path.size() + 2, path + ": ") == 0
+                                           ? problem.substr(path.size() + 2)
+                                           : problem;
+            return fail(std::string(what) + " file \"" + file + "\" cannot be read: " + reason);
+        }
+        return true;
+    }
+
+    bool readTileIds(const Node* data, TmxLayer& layer)
+    {
+        const auto* encodingAttribute = data->first_attribute("encoding");
+        std::string encoding = encodingAttribute ? encodingAttribute->value() : "";
+        std::size_t expected = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+
+        if (encoding == "base64")
+        {
+            const auto* compressionAttribute = data->first_attribute("compression");
+            std::string compression = compressionAttribute ? compressionAttribute->value() : "";
+            if (!TileDataDecoder::isKnownCompression(compression))
+                return fail("<layer> \"" + layer.name + "\" uses the compression \"" + compression +
+                            "\", which is not supported (only zlib, gzip and zstd are)");
+            std::string problem;
+            if (!TileDataDecoder::decodeBase64(data->value(), data->value_size(), compression, expected, layer.data,
+                                               problem))
+                return fail("<layer> \"" + layer.name + "\" " + problem);
+        }
+        else if (encoding.empty() && data->first_node("tile"))
+        {
+            // Tiled's oldest format: one element per cell.
+            for (const Node* tile = data->first_node("tile"); tile; tile = tile->next_sibling("tile"))
+            {
+                const auto* gid = tile->first_attribute("gid");
+                layer.data.push_back(gid ? parseTmxTileId(gid->value()) : 0);
+                if (layer.data.size() > expected)
+                    break;
+            }
+        }
+        else if (encoding.empty() || encoding == "csv")
+        {
+            TileDataDecoder::decodeCsv(data->value(), data->value_size(), layer.data);
+        }
+        else
+        {
+            return fail("<layer> \"" + layer.name + "\" uses the encoding \"" + encoding +
+                        "\", which is not supported (only csv and base64 are)");
+        }
+
+        if (layer.data.size() != expected)
+            return fail("<layer> \"" + layer.name + "\" has " + std::to_string(layer.data.size()) +
+                        " tile ids, expected " + std::to_string(expected) + " (" + std::to_string(layer.width) + " x " +
+                        std::to_string(layer.height) + ")");
+        return true;
+    }
+
+    bool readLayer(const Node* element, const GroupState& group, TmxLayer& layer)
     {
         if (!readString(element, "name", layer.name) || !readInt(element, "width", layer.width) ||
             !readInt(element, "height", layer.height))
@@ -87,53 +232,36 @@ struct Reader
                         layer.name + "\" is " + std::to_string(layer.width) + " x " + std::to_string(layer.height) +
                         ")");
         layer.data.reserve(static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height));
+        GroupState own = combined(element, group);
+        layer.visible = own.visible;
+        layer.opacity = own.opacity;
+        layer.offsetX = own.offsetX;
+        layer.offsetY = own.offsetY;
         const Node* data = element->first_node("data");
         if (!data)
             return fail("<layer> \"" + layer.name + "\" has no <data> element");
-
-        // Any run of separators splits two ids, so empty fields vanish.
-        const char* separators = " \t,\n\r";
-        const char* cursor = data->value();
-        const char* end = cursor + data->value_size();
-        std::string token;
-        while (cursor < end)
-        {
-            if (std::strchr(separators, *cursor))
-            {
-                ++cursor;
-                continue;
-            }
-            token.clear();
-            while (cursor < end && !std::strchr(separators, *cursor))
-                token += *cursor++;
-            layer.data.push_back(parseTmxTileId(token.c_str()));
-        }
-
-        long long expected = static_cast<long long>(layer.width) * layer.height;
-        if (static_cast<long long>(layer.data.size()) != expected)
-            return fail("<layer> \"" + layer.name + "\" has " + std::to_string(layer.data.size()) +
-                        " tile ids, expected " + std::to_string(expected) + " (" + std::to_string(layer.width) + " x " +
-                        std::to_string(layer.height) + ")");
-        return true;
+        return readTileIds(data, layer);
     }
 
-    bool readObject(const Node* element, TmxObject& object)
+    // The attributes an object sets, over what `object` already holds (a
+    // template's values). The position is required only of a map's objects.
+    bool readObjectAttributes(const Node* element, TmxObject& object, bool positionRequired)
     {
         if (const auto* name = element->first_attribute("name"))
             object.name = name->value();
-        if (const auto* gid = element->first_attribute("gid"))
-            object.gid = parseTmxInt(gid->value());
+        readOptionalInt(element, "gid", object.gid);
         // Tiled 1.9 and later write the type as "class".
         if (const auto* type = element->first_attribute("type"))
             object.type = type->value();
         else if (const auto* objectClass = element->first_attribute("class"))
             object.type = objectClass->value();
-        if (!readInt(element, "x", object.x) || !readInt(element, "y", object.y))
-            return false;
-        if (const auto* width = element->first_attribute("width"))
-            object.width = parseTmxInt(width->value());
-        if (const auto* height = element->first_attribute("height"))
-            object.height = parseTmxInt(height->value());
+        if (positionRequired)
+        {
+            if (!readInt(element, "x", object.x) || !readInt(element, "y", object.y))
+                return false;
+        }
+        readOptionalInt(element, "width", object.width);
+        readOptionalInt(element, "height", object.height);
 
         if (const Node* properties = element->first_node("properties"))
         {
@@ -142,23 +270,136 @@ struct Reader
                 TmxProperty property;
                 if (!readString(node, "name", property.name) || !readString(node, "value", property.value))
                     return false;
-                object.properties.push_back(property);
+                setProperty(object, property);
             }
         }
         return true;
     }
 
-    bool readObjectGroup(const Node* element, TmxObjectGroup& group)
+    // An object's own property replaces its template's of the same name.
+    static void setProperty(TmxObject& object, const TmxProperty& property)
     {
-        if (!readString(element, "name", group.name))
+        for (TmxProperty& existing : object.properties)
+        {
+            if (existing.name == property.name)
+            {
+                existing.value = property.value;
+                return;
+            }
+        }
+        object.properties.push_back(property);
+    }
+
+    bool readObject(const Node* element, TmxObject& object)
+    {
+        if (const auto* templateFile = element->first_attribute("template"))
+        {
+            std::string file = templateFile->value();
+            std::string text;
+            if (!readFile(file, "template", text))
+                return false;
+            std::string problem;
+            if (!parseTx(text.data(), object, problem))
+                return fail("template file \"" + file + "\": " + problem);
+        }
+        return readObjectAttributes(element, object, true);
+    }
+
+    bool readObjectGroup(const Node* element, const GroupState& group, TmxObjectGroup& objectGroup)
+    {
+        if (!readString(element, "name", objectGroup.name))
             return false;
-        if (const auto* visible = element->first_attribute("visible"))
-            group.visible = parseTmxInt(visible->value()) != 0;
+        GroupState own = combined(element, group);
+        objectGroup.visible = own.visible;
+        objectGroup.offsetX = own.offsetX;
+        objectGroup.offsetY = own.offsetY;
         for (const Node* node = element->first_node("object"); node; node = node->next_sibling("object"))
         {
-            group.objects.emplace_back();
-            if (!readObject(node, group.objects.back()))
+            objectGroup.objects.emplace_back();
+            if (!readObject(node, objectGroup.objects.back()))
                 return false;
+        }
+        return true;
+    }
+
+    // A layer's or group's own visibility, opacity and offset within its group.
+    static GroupState combined(const Node* element, const GroupState& group)
+    {
+        GroupState own;
+        int visible = 1;
+        readOptionalInt(element, "visible", visible);
+        readOptionalFloat(element, "opacity", own.opacity);
+        readOptionalFloat(element, "offsetx", own.offsetX);
+        readOptionalFloat(element, "offsety", own.offsetY);
+        own.visible = group.visible && visible != 0;
+        own.opacity *= group.opacity;
+        own.offsetX += group.offsetX;
+        own.offsetY += group.offsetY;
+        return own;
+    }
+
+    // Tilesets, tile layers and object groups in document order; those
+    // inside group layers as if they stood in the group's place.
+    bool readChildren(const Node* parent, const GroupState& group, TmxMap& map)
+    {
+        for (const Node* node = parent->first_node(); node; node = node->next_sibling())
+        {
+            if (node->type() != rapidxml::node_element)
+                continue;
+            const std::string name = node->name();
+            bool read = true;
+            if (name == "tileset" && parent->parent() && parent->parent()->type() == rapidxml::node_document)
+            {
+                map.tilesets.emplace_back();
+                read = readTileset(node, map.tilesets.back());
+            }
+            else if (name == "layer")
+            {
+                map.layers.emplace_back();
+                read = readLayer(node, group, map.layers.back());
+            }
+            else if (name == "objectgroup")
+            {
+                map.objectGroups.emplace_back();
+                read = readObjectGroup(node, group, map.objectGroups.back());
+            }
+            else if (name == "group")
+            {
+                read = readChildren(node, combined(node, group), map);
+            }
+            if (!read)
+                return false;
+        }
+        return true;
+    }
+
+    // What the game cannot draw as the editor does is refused by name.
+    bool readMapKind(const Node* element, TmxMap& map)
+    {
+        if (const auto* orientation = element->first_attribute("orientation"))
+        {
+            if (std::string(orientation->value()) != "orthogonal")
+                return fail("the map's orientation \"" + std::string(orientation->value()) +
+                            "\" is not supported (only orthogonal maps are)");
+        }
+        if (const auto* infinite = element->first_attribute("infinite"))
+        {
+            if (parseTmxInt(infinite->value()) != 0)
+                return fail("infinite maps are not supported (the map needs a fixed size)");
+        }
+        if (const auto* renderOrder = element->first_attribute("renderorder"))
+        {
+            const std::string order = renderOrder->value();
+            if (order == "right-down")
+                map.renderOrder = TmxRenderOrder::RightDown;
+            else if (order == "right-up")
+                map.renderOrder = TmxRenderOrder::RightUp;
+            else if (order == "left-down")
+                map.renderOrder = TmxRenderOrder::LeftDown;
+            else if (order == "left-up")
+                map.renderOrder = TmxRenderOrder::LeftUp;
+            else
+                return fail("the map's render order \"" + order + "\" is not supported");
         }
         return true;
     }
@@ -171,25 +412,9 @@ struct Reader
         if (map.tileWidth <= 0 || map.tileHeight <= 0)
             return fail("<map> has a tile size of " + std::to_string(map.tileWidth) + " x " +
                         std::to_string(map.tileHeight) + "; tiles need at least one pixel");
-        for (const Node* node = element->first_node("tileset"); node; node = node->next_sibling("tileset"))
-        {
-            map.tilesets.emplace_back();
-            if (!readTileset(node, map.tilesets.back()))
-                return false;
-        }
-        for (const Node* node = element->first_node("layer"); node; node = node->next_sibling("layer"))
-        {
-            map.layers.emplace_back();
-            if (!readLayer(node, map.layers.back()))
-                return false;
-        }
-        for (const Node* node = element->first_node("objectgroup"); node; node = node->next_sibling("objectgroup"))
-        {
-            map.objectGroups.emplace_back();
-            if (!readObjectGroup(node, map.objectGroups.back()))
-                return false;
-        }
-        return true;
+        if (!readMapKind(element, map))
+            return false;
+        return readChildren(element, GroupState(), map);
     }
 };
 
@@ -282,9 +507,9 @@ bool nestsTooDeeply(const char* text)
     return false;
 }
 
-} // namespace
-
-std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
+// Parses the text in place after its byte order mark; false after putting
+// the problem in `error`.
+bool parseDocument(char* text, rapidxml::xml_document<char>& document, std::string& error)
 {
     char* start = text;
     if (std::strncmp(start, "\xEF\xBB\xBF", 3) == 0)
@@ -293,10 +518,9 @@ std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
     if (nestsTooDeeply(start))
     {
         error = "elements nested more than " + std::to_string(maximumNestingDepth) + " levels deep";
-        return nullptr;
+        return false;
     }
 
-    rapidxml::xml_document<char> document;
     try
     {
         document.parse<0>(start);
@@ -306,8 +530,38 @@ std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
         // The XML library reports malformed text only by throwing.
         error = std::string("XML error: ") + parseError.what() + " at offset " +
                 std::to_string(parseError.where<char>() - text);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+bool readTilesetText(char* text, TmxTileset& tileset, const std::string& imageFolder, std::string& problem)
+{
+    rapidxml::xml_document<char> document;
+    if (!parseDocument(text, document, problem))
+        return false;
+    const Node* root = document.first_node("tileset");
+    if (!root)
+    {
+        problem = "no <tileset> element";
+        return false;
+    }
+    Reader reader;
+    if (!reader.readTilesetContent(root, tileset, imageFolder))
+    {
+        problem = reader.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<TmxMap> parseTmx(char* text, const std::string& directory, std::string& error)
+{
+    rapidxml::xml_document<char> document;
+    if (!parseDocument(text, document, error))
+        return nullptr;
 
     const Node* mapElement = document.first_node("map");
     if (!mapElement)
@@ -318,12 +572,44 @@ std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
 
     auto map = std::make_unique<TmxMap>();
     Reader reader;
+    reader.directory = directory;
     if (!reader.readMap(mapElement, *map))
     {
         error = reader.error;
         return nullptr;
     }
     return map;
+}
+
+std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error)
+{
+    return parseTmx(text, "", error);
+}
+
+bool parseTsx(char* text, TmxTileset& tileset, std::string& error)
+{
+    return readTilesetText(text, tileset, "", error);
+}
+
+bool parseTx(char* text, TmxObject& object, std::string& error)
+{
+    rapidxml::xml_document<char> document;
+    if (!parseDocument(text, document, error))
+        return false;
+    const Node* root = document.first_node("template");
+    const Node* element = root ? root->first_node("object") : nullptr;
+    if (!element)
+    {
+        error = root ? "<template> has no <object> element" : "no <template> element";
+        return false;
+    }
+    Reader reader;
+    if (!reader.readObjectAttributes(element, object, false))
+    {
+        error = reader.error;
+        return false;
+    }
+    return true;
 }
 
 int parseTmxInt(const char* text)

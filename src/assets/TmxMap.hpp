@@ -40,6 +40,10 @@ struct TmxObjectGroup
 {
     std::string name;
     bool visible = true;
+    // Including the offsets of the groups it sits in: the editor shows its
+    // objects moved by it.
+    float offsetX = 0;
+    float offsetY = 0;
     std::vector<TmxObject> objects;
 };
 
@@ -51,6 +55,12 @@ struct TmxLayer
     // width x height global tile ids, row by row from the top left; 0 is an
     // empty cell. Unsigned 32-bit because the flip flags live in the top bits.
     std::vector<std::uint32_t> data;
+    // Combined with those of the groups the layer sits in: hidden when any is
+    // hidden, opacities multiplied, offsets added.
+    bool visible = true;
+    float opacity = 1;
+    float offsetX = 0;
+    float offsetY = 0;
 };
 
 struct TmxTileset
@@ -59,7 +69,24 @@ struct TmxTileset
     std::string name;
     int tileWidth = 0;
     int tileHeight = 0;
+    // Relative to the map's folder, also for a tileset of its own file.
     std::string imageSource;
+    // Pixels around the tiles of the image, and between two of them.
+    int margin = 0;
+    int spacing = 0;
+    // Where the editor draws the tiles relative to their cell's bottom-left corner.
+    int tileOffsetX = 0;
+    int tileOffsetY = 0;
+};
+
+// The order in which the editor draws the cells of a tile layer, which shows
+// only where tiles overlap.
+enum class TmxRenderOrder
+{
+    RightDown,
+    RightUp,
+    LeftDown,
+    LeftUp,
 };
 
 struct TmxMap
@@ -68,6 +95,7 @@ struct TmxMap
     int height = 0;
     int tileWidth = 0;
     int tileHeight = 0;
+    TmxRenderOrder renderOrder = TmxRenderOrder::RightDown;
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayer> layers;
     std::vector<TmxObjectGroup> objectGroups;
@@ -75,8 +103,18 @@ struct TmxMap
 
 // Parses the zero-terminated map text in place (the text is modified). On a
 // malformed map returns nothing and puts a description of the problem in
-// `error`; the text is never read past its terminating zero.
+// `error`; the text is never read past its terminating zero. Tilesets and
+// object templates kept in files of their own are read from `directory`
+// (empty or ending in "/"), the map file's folder.
+std::unique_ptr<TmxMap> parseTmx(char* text, const std::string& directory, std::string& error);
 std::unique_ptr<TmxMap> parseTmx(char* text, std::string& error);
+
+// The readers of a tileset file (.tsx) and of an object template file (.tx),
+// which parseTmx uses for the files a map names; in place, like parseTmx.
+// `tileset` keeps its firstGid, which only the map gives; its image comes
+// relative to the tileset file. `object` receives what the template sets.
+bool parseTsx(char* text, TmxTileset& tileset, std::string& error);
+bool parseTx(char* text, TmxObject& object, std::string& error);
 
 // atoi's reading (leading white space, sign, digits up to the first other
 // character, 0 without digits), saturated to the int range instead of

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -40,21 +41,44 @@ void writeQuad(sf::VertexArray& vertices, std::size_t first, const sf::Sprite& s
         vertices[first++] = corners[index];
 }
 
+// True when every tile covers a cell of one grid of its own size, so no two
+// tiles overlap and the order between textures cannot show.
+bool tilesShareOneGrid(const std::vector<std::shared_ptr<sf::Sprite>>& tiles)
+{
+    if (tiles.empty())
+        return true;
+    const sf::FloatRect first = tiles.front()->getGlobalBounds();
+    for (const auto& tile : tiles)
+    {
+        const sf::FloatRect bounds = tile->getGlobalBounds();
+        if (bounds.width != first.width || bounds.height != first.height)
+            return false;
+        float columns = (bounds.left - first.left) / first.width;
+        float rows = (bounds.top - first.top) / first.height;
+        if (columns != std::floor(columns) || rows != std::floor(rows))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LayerComponent::LayerComponent(int drawOrder, std::shared_ptr<GameObject> owner,
                                std::vector<std::shared_ptr<sf::Sprite>> tiles)
     : RenderComponent(drawOrder, std::move(owner)), tiles(std::move(tiles))
 {
-    // Tiles sit in distinct cells and never overlap, so grouping them by
-    // texture does not change what covers what.
+    // Tiles in distinct cells of one grid never overlap, so grouping them by
+    // texture does not change what covers what. Tiles that may overlap (larger
+    // than the grid, or moved off it) keep their order: a texture change
+    // starts a new batch.
+    const bool groupByTexture = tilesShareOneGrid(this->tiles);
     std::vector<std::size_t> batchOfTile;
     batchOfTile.reserve(this->tiles.size());
     std::vector<std::size_t> tilesInBatch;
     for (const auto& tile : this->tiles)
     {
         const sf::Texture* texture = tile->getTexture();
-        std::size_t batch = 0;
+        std::size_t batch = groupByTexture || batches.empty() ? 0 : batches.size() - 1;
         while (batch < batches.size() && batches[batch].texture != texture)
             ++batch;
         if (batch == batches.size())

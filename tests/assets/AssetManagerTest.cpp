@@ -492,3 +492,38 @@ TEST_F(AssetManagerTest, AMissingImageOrPlayerIdFailsTheMapWithItsOwnMessage)
         EXPECT_EQ(errors, (std::vector<std::string>{"[ERROR][AssetManager]" + c.error}));
     }
 }
+
+TEST_F(AssetManagerTest, TilesetAndTemplateFilesNextToTheMapBuildItLikeAnInlineMap)
+{
+    // Two tilesets of one name, one of them in a file of its own with its
+    // image beside it; a player from a template inside a moved group.
+    std::filesystem::create_directories(assets->mapPath + "sets");
+    writeImage("Maps/sets/walls.png", 64, 32);
+    std::ofstream(assets->mapPath + "sets/walls.tsx")
+        << "<tileset name='ground' tilewidth='32' tileheight='32'><image source='walls.png'/></tileset>";
+    std::ofstream(assets->mapPath + "player.tx")
+        << "<template><object type='Player' width='64' height='64'><properties>"
+           "<property name='PlayerID' value='0'/><property name='Texture' value='Player/black.png'/>"
+           "</properties></object></template>";
+    std::ofstream(assets->mapPath + "level.tmx")
+        << "<map orientation='orthogonal' width='2' height='1' tilewidth='32' tileheight='32'>"
+           "<tileset firstgid='1' name='ground' tilewidth='32' tileheight='32'><image source='ground.png'/></tileset>"
+           "<tileset firstgid='65' source='sets/walls.tsx'/>"
+           "<group name='World' offsetx='5' offsety='-3'>"
+           "<layer name='Background' width='2' height='1'><data encoding='base64'>AQAAAEEAAAA=</data></layer>"
+           "<objectgroup name='Objects'><object name='P0' template='player.tx' x='100' y='200'/></objectgroup>"
+           "</group></map>";
+
+    ASSERT_TRUE(assets->loadMap(assets->mapPath + "level.tmx"));
+
+    EXPECT_EQ(objectNames(0), (std::vector<std::string>{"Background", "Player"}));
+    const auto& objects = GameObjectManager::getInstance()->objects;
+    const auto& tiles = objects[0]->getComponent<LayerComponent>()->tiles;
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0]->getTexture()->getSize(), sf::Vector2u(256, 256));
+    EXPECT_EQ(tiles[1]->getTexture()->getSize(), sf::Vector2u(64, 32));
+    EXPECT_EQ(tiles[1]->getPosition(), sf::Vector2f(37, -3));
+    EXPECT_EQ(objects[1]->getPosition(), sf::Vector2f(105, 197));
+    EXPECT_EQ(objects[1]->getComponent<PlayerController>()->playerIndex, 0u);
+    EXPECT_TRUE(errorLines().empty());
+}

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -21,7 +21,7 @@ protected:
     {
         auto texture = std::make_shared<sf::Texture>();
         EXPECT_TRUE(texture->create(width, height));
-        textures[name] = texture;
+        textures.push_back(texture);
         map.tilesets.push_back({firstGid, name, map.tileWidth, map.tileHeight, name + ".png"});
         return texture;
     }
@@ -38,7 +38,8 @@ protected:
         m.tileHeight = 32;
         return m;
     }();
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
+    // In the order of the map's tilesets.
+    std::vector<std::shared_ptr<sf::Texture>> textures;
 };
 
 } // namespace
@@ -131,7 +132,7 @@ TEST_F(LayerBuilderTest, FlippedTilesAreDrawnAsTiledDrawsThem)
     sf::Image source = patternImage(size, size);
     auto texture = std::make_shared<sf::Texture>();
     ASSERT_TRUE(texture->loadFromImage(source));
-    textures["ground"] = texture;
+    textures.push_back(texture);
     map.tilesets.push_back({1, "ground", int(size), int(size), "ground.png"});
 
     for (std::uint32_t combination = 0; combination < 8; ++combination)
@@ -170,5 +171,114 @@ TEST_F(LayerBuilderTest, FlippedTilesAreDrawnAsTiledDrawsThem)
             }
         }
         EXPECT_EQ(picture.getPixel(size - 1, size / 2), sf::Color::Black);
+    }
+}
+
+TEST_F(LayerBuilderTest, TwoTilesetsOfOneNameEachDrawFromTheirOwnImage)
+{
+    auto first = addTileset(1, "arena", 64, 64);
+    auto second = addTileset(5, "arena", 64, 64);
+
+    BuiltLayer built = buildOnly(2, 1, {1, 5});
+
+    ASSERT_EQ(built.tiles.size(), 2u);
+    EXPECT_EQ(built.tiles[0]->getTexture(), first.get());
+    EXPECT_EQ(built.tiles[1]->getTexture(), second.get());
+}
+
+TEST_F(LayerBuilderTest, MarginAndSpacingCutTheTilesWhereTheEditorCutsThem)
+{
+    // 2 + 3 x 32 + 2 x 3 + 2 = 106: three columns; 103 is one pixel short
+    // of a third row, so two rows.
+    addTileset(1, "spaced", 106, 103);
+    map.tilesets[0].margin = 2;
+    map.tilesets[0].spacing = 3;
+
+    BuiltLayer built = buildOnly(4, 1, {1, 3, 5, 7});
+
+    ASSERT_EQ(built.tiles.size(), 3u);
+    EXPECT_EQ(built.tiles[0]->getTextureRect(), sf::IntRect(2, 2, 32, 32));
+    EXPECT_EQ(built.tiles[1]->getTextureRect(), sf::IntRect(72, 2, 32, 32));
+    EXPECT_EQ(built.tiles[2]->getTextureRect(), sf::IntRect(37, 37, 32, 32));
+}
+
+TEST_F(LayerBuilderTest, ATileLargerThanTheGridStandsOnItsCellsBottomLeftCorner)
+{
+    addTileset(1, "tall", 128, 96);
+    map.tilesets[0].tileWidth = 64;
+    map.tilesets[0].tileHeight = 96;
+    map.tilesets[0].tileOffsetX = 4;
+    map.tilesets[0].tileOffsetY = -6;
+
+    // Cell (1, 2) of the 32-pixel grid: its bottom-left corner is (32, 96).
+    BuiltLayer built = buildOnly(2, 3, {0, 0, 0, 0, 0, 2});
+    ASSERT_EQ(built.tiles.size(), 1u);
+    EXPECT_EQ(built.tiles[0]->getTextureRect(), sf::IntRect(64, 0, 64, 96));
+    EXPECT_EQ(built.tiles[0]->getGlobalBounds(), sf::FloatRect(36, -6, 64, 96));
+
+    // Turned a quarter by the diagonal flip: 96 wide and 64 high, still on
+    // the same corner.
+    built = buildOnly(2, 3, {0, 0, 0, 0, 0, 2 | TileFlag::FlippedDiagonally});
+    ASSERT_EQ(built.tiles.size(), 1u);
+    sf::FloatRect bounds = built.tiles[0]->getGlobalBounds();
+    EXPECT_FLOAT_EQ(bounds.left, 36);
+    EXPECT_FLOAT_EQ(bounds.top, 26);
+    EXPECT_FLOAT_EQ(bounds.width, 96);
+    EXPECT_FLOAT_EQ(bounds.height, 64);
+}
+
+TEST_F(LayerBuilderTest, TheLayersOffsetMovesAndItsOpacityFadesEveryTile)
+{
+    addTileset(1, "ground", 64, 64);
+    map.layers = {{"Background", 2, 1, {1, 2}}};
+    map.layers[0].offsetX = 10.5f;
+    map.layers[0].offsetY = -3;
+    map.layers[0].opacity = 0.5f;
+
+    BuiltLayer built = LayerBuilder::build(map, 0, 1, textures);
+
+    ASSERT_EQ(built.tiles.size(), 2u);
+    EXPECT_EQ(built.tiles[0]->getPosition(), sf::Vector2f(10.5f, -3));
+    EXPECT_EQ(built.tiles[1]->getPosition(), sf::Vector2f(42.5f, -3));
+    for (const auto& tile : built.tiles)
+        EXPECT_EQ(tile->getColor(), sf::Color(255, 255, 255, 128));
+}
+
+TEST_F(LayerBuilderTest, AHiddenLayerKeepsItsPlaceButHasNoTiles)
+{
+    addTileset(1, "ground", 64, 64);
+    map.layers = {{"Foreground", 2, 1, {1, 2}}};
+    map.layers[0].visible = false;
+    map.objectGroups.resize(1);
+
+    BuiltLayer built = LayerBuilder::build(map, 0, 0, textures);
+
+    EXPECT_TRUE(built.tiles.empty());
+    EXPECT_EQ(built.type, 0x202);
+    EXPECT_EQ(built.drawOrder, 1);
+}
+
+TEST_F(LayerBuilderTest, TilesComeInTheMapsRenderOrder)
+{
+    addTileset(1, "ground", 128, 32);
+    struct Case
+    {
+        TmxRenderOrder order;
+        std::vector<sf::Vector2f> positions;
+    };
+    // A 2 x 2 layer with a tile in every cell.
+    const Case cases[] = {
+        {TmxRenderOrder::RightDown, {{0, 0}, {32, 0}, {0, 32}, {32, 32}}},
+        {TmxRenderOrder::RightUp, {{0, 32}, {32, 32}, {0, 0}, {32, 0}}},
+        {TmxRenderOrder::LeftDown, {{32, 0}, {0, 0}, {32, 32}, {0, 32}}},
+        {TmxRenderOrder::LeftUp, {{32, 32}, {0, 32}, {32, 0}, {0, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        map.renderOrder = c.order;
+        BuiltLayer built = buildOnly(2, 2, {1, 2, 3, 4});
+        ASSERT_EQ(built.tiles.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(built.tiles[i]->getPosition(), c.positions[i]) << static_cast<int>(c.order) << " " << i;
     }
 }

@@ -63,3 +63,13 @@ ostrel_add_e2e_test(ostrel_screens_e2e_tests
 )
 target_compile_definitions(ostrel_screens_e2e_tests PRIVATE
     OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+
+# Levels as the Tiled editor saves them, each drawn by the play screen and by
+# Tiled's own renderer.
+find_program(OSTREL_TMXRASTERIZER tmxrasterizer REQUIRED)
+ostrel_add_e2e_test(ostrel_tiled_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/TiledMapTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
+)
+target_compile_definitions(ostrel_tiled_e2e_tests PRIVATE
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")

@@ -12,5 +12,7 @@ function(ostrel_add_fuzz_input_test target fuzzer_source seed_folder)
 endfunction()
 
 ostrel_add_fuzz_input_test(fuzz_tmx TmxFuzzer.cpp tmx)
+ostrel_add_fuzz_input_test(fuzz_tsx TsxFuzzer.cpp tsx)
+ostrel_add_fuzz_input_test(fuzz_tx TxFuzzer.cpp tx)
 ostrel_add_fuzz_input_test(fuzz_settings_line SettingsLineFuzzer.cpp settings)
 ostrel_add_fuzz_input_test(fuzz_settings_file SettingsFileFuzzer.cpp settings)

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <unordered_map>
 
 namespace
 {
@@ -26,8 +25,7 @@ protected:
         // 4 x 2 tiles, so both coordinates of a tile's cell matter.
         ASSERT_TRUE(ground->loadFromImage(patternImage(4 * tileSize, 2 * tileSize)));
         ASSERT_TRUE(walls->loadFromImage(patternImage(2 * tileSize, tileSize)));
-        textures["ground"] = ground;
-        textures["walls"] = walls;
+        textures = {ground, walls};
         map.tileWidth = tileSize;
         map.tileHeight = tileSize;
         map.tilesets = {{1, "ground", tileSize, tileSize, "ground.png"}, {9, "walls", tileSize, tileSize, "walls.png"}};
@@ -61,7 +59,8 @@ protected:
 
     std::shared_ptr<sf::Texture> ground = std::make_shared<sf::Texture>();
     std::shared_ptr<sf::Texture> walls = std::make_shared<sf::Texture>();
-    std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
+    // In the order of the map's tilesets.
+    std::vector<std::shared_ptr<sf::Texture>> textures;
     TmxMap map;
     std::shared_ptr<GameObject> owner = std::make_shared<GameObject>("Background", 0x102);
 };
@@ -118,4 +117,22 @@ TEST_F(LayerComponentTest, AnAllEmptyLayerHoldsAndDrawsNothing)
         for (unsigned x = 0; x < 48; ++x)
             ASSERT_EQ(picture.getPixel(x, y), sf::Color::Black);
     }
+}
+
+TEST_F(LayerComponentTest, OverlappingTilesOfTwoTexturesKeepTheirOrder)
+{
+    // Tiles larger than the grid reach over their neighbours: ground, walls
+    // over it, ground again over the walls.
+    map.tilesets[0].tileWidth = 2 * tileSize;
+    map.tilesets[1].tileWidth = 2 * tileSize;
+    BuiltLayer built = build(3, 1, {1, 9, 2});
+    ASSERT_EQ(built.tiles.size(), 3u);
+    LayerComponent layer(0, owner, built.tiles);
+
+    ASSERT_EQ(layer.batches.size(), 3u);
+    EXPECT_EQ(layer.batches[0].texture, ground.get());
+    EXPECT_EQ(layer.batches[1].texture, walls.get());
+    EXPECT_EQ(layer.batches[2].texture, ground.get());
+    sf::Vector2u size(4 * tileSize, tileSize);
+    EXPECT_TRUE(samePixels(drawnSpriteBySprite(layer, size), drawnBatched(layer, size)));
 }
