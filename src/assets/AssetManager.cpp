@@ -145,6 +145,56 @@ bool readFloat(const TmxObject& object, const TmxProperty& property, float& valu
     return readNumber(object, property, value, error, [](const std::string& text) { return std::stof(text); });
 }
 
+// What the properties of one map object say.
+struct PlacedObject
+{
+    int playerId = -1;
+    sf::Vector2f size;
+    sf::Vector2f facing;
+    float fullAngle = 0;
+    std::shared_ptr<sf::Sprite> sprite;
+};
+
+bool readUnusedInt(const TmxObject& object, const TmxProperty& property, std::string& error)
+{
+    int unused = 0;
+    return readInt(object, property, unused, error);
+}
+
+bool readUnusedFloat(const TmxObject& object, const TmxProperty& property, std::string& error)
+{
+    float unused = 0;
+    return readFloat(object, property, unused, error);
+}
+
+using NumberReader = bool (*)(const TmxObject&, const TmxProperty&, PlacedObject&, std::string&);
+
+// The number properties of map objects. The texture-rectangle, bounciness
+// and mass properties are read too, so that a malformed value is caught,
+// though nothing uses them.
+const std::pair<const char*, NumberReader> numberProperties[] = {
+    {"PlayerID", [](auto& o, auto& p, PlacedObject& placed, auto& e) { return readInt(o, p, placed.playerId, e); }},
+    {"FacingX", [](auto& o, auto& p, PlacedObject& placed, auto& e) { return readFloat(o, p, placed.facing.x, e); }},
+    {"FacingY", [](auto& o, auto& p, PlacedObject& placed, auto& e) { return readFloat(o, p, placed.facing.y, e); }},
+    {"Fullangle", [](auto& o, auto& p, PlacedObject& placed, auto& e) { return readFloat(o, p, placed.fullAngle, e); }},
+    {"TextureRectLeft", [](auto& o, auto& p, PlacedObject&, auto& e) { return readUnusedInt(o, p, e); }},
+    {"TextureRectTop", [](auto& o, auto& p, PlacedObject&, auto& e) { return readUnusedInt(o, p, e); }},
+    {"Bounciness", [](auto& o, auto& p, PlacedObject&, auto& e) { return readUnusedFloat(o, p, e); }},
+    {"Mass", [](auto& o, auto& p, PlacedObject&, auto& e) { return readUnusedFloat(o, p, e); }},
+};
+
+// False, with the reason in error, for a malformed number; properties of
+// other names are left alone.
+bool readObjectNumber(const TmxObject& object, const TmxProperty& property, PlacedObject& placed, std::string& error)
+{
+    for (const auto& [name, read] : numberProperties)
+    {
+        if (property.name == name)
+            return read(object, property, placed, error);
+    }
+    return true;
+}
+
 } // namespace
 
 AssetManager::AssetManager()
@@ -350,8 +400,6 @@ void AssetManager::createEffects(GameObjectFactory& factory)
 
 bool AssetManager::loadMap(const std::string& path)
 {
-    GameObjectFactory factory;
-
     // The string ends with the zero the reader needs.
     std::string text;
     std::string problem;
@@ -365,58 +413,78 @@ bool AssetManager::loadMap(const std::string& path)
     std::string mapDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::unique_ptr<TmxMap> map = parseTmx(text.data(), mapDirectory, problem);
     text = std::string();
-
-    auto fail = [&path](const std::string& reason) {
-        Debug::log<AssetManager>("Couldn't load map at: " + path + ": " + reason, LogLevel::Error);
-        return false;
-    };
     if (!map)
-        return fail(problem);
+        return failMap(path, problem);
 
     Debug::log<AssetManager>("Loading tilemap with size: " + std::to_string(map->width) + ", " +
                                  std::to_string(map->height) + " and tile size: " + std::to_string(map->tileWidth) +
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
 
-    // One texture per tileset, found by its place in the map: two tilesets
-    // may well share a name.
     std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
-    for (const TmxTileset& tileset : map->tilesets)
-    {
-        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
-                                     ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
-                                     std::to_string(tileset.tileHeight),
-                                 LogLevel::Info);
-        auto texture = std::make_shared<sf::Texture>();
-        // A tileset file may name its image by an absolute path.
-        std::string imagePath =
-            !tileset.imageSource.empty() && tileset.imageSource[0] == '/' ? tileset.imageSource
-                                                                         : mapPath + tileset.imageSource;
-        if (!texture->loadFromFile(imagePath))
-        {
-            Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reasonFor(imagePath),
-                                     LogLevel::Error);
-            return false;
-        }
-        storeTexture(tileset.name, texture);
-        tilesetTextures.push_back(texture);
-    }
-
+    if (!loadTilesets(*map, tilesetTextures))
+        return false;
     int backgroundLayerCount = 0;
     for (const TmxLayer& layer : map->layers)
     {
         if (layer.name == "Background")
             ++backgroundLayerCount;
     }
+    loadLayers(*map, path, tilesetTextures, backgroundLayerCount);
+    return loadObjects(*map, path, backgroundLayerCount);
+}
 
-    std::size_t unmatchedCells = 0;
-    for (std::size_t i = 0; i < map->layers.size(); ++i)
+bool AssetManager::failMap(const std::string& path, const std::string& reason)
+{
+    Debug::log<AssetManager>("Couldn't load map at: " + path + ": " + reason, LogLevel::Error);
+    return false;
+}
+
+bool AssetManager::loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures)
+{
+    // One texture per tileset, found by its place in the map: two tilesets
+    // may well share a name.
+    for (const TmxTileset& tileset : map.tilesets)
     {
-        const TmxLayer& layer = map->layers[i];
+        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
+                                     ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
+                                     std::to_string(tileset.tileHeight),
+                                 LogLevel::Info);
+        // A tileset file may name its image by an absolute path.
+        std::string imagePath =
+            !tileset.imageSource.empty() && tileset.imageSource[0] == '/' ? tileset.imageSource
+                                                                         : mapPath + tileset.imageSource;
+        auto texture = loadMapTexture(imagePath);
+        if (!texture)
+            return false;
+        storeTexture(tileset.name, texture);
+        tilesetTextures.push_back(texture);
+    }
+    return true;
+}
+
+std::shared_ptr<sf::Texture> AssetManager::loadMapTexture(const std::string& imagePath)
+{
+    auto texture = std::make_shared<sf::Texture>();
+    if (texture->loadFromFile(imagePath))
+        return texture;
+    Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reasonFor(imagePath), LogLevel::Error);
+    return nullptr;
+}
+
+void AssetManager::loadLayers(const TmxMap& map, const std::string& path,
+                              const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures,
+                              int backgroundLayerCount)
+{
+    GameObjectFactory factory;
+    std::size_t unmatchedCells = 0;
+    for (std::size_t i = 0; i < map.layers.size(); ++i)
+    {
+        const TmxLayer& layer = map.layers[i];
         Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width) +
                                      " and height: " + std::to_string(layer.height),
                                  LogLevel::Info);
-        BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetTextures);
+        BuiltLayer built = LayerBuilder::build(map, i, backgroundLayerCount, tilesetTextures);
         unmatchedCells += built.unmatchedCells;
         factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
     }
@@ -424,81 +492,60 @@ bool AssetManager::loadMap(const std::string& path)
         Debug::log<AssetManager>(std::to_string(unmatchedCells) + " tile ids of " + path +
                                      " match no tile of any tileset; those cells stay empty",
                                  LogLevel::Warning);
+}
 
+bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount)
+{
+    GameObjectFactory factory;
     unsigned players = SettingsManager::getInstance()->getPlayers();
     unsigned textureCounter = 0;
+    std::string problem;
     // The groups' names and visibility are not consulted: hidden groups count.
-    for (const TmxObjectGroup& group : map->objectGroups)
+    for (const TmxObjectGroup& group : map.objectGroups)
     {
         for (const TmxObject& object : group.objects)
         {
+            PlacedObject placed;
+            for (const TmxProperty& property : object.properties)
+            {
+                if (property.name == "Texture")
+                {
+                    auto texture = loadMapTexture(assetPath + property.value);
+                    if (!texture)
+                        return false;
+                    std::string key = object.name + std::to_string(textureCounter);
+                    ++textureCounter;
+                    placed.size = sizeOf(*texture);
+                    storeTexture(key, texture);
+                    placed.sprite = std::make_shared<sf::Sprite>();
+                    placed.sprite->setTexture(*texture, false);
+                    sprites[key] = placed.sprite;
+                }
+                else if (!readObjectNumber(object, property, placed, problem))
+                {
+                    return failMap(path, problem);
+                }
+            }
+
             // The editor shows a group's objects moved by the group's offset.
             sf::Vector2f position(static_cast<float>(object.x) + group.offsetX,
                                   static_cast<float>(object.y) + group.offsetY);
-            int playerId = -1;
-            sf::Vector2f size(0, 0);
-            sf::Vector2f facing(0, 0);
-            float fullAngle = 0;
-            std::shared_ptr<sf::Sprite> sprite;
-
-            for (const TmxProperty& property : object.properties)
-            {
-                const std::string& name = property.name;
-                // Read like the others so that a malformed value is caught, then unused.
-                int unusedInt = 0;
-                float unusedFloat = 0;
-                bool converted = true;
-                if (name == "Texture")
-                {
-                    auto texture = std::make_shared<sf::Texture>();
-                    if (!texture->loadFromFile(assetPath + property.value))
-                    {
-                        std::string imagePath = assetPath + property.value;
-                        Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " +
-                                                     reasonFor(imagePath),
-                                                 LogLevel::Error);
-                        return false;
-                    }
-                    std::string key = object.name + std::to_string(textureCounter);
-                    ++textureCounter;
-                    size = sizeOf(*texture);
-                    storeTexture(key, texture);
-                    sprite = std::make_shared<sf::Sprite>();
-                    sprite->setTexture(*texture, false);
-                    sprites[key] = sprite;
-                }
-                else if (name == "PlayerID")
-                    converted = readInt(object, property, playerId, problem);
-                else if (name == "FacingX")
-                    converted = readFloat(object, property, facing.x, problem);
-                else if (name == "FacingY")
-                    converted = readFloat(object, property, facing.y, problem);
-                else if (name == "Fullangle")
-                    converted = readFloat(object, property, fullAngle, problem);
-                else if (name == "TextureRectLeft" || name == "TextureRectTop")
-                    converted = readInt(object, property, unusedInt, problem);
-                else if (name == "Bounciness" || name == "Mass")
-                    converted = readFloat(object, property, unusedFloat, problem);
-                if (!converted)
-                    return fail(problem);
-            }
-
             if (object.type == "Player")
             {
-                if (playerId == -1)
+                if (placed.playerId == -1)
                 {
                     Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
                     return false;
                 }
-                if (!sprite)
-                    return fail("player \"" + object.name + "\" has no \"Texture\" property");
+                if (!placed.sprite)
+                    return failMap(path, "player \"" + object.name + "\" has no \"Texture\" property");
                 // Compared unsigned: a negative id is a very large slot and is never created.
-                if (static_cast<unsigned>(playerId) < players)
-                    factory.createPlayer(position, size, playerId, playerSpeed, backgroundLayerCount,
-                                         std::make_shared<sf::Sprite>(*sprite));
+                if (static_cast<unsigned>(placed.playerId) < players)
+                    factory.createPlayer(position, placed.size, placed.playerId, playerSpeed, backgroundLayerCount,
+                                         std::make_shared<sf::Sprite>(*placed.sprite));
                 else
                     Debug::log<AssetManager>("Player \"" + object.name + "\" with PlayerID " +
-                                                 std::to_string(playerId) + " left out: the settings have " +
+                                                 std::to_string(placed.playerId) + " left out: the settings have " +
                                                  std::to_string(players) + " players",
                                              LogLevel::Warning);
             }
@@ -509,7 +556,7 @@ bool AssetManager::loadMap(const std::string& path)
             }
             else if (object.type == "Spawner")
             {
-                factory.createSpawner(position, facing, fullAngle);
+                factory.createSpawner(position, placed.facing, placed.fullAngle);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 class Game;
 class GameObjectFactory;
+struct TmxMap;
 
 namespace gui
 {
@@ -78,6 +79,14 @@ private:
     void loadSoundEffects();
     // The "Effects" object: the particles and the players' dash gauges.
     void createEffects(GameObjectFactory& factory);
+
+    // The parts of loadMap, by what they read; each logs its own failure.
+    static bool failMap(const std::string& path, const std::string& reason);
+    bool loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures);
+    static std::shared_ptr<sf::Texture> loadMapTexture(const std::string& imagePath);
+    void loadLayers(const TmxMap& map, const std::string& path,
+                    const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures, int backgroundLayerCount);
+    bool loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount);
 
     std::vector<std::shared_ptr<sf::Texture>> displacedTextures;
 };
