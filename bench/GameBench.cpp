@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr float frameTime = 1.0f / 60;
 constexpr unsigned playerCount = 4;
 // Bullets keep this far from every player's start, so nobody dies and the
 // game stays in play for the whole run.
@@ -142,7 +141,6 @@ struct PlayingGame
             }
             object->active = true;
         }
-        game.physicsManager->accumulator = frameTime;
         residentAfterSetUp = residentKibibytes();
         count();
     }
@@ -160,14 +158,10 @@ struct PlayingGame
         }
     }
 
-    // What the frame loop does after the window events, with a fixed frame
-    // time so that every frame runs exactly one physics step.
+    // One step of the world, what a frame at 60 fps runs after its events.
     void simulate()
     {
-        game.inputManager->update();
-        game.stepPhysics(frameTime);
-        game.updateObjects(frameTime);
-        game.gameStateManager->current->update(frameTime);
+        game.stepSimulation();
     }
 };
 
@@ -247,7 +241,7 @@ void wholeFrameWithEffects(benchmark::State& state)
     {
         for (const auto& controller : controllers)
         {
-            controller->dashTimer = std::fmod(static_cast<float>(frame) * frameTime, controller->dashCooldown);
+            controller->dashTimer = std::fmod(static_cast<float>(frame) * Game::stepTime, controller->dashCooldown);
             if (frame % 30 == 0)
             {
                 controller->showDeath();

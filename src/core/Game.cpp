@@ -3,6 +3,7 @@
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
+#include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -13,12 +14,21 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
+#include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <algorithm>
+
+#include <vector>
+
+#include <algorithm>
 
 namespace
 {
@@ -32,6 +42,39 @@ const sf::Time stillScreenRefresh = sf::milliseconds(250);
 const sf::Time newWindowSettling = sf::seconds(1);
 // How often a still screen without a frame-rate limit looks for events.
 constexpr unsigned restingFps = 60;
+
+// Smaller windows show the design too small to play.
+constexpr unsigned smallestWidth = 320;
+constexpr unsigned smallestHeight = 180;
+// What a side the display cannot show becomes, within the desktop.
+constexpr unsigned fallbackWidth = 1280;
+constexpr unsigned fallbackHeight = 720;
+
+// One side of the window: the settings' value when it lies between the
+// smallest side and the largest the display can show, else the fallback
+// (itself kept within the largest), with a Warning naming the key and the
+// value as the file gives it. An absent key keeps the built-in value, which
+// is said too, since the file normally holds it.
+unsigned checkedSide(SettingsManager& settings, const std::string& key, unsigned value, unsigned smallest,
+                     unsigned largest, unsigned fallback)
+{
+    fallback = std::min(fallback, largest);
+    const bool sound = value >= smallest && value <= largest;
+    const auto entry = settings.settingsFile.entries.find(key);
+    if (entry == settings.settingsFile.entries.end())
+    {
+        const unsigned shown = sound ? value : fallback;
+        Debug::log<Game>("The settings have no " + key + "; using " + std::to_string(shown), LogLevel::Warning);
+        return shown;
+    }
+    if (sound)
+        return value;
+    Debug::log<Game>("The window cannot be shown with " + key + " \"" + entry->second + "\" (" +
+                         std::to_string(smallest) + " to " + std::to_string(largest) +
+                         " fits this display); using " + std::to_string(fallback),
+                     LogLevel::Warning);
+    return fallback;
+}
 } // namespace
 
 bool Game::init()
@@ -45,12 +88,14 @@ bool Game::init()
     // Decodes while the window and the graphics driver come up.
     AssetManager::decodeFirstScreenAhead();
 
+    chooseWindowedSize();
     createWindow();
 
     gui = &getGuiContext();
     gui->window = &window;
     gui->gui = std::make_shared<gui::Gui>();
     gui->gui->setTarget(window);
+    applyView();
     // Without the font no label, counter or key name would show.
     if (!gui->gui->setFont(guiFontPath))
     {
@@ -61,6 +106,8 @@ bool Game::init()
     gameObjectManager = GameObjectManager::getInstance();
 
     inputManager = InputManager::getInstance();
+    // Asked at every poll: the window is re-created when fullscreen is toggled.
+    inputManager->setFocusCheck([this] { return window.hasFocus(); });
     if (!inputManager->init())
         return false;
 
@@ -82,21 +129,64 @@ bool Game::init()
         }
     }
 
+    for (const auto& object : updateManager->objects)
+    {
+        if (auto sprite = object->getComponent<SpriteComponent>())
+            movingSprites.push_back(sprite);
+    }
+
     gameStateManager = GameStateManager::getInstance();
     gameStateManager->game = this;
     gameStateManager->current = gameStateManager->mainMenuState;
     return gameStateManager->current->init(*this);
 }
 
+void Game::chooseWindowedSize()
+{
+    // A window larger than the driver's largest texture cannot be drawn, and
+    // one larger than the desktop cannot be seen whole.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const unsigned largestTexture = sf::Texture::getMaximumSize();
+    windowedSize.x = checkedSide(*settingsManager, "width", settingsManager->getWidth(), smallestWidth,
+                                 std::min(desktop.width, largestTexture), fallbackWidth);
+    windowedSize.y = checkedSide(*settingsManager, "height", settingsManager->getHeight(), smallestHeight,
+                                 std::min(desktop.height, largestTexture), fallbackHeight);
+}
+
 void Game::createWindow()
 {
-    sf::Uint32 style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
-    window.create(sf::VideoMode(settingsManager->getWidth(), settingsManager->getHeight(), 32), "Ostrel", style,
-                  sf::ContextSettings());
+    // Coming back from fullscreen restores the window as the player left it.
+    const bool wasWindowed = window.isOpen() && window.getSize() != sf::Vector2u(0, 0) && !windowIsFullscreen;
+    if (wasWindowed)
+        windowedSize = window.getSize();
+
+    windowIsFullscreen = settingsManager->getFullscreen();
+    if (windowIsFullscreen)
+    {
+        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), 32);
+        if (!mode.isValid())
+            mode = sf::VideoMode::getDesktopMode();
+        window.create(mode, "Ostrel", sf::Style::Fullscreen, sf::ContextSettings());
+    }
+    else
+    {
+        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), "Ostrel", sf::Style::Default,
+                      sf::ContextSettings());
+    }
     setWindowIcon();
-    // Re-creating a window drops its frame-rate limit, so it is set every time.
+    // Re-creating a window drops its frame-rate limit and its view, so both
+    // are set every time.
     window.setFramerateLimit(settingsManager->getFps());
+    applyView();
     sinceWindowCreated.restart();
+}
+
+void Game::applyView()
+{
+    const sf::View view = makeDesignView(window.getSize());
+    window.setView(view);
+    if (gui != nullptr && gui->gui)
+        gui->gui->setView(view);
 }
 
 void Game::setWindowIcon()
@@ -120,14 +210,48 @@ bool Game::run()
         return false;
     }
 
+    sf::Clock running;
+    unsigned long frames = 0;
     while (window.isOpen())
+    {
         runFrame();
+        ++frames;
+    }
+    // How fast the loop went, which tells whether the frame-rate limit held.
+    Debug::log<Game>("Ran " + std::to_string(frames) + " frames in " +
+                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms",
+                     LogLevel::Info);
 
     shutdown();
     return true;
 }
 
 void Game::runFrame()
+{
+    bool hadEvents = handleEvents();
+
+    elapsed = frameTimer ? frameTimer() : clock.restart();
+    deltaTime = elapsed.asSeconds();
+
+    // Holding Escape closes the game on every screen, whether or not the
+    // world steps this frame.
+    inputManager->checkEscape();
+    const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
+    for (const MenuInput::Press& press : presses)
+        gameStateManager->current->handleGamepad(press);
+    // A gamepad press is input like any window event: a still screen shows its answer now.
+    hadEvents = hadEvents || !presses.empty();
+    advanceSimulation(deltaTime);
+    if (needsDrawing(hadEvents, sinceDrawn.getElapsedTime(), sinceWindowCreated.getElapsedTime()))
+    {
+        interpolateSprites();
+        render();
+    }
+    else
+        rest();
+}
+
+bool Game::handleEvents()
 {
     sf::Event event;
     bool hadEvents = false;
@@ -137,22 +261,18 @@ void Game::runFrame()
         if (event.type == sf::Event::Closed)
             window.close();
         else if (event.type == sf::Event::Resized)
-            window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(event.size.width),
-                                                  static_cast<float>(event.size.height))));
+            applyView();
+        else if (event.type == sf::Event::JoystickConnected)
+            inputManager->controllerConnected(event.joystickConnect.joystickId);
+        else if (event.type == sf::Event::JoystickDisconnected)
+            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
+        // A tap that starts and ends between two steps still reaches the players.
+        inputManager->handleEvent(event);
+        // The screen first: it may take a key for itself or end a wait for one.
+        gameStateManager->current->handleEvent(event);
         gui->gui->handleEvent(event);
     }
-
-    elapsed = clock.restart();
-    deltaTime = elapsed.asSeconds();
-
-    inputManager->update();
-    stepPhysics(deltaTime);
-    updateObjects(deltaTime);
-    gameStateManager->current->update(deltaTime);
-    if (needsDrawing(hadEvents, sinceDrawn.getElapsedTime(), sinceWindowCreated.getElapsedTime()))
-        render();
-    else
-        rest();
+    return hadEvents;
 }
 
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
@@ -172,27 +292,61 @@ void Game::rest()
     sf::sleep(frame - clock.getElapsedTime());
 }
 
-void Game::stepPhysics(float frameTime)
+int Game::advanceSimulation(float frameTime)
 {
-    // The step is the frame's own length, so the first frame runs none.
     physicsManager->accumulator += frameTime;
-    while (physicsManager->accumulator > frameTime)
+    int steps = 0;
+    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < maxStepsPerFrame)
     {
-        physicsManager->step(frameTime);
-        physicsManager->accumulator -= frameTime;
+        stepSimulation();
+        physicsManager->accumulator -= stepTime;
+        ++steps;
     }
+    // After a stall the game runs slower for a moment rather than catching
+    // up all at once: the rest of the stall is dropped.
+    if (physicsManager->accumulator >= stepTime - stepTolerance)
+        physicsManager->accumulator = 0;
+    return steps;
 }
 
-void Game::updateObjects(float frameTime)
+void Game::stepSimulation()
+{
+    // Also while paused: a still world is drawn where it stands.
+    for (const auto& sprite : movingSprites)
+        sprite->beginStep();
+    // Keys let go during a pause still reach the players, who would otherwise
+    // drift on after it.
+    inputManager->update();
+    // A paused game holds the world still.
+    if (gameStateManager->current->runsWorld())
+    {
+        physicsManager->step(stepTime);
+        updateObjects(stepTime);
+    }
+    gameStateManager->current->update(stepTime);
+}
+
+void Game::updateObjects(float stepLength)
 {
     for (const auto& object : updateManager->objects)
     {
         // Read once: a component that switches its object off does not stop
-        // the object's later components this frame.
+        // the object's later components this step.
         if (!object->active)
             continue;
         for (const auto& component : object->components)
-            component->update(frameTime);
+            component->update(stepLength);
+    }
+}
+
+void Game::interpolateSprites()
+{
+    // In debt the world is a hair ahead of the clock: drawn as it stands.
+    float alpha = std::max(physicsManager->accumulator, 0.0f) / stepTime;
+    for (const auto& sprite : movingSprites)
+    {
+        if (sprite->owner->active)
+            sprite->interpolate(alpha);
     }
 }
 

@@ -5,6 +5,10 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class AssetManager;
 class GameObjectManager;
 class GameState;
@@ -13,6 +17,7 @@ class InputManager;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
+class SpriteComponent;
 class UpdateManager;
 struct GuiContext;
 
@@ -25,12 +30,23 @@ public:
     // Start-up, the frame loop while the window is open, then shut-down.
     // Returns false when start-up failed.
     bool run();
-    // One frame: events, time, input, physics, updates, state, drawing.
+    // One frame: events, time, the simulation steps the frame time holds,
+    // drawing.
     void runFrame();
-    // Physics steps for one frame of the given length.
-    void stepPhysics(float frameTime);
+    // Window events, each passed to the input registry and the GUI; true
+    // when there was any.
+    bool handleEvents();
+    // Adds the frame time to the accumulator and runs a step for every whole
+    // step it holds, at most maxStepsPerFrame; returns the steps run.
+    int advanceSimulation(float frameTime);
+    // One step of the world, stepTime long: input reaches the players, then
+    // physics, the component updates and the screen's update.
+    void stepSimulation();
     // Component updates of every active object in the update list.
-    void updateObjects(float frameTime);
+    void updateObjects(float stepLength);
+    // Puts every moving sprite between the last two steps, by the part of a
+    // step left in the accumulator.
+    void interpolateSprites();
     void render();
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a
@@ -44,13 +60,38 @@ public:
     void releaseObjects();
 
     // Creates (or re-creates) the window from the settings, frame-rate limit
-    // included.
+    // included: fullscreen in the settings' size when the display offers that
+    // mode, else in the desktop's own; windowed in windowedSize.
     void createWindow();
     // Gives the window the game's icon, loaded the first time.
     void setWindowIcon();
+    // Shows the design scaled into the window as it is now, for the game and
+    // the GUI alike.
+    void applyView();
+    // The settings' width and height where the display can show them, else a
+    // sound size, with a Warning for each side that had to change.
+    void chooseWindowedSize();
+
+    // The size of the window when it is not fullscreen; the player's own
+    // resizing is kept across a fullscreen round trip.
+    sf::Vector2u windowedSize;
+    bool windowIsFullscreen = false;
+
+    // Every number of the game is tuned for this step.
+    static constexpr float stepTime = 1.0f / 60;
+    // A longer stall slows the game down for a moment instead of freezing it
+    // or making it jump.
+    static constexpr int maxStepsPerFrame = 8;
+    // A frame this much short of a step still runs it, and the accumulator
+    // goes that little into debt: clocks count whole microseconds and frame
+    // limits wobble, and a steady 60 fps must run one step every frame, not
+    // none and then two.
+    static constexpr float stepTolerance = 0.001f;
 
     sf::RenderWindow window;
     sf::Clock clock;
+    // Where the frame time comes from: the clock unless a test scripts it.
+    std::function<sf::Time()> frameTimer;
     sf::Time elapsed;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;
@@ -62,6 +103,9 @@ public:
     SettingsManager* settingsManager = nullptr;
     UpdateManager* updateManager = nullptr;
     GuiContext* gui = nullptr;
+    // The sprites of the objects that the steps move, gathered once the
+    // world is built (nothing is created during play).
+    std::vector<std::shared_ptr<SpriteComponent>> movingSprites;
     sf::Image windowIcon;
 
     // Anything that changes a still screen without a window event sets this;

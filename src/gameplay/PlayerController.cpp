@@ -54,25 +54,49 @@ bool PlayerController::init()
     spriteComponent = owner->getComponent<SpriteComponent>();
     particles = ParticleComponent::findEffects();
 
-    std::string playerName = "player" + playerNumber();
+    bindControls();
+    return true;
+}
+
+void PlayerController::bindControls()
+{
     int player = static_cast<int>(playerIndex);
     SettingsManager* settings = SettingsManager::getInstance();
-
     // The settings hold flags for four players; any other number plays on the keyboard.
-    if (playerIndex < settings->useController.size() && settings->usesController(playerIndex))
+    if (playerIndex >= settings->useController.size() || !settings->usesController(playerIndex))
     {
-        // The result is ignored: without a free gamepad the player just gets no input.
-        inputManager->assignController(player);
-        inputManager->registerStick(Joystick::LeftStick, player);
-        inputManager->registerButton(Button::X, player);
-        inputManager->setStickAction(player, onStickMoved);
-        inputManager->addButtonAction(player, InputEventType::Pressed, onButtonPressed);
-        // Player 1 has no keys here, so this action is never called.
-        if (playerIndex == 0)
-            inputManager->addKeyboardAction(InputEventType::Pressed, onKeyPressed, 0);
-        return true;
+        bindKeyboard(player);
+        return;
     }
 
+    // Told when a gamepad arrives for it, or when its own goes away.
+    inputManager->setControllerChangeAction(player, [this] { rebindControls(); });
+    if (inputManager->assignController(player))
+    {
+        bindGamepad(player);
+        return;
+    }
+    Debug::log<PlayerController>("Player " + playerNumber() +
+                                     " has no gamepad: plays with the keyboard until one is connected",
+                                 LogLevel::Warning);
+    bindKeyboard(player);
+}
+
+void PlayerController::bindGamepad(int player)
+{
+    inputManager->registerStick(Joystick::LeftStick, player);
+    inputManager->registerButton(SettingsManager::getInstance()->getDashButton("player" + playerNumber()), player);
+    inputManager->setStickAction(player, onStickMoved);
+    inputManager->addButtonAction(player, InputEventType::Pressed, onButtonPressed);
+    // Player 1 has no keys here, so this action is never called.
+    if (playerIndex == 0)
+        inputManager->addKeyboardAction(InputEventType::Pressed, onKeyPressed, 0);
+}
+
+void PlayerController::bindKeyboard(int player)
+{
+    std::string playerName = "player" + playerNumber();
+    SettingsManager* settings = SettingsManager::getInstance();
     for (const char* action : {"up", "left", "down", "right", "dash"})
     {
         int key = settings->getKeyBinding(playerName, action);
@@ -92,7 +116,15 @@ bool PlayerController::init()
         actions["close game"] = escapeKey;
         inputManager->registerKey(escapeKey, 0);
     }
-    return true;
+}
+
+void PlayerController::rebindControls()
+{
+    inputManager->forgetPlayer(static_cast<int>(playerIndex));
+    actions.clear();
+    // Whatever the old device was steering stops with it.
+    direction = sf::Vector2f(0, 0);
+    bindControls();
 }
 
 void PlayerController::update(float deltaTime)
@@ -126,7 +158,9 @@ void PlayerController::handleKeyPressed(sf::Keyboard::Key key)
 
 void PlayerController::handleKeyReleased(sf::Keyboard::Key key)
 {
-    if (!inPlay())
+    // A key let go during the pause still ends the move it made, or the
+    // player would drift on after the game resumes.
+    if (!inPlay() && !inPause())
         return;
     // The remaining axis is not rescaled: a release after a diagonal leaves
     // e.g. (0.707..., 0).
@@ -171,7 +205,9 @@ void PlayerController::handleButtonPressed(Button button)
 
 void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
 {
-    if (!inPlay())
+    // The stick only reports changes: one that came to rest during the pause
+    // must be heard then.
+    if (!inPlay() && !inPause())
         return;
     // Already scaled and dead-zoned by the registry.
     if (stick == Joystick::LeftStick)
@@ -181,6 +217,11 @@ void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
 bool PlayerController::inPlay()
 {
     return gameStateManager->getCurrentStateName() == "PlayState";
+}
+
+bool PlayerController::inPause()
+{
+    return gameStateManager->getCurrentStateName() == "PauseState";
 }
 
 bool PlayerController::isAction(const std::string& action, sf::Keyboard::Key key) const

@@ -14,7 +14,8 @@ class ParticleComponent;
 class SpriteComponent;
 
 // One player's keyboard keys or gamepad turned into movement and a dash.
-// Events only act while the play screen is current.
+// Events only act while the play screen is current; during the pause only
+// let-go keys and the stick change the direction (nothing moves until play).
 class PlayerController : public ControllerComponent
 {
 public:
@@ -66,7 +67,14 @@ public:
     std::shared_ptr<ParticleComponent> particles;
 
 private:
+    // The gamepad when one is free for a player who wants it, else the keys.
+    void bindControls();
+    void bindGamepad(int player);
+    void bindKeyboard(int player);
+    // A gamepad came or went: the registry forgets this player, who binds anew.
+    void rebindControls();
     bool inPlay();
+    bool inPause();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
     void dash(sf::Vector2f impulseDirection);
     // Puffs along the way from the last trail point to the sprite's centre.

@@ -23,7 +23,12 @@ void ProjectileController::fire(float x, float y)
     // Every pooled bullet has a body; a bare object only takes the direction.
     if (!body)
         return;
+    // A reused bullet may still be flying: whatever it did before must not
+    // bend its new path.
     body->forces.clear();
+    body->impulses.clear();
+    body->acceleration = sf::Vector2f(0, 0);
+    body->velocity = sf::Vector2f(0, 0);
     body->forces.push_back(direction * speed);
 }
 

@@ -9,8 +9,8 @@ class ProjectileController : public ControllerComponent
 public:
     ProjectileController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed, sf::Vector2f bounds);
 
-    // Replaces the bullet's force with normalize(x, y) * speed. The velocity
-    // is left alone: a reused bullet's old velocity decays under damping.
+    // Starts the bullet from rest with normalize(x, y) * speed as its only
+    // force, so that it flies along (x, y) whatever it did before.
     void fire(float x, float y);
     // Retires the bullet more than 50 pixels outside the play area.
     void update(float deltaTime) override;

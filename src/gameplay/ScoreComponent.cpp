@@ -12,6 +12,14 @@ ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(st
 {
 }
 
+void ScoreComponent::restart()
+{
+    score = 0;
+    elapsed = 0;
+    sinceLastPoint = 0;
+    pointInterval = startInterval;
+}
+
 void ScoreComponent::update(float deltaTime)
 {
     elapsed += deltaTime;

@@ -14,11 +14,14 @@ public:
     explicit ScoreComponent(std::shared_ptr<GameObject> owner);
 
     void update(float deltaTime) override;
+    // A new game: no points, and the interval and its timers as at the start.
+    void restart();
 
     int score = 0;
     float elapsed = 0;
     float sinceLastPoint = 0;
-    float pointInterval = 1.0f;
+    static constexpr float startInterval = 1.0f;
+    float pointInterval = startInterval;
     // A point scored in a whole second that is a non-zero multiple of this
     // shortens the interval.
     int speedUpEvery = 10;

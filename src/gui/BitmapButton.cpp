@@ -31,7 +31,7 @@ ButtonRenderer::State BitmapButton::getState() const
     ButtonRenderer::State state;
     state.enabled = isEnabled();
     state.down = isDown();
-    state.hovered = isHovered();
+    state.hovered = isHovered() || isFocused();
     state.focused = isFocused();
     return state;
 }
@@ -45,7 +45,31 @@ sf::Vector2f BitmapButton::getNaturalSize() const
     return {static_cast<float>(imageSize.x), static_cast<float>(imageSize.y)};
 }
 
+bool BitmapButton::isMouseOnWidget(sf::Vector2f point) const
+{
+    sf::FloatRect bounds = getAbsoluteBounds();
+    if (!bounds.contains(point))
+        return false;
+    // A picture is hit only where it shows, not on its clear margin.
+    ButtonRenderer::State plain;
+    const Texture& picture = renderer->getTexture(plain);
+    if (!picture.isLoaded())
+        return true;
+    return picture.isSolidAt({(point.x - bounds.left) / bounds.width, (point.y - bounds.top) / bounds.height});
+}
+
 void BitmapButton::leftMouseClicked(sf::Vector2f)
+{
+    if (isEnabled())
+        onPress.emit();
+}
+
+bool BitmapButton::showsOwnFocus() const
+{
+    return renderer->hasHoverLook();
+}
+
+void BitmapButton::focusedPress()
 {
     if (isEnabled())
         onPress.emit();
@@ -57,7 +81,10 @@ void BitmapButton::draw(sf::RenderTarget& target, sf::RenderStates states) const
     sf::FloatRect bounds({0, 0}, getSize());
 
     drawFilledRect(target, states, bounds, renderer->getBackgroundColor(state));
-    drawTexture(target, states, bounds, renderer->getTexture(state));
+    sf::FloatRect pictureBounds = bounds;
+    pictureBounds.left += renderer->getTextureOffset(state).x;
+    pictureBounds.top += renderer->getTextureOffset(state).y;
+    drawTexture(target, states, pictureBounds, renderer->getTexture(state), renderer->getTextureColor(state));
     drawBorders(target, states, bounds, renderer->getBorders(), renderer->getBorderColor(state));
 
     std::shared_ptr<sf::Font> font = getFont();

@@ -32,6 +32,8 @@ public:
     // Whether the left button is held over it right now.
     bool isDown() const { return leftMouseDown && isHovered(); }
 
+    // With a normal texture, only where that picture is solid.
+    bool isMouseOnWidget(sf::Vector2f point) const override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
     Signal<> onPress;
@@ -41,6 +43,9 @@ protected:
     sf::Vector2f getNaturalSize() const override;
     void leftMouseClicked(sf::Vector2f point) override;
     bool canGainFocus() const override { return true; }
+    // The focused button looks hovered, which shows when it has a hover look.
+    bool showsOwnFocus() const override;
+    void focusedPress() override;
 
 private:
     ButtonRenderer::State getState() const;

@@ -5,6 +5,12 @@
 namespace gui
 {
 
+bool ButtonRenderer::hasHoverLook() const
+{
+    return textureHover.isLoaded() || (backgroundColorHover && *backgroundColorHover != backgroundColor) ||
+           (borderColorHover && *borderColorHover != borderColor);
+}
+
 const Texture& ButtonRenderer::getTexture(const State& state) const
 {
     if (!state.enabled && textureDisabled.isLoaded())
@@ -14,6 +20,16 @@ const Texture& ButtonRenderer::getTexture(const State& state) const
     if (state.enabled && state.hovered && textureHover.isLoaded())
         return textureHover;
     return textureNormal;
+}
+
+sf::Color ButtonRenderer::getTextureColor(const State& state) const
+{
+    return state.enabled && state.down ? textureColorDown : sf::Color::White;
+}
+
+sf::Vector2f ButtonRenderer::getTextureOffset(const State& state) const
+{
+    return state.enabled && state.down ? textureOffsetDown : sf::Vector2f();
 }
 
 sf::Color ButtonRenderer::getBorderColor(const State& state) const

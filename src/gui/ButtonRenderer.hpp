@@ -3,6 +3,7 @@
 #include "gui/Texture.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <optional>
 
@@ -28,6 +29,17 @@ public:
     void setTextureHover(const Texture& texture) { textureHover = texture; }
     void setTextureDown(const Texture& texture) { textureDown = texture; }
     void setTextureDisabled(const Texture& texture) { textureDisabled = texture; }
+    // Whether a hovered button looks different: a hover texture, or a hover
+    // background or border colour of its own.
+    bool hasHoverLook() const;
+
+    // While the button is held down its texture's colours are multiplied by
+    // this colour and the texture is moved by the offset: a pressed look
+    // without a picture of its own.
+    void setTextureColorDown(sf::Color color) { textureColorDown = color; }
+    void setTextureOffsetDown(sf::Vector2f offset) { textureOffsetDown = offset; }
+    sf::Color getTextureColor(const State& state) const;
+    sf::Vector2f getTextureOffset(const State& state) const;
 
     void setBorders(float thickness) { borders = thickness; }
     float getBorders() const { return borders; }
@@ -63,6 +75,8 @@ private:
     Texture textureHover;
     Texture textureDown;
     Texture textureDisabled;
+    sf::Color textureColorDown = sf::Color::White;
+    sf::Vector2f textureOffsetDown;
 
     float borders = 2;
 

@@ -55,6 +55,12 @@ void CheckBox::leftMouseClicked(sf::Vector2f)
         setChecked(!checked);
 }
 
+void CheckBox::focusedPress()
+{
+    if (isEnabled())
+        setChecked(!checked);
+}
+
 float CheckBox::getTextWidth() const
 {
     std::shared_ptr<sf::Font> font = getFont();
@@ -65,11 +71,20 @@ float CheckBox::getTextWidth() const
     return textGapRatio * getSize().x + bounds.left + bounds.width;
 }
 
+void CheckBox::setCaptionPicture(const Texture& normal, const Texture& hover, const sf::FloatRect& area)
+{
+    captionPicture = normal;
+    captionPictureHover = hover;
+    captionArea = area;
+}
+
 bool CheckBox::isMouseOnWidget(sf::Vector2f point) const
 {
     sf::FloatRect bounds = getAbsoluteBounds();
+    sf::FloatRect caption(bounds.left + captionArea.left, bounds.top + captionArea.top, captionArea.width,
+                          captionArea.height);
     bounds.width += getTextWidth();
-    return bounds.contains(point);
+    return bounds.contains(point) || (captionPicture.isLoaded() && caption.contains(point));
 }
 
 void CheckBox::draw(sf::RenderTarget& target, sf::RenderStates states) const
@@ -78,13 +93,21 @@ void CheckBox::draw(sf::RenderTarget& target, sf::RenderStates states) const
     state.enabled = isEnabled();
     state.checked = checked;
     state.hovered = isHovered();
+    state.down = isDown();
     sf::FloatRect box({0, 0}, getSize());
+
+    if (captionPicture.isLoaded())
+    {
+        const bool lit = state.enabled && state.hovered && captionPictureHover.isLoaded();
+        drawTexture(target, states, captionArea, lit ? captionPictureHover : captionPicture);
+    }
 
     drawFilledRect(target, states, box, renderer->getBackgroundColor(state));
     const Texture& texture = renderer->getTexture(state);
     if (texture.isLoaded())
     {
-        drawTexture(target, states, box, texture);
+        drawTexture(target, states, box, texture, renderer->getTextureColor(state));
+        lightTexture(target, states, box, texture, renderer->getTextureLight(state));
     }
     else if (checked)
     {

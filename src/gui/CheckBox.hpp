@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/CheckBoxRenderer.hpp"
+#include "gui/Texture.hpp"
 #include "gui/Signal.hpp"
 #include "gui/Widget.hpp"
 
@@ -33,6 +34,15 @@ public:
     // empty pointer keeps the current renderer.
     void setRenderer(std::shared_ptr<CheckBoxRenderer> newRenderer);
 
+    // A picture naming the box that belongs to it: drawn over area (relative
+    // to the box's top-left corner; it may lie left of the box), showing its
+    // hover picture while the mouse is over the box or the picture, and taking
+    // clicks like the box.
+    void setCaptionPicture(const Texture& normal, const Texture& hover, const sf::FloatRect& area);
+
+    // Whether the left button is held on it right now.
+    bool isDown() const { return leftMouseDown && isHovered(); }
+
     bool isMouseOnWidget(sf::Vector2f point) const override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
@@ -43,12 +53,16 @@ protected:
     sf::Vector2f getNaturalSize() const override;
     void leftMouseClicked(sf::Vector2f point) override;
     bool canGainFocus() const override { return true; }
+    void focusedPress() override;
 
 private:
     // The width of the text and the gap before it; 0 without text or font.
     float getTextWidth() const;
 
     bool checked = false;
+    Texture captionPicture;
+    Texture captionPictureHover;
+    sf::FloatRect captionArea;
     std::string text;
     unsigned textSize = 18;
     std::shared_ptr<CheckBoxRenderer> renderer;

@@ -10,6 +10,16 @@ const Texture& CheckBoxRenderer::getTexture(const State& state) const
     return state.checked ? textureChecked : textureUnchecked;
 }
 
+sf::Color CheckBoxRenderer::getTextureLight(const State& state) const
+{
+    return state.enabled && state.hovered && !state.down ? textureLightHover : sf::Color::Black;
+}
+
+sf::Color CheckBoxRenderer::getTextureColor(const State& state) const
+{
+    return state.enabled && state.down ? textureColorDown : sf::Color::White;
+}
+
 sf::Color CheckBoxRenderer::getBackgroundColor(const State& state) const
 {
     if (state.checked)

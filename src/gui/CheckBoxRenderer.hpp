@@ -21,10 +21,20 @@ public:
         bool enabled = true;
         bool checked = false;
         bool hovered = false;
+        // The left button is held on it.
+        bool down = false;
     };
 
     void setTextureUnchecked(const Texture& texture) { textureUnchecked = texture; }
     void setTextureChecked(const Texture& texture) { textureChecked = texture; }
+
+    // Added to the texture's colours while the mouse is over the checkbox;
+    // black (the default) adds nothing.
+    void setTextureLightHover(sf::Color light) { textureLightHover = light; }
+    // Multiplies the texture's colours while the left button is held on it.
+    void setTextureColorDown(sf::Color color) { textureColorDown = color; }
+    sf::Color getTextureLight(const State& state) const;
+    sf::Color getTextureColor(const State& state) const;
 
     void setBorders(float thickness) { borders = thickness; }
     float getBorders() const { return borders; }
@@ -56,6 +66,8 @@ public:
 private:
     Texture textureUnchecked;
     Texture textureChecked;
+    sf::Color textureLightHover = sf::Color::Black;
+    sf::Color textureColorDown = sf::Color::White;
 
     float borders = 1;
 

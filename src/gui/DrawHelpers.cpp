@@ -36,7 +36,7 @@ void drawBorders(sf::RenderTarget& target, const sf::RenderStates& states, const
 }
 
 void drawTexture(sf::RenderTarget& target, const sf::RenderStates& states, const sf::FloatRect& rect,
-                 const Texture& texture)
+                 const Texture& texture, sf::Color color)
 {
     const sf::Texture* pixels = texture.getTexture();
     if (pixels == nullptr || rect.width <= 0 || rect.height <= 0)
@@ -45,7 +45,18 @@ void drawTexture(sf::RenderTarget& target, const sf::RenderStates& states, const
     sf::Sprite sprite(*pixels);
     sprite.setPosition(rect.left, rect.top);
     sprite.setScale(rect.width / static_cast<float>(imageSize.x), rect.height / static_cast<float>(imageSize.y));
+    sprite.setColor(color);
     target.draw(sprite, states);
+}
+
+void lightTexture(sf::RenderTarget& target, const sf::RenderStates& states, const sf::FloatRect& rect,
+                  const Texture& texture, sf::Color light)
+{
+    if (light.r == 0 && light.g == 0 && light.b == 0)
+        return;
+    sf::RenderStates added = states;
+    added.blendMode = sf::BlendAdd;
+    drawTexture(target, added, rect, texture, light);
 }
 
 sf::Color firstSet(std::initializer_list<const std::optional<sf::Color>*> choices, sf::Color fallback)

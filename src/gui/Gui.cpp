@@ -1,5 +1,6 @@
 #include "gui/Gui.hpp"
 
+#include "gui/DrawHelpers.hpp"
 #include "gui/Group.hpp"
 #include "gui/Widget.hpp"
 
@@ -7,8 +8,37 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui
 {
+
+namespace
+{
+
+// Shown only while it and every container above it are.
+bool isShown(const Widget& widget)
+{
+    for (const Widget* ancestor = &widget; ancestor != nullptr; ancestor = ancestor->getParent())
+    {
+        if (!ancestor->isVisible())
+            return false;
+    }
+    return true;
+}
+
+sf::Vector2f centreOf(const sf::FloatRect& bounds)
+{
+    return {bounds.left + bounds.width / 2, bounds.top + bounds.height / 2};
+}
+
+bool overlap(float firstStart, float firstLength, float secondStart, float secondLength)
+{
+    return firstStart < secondStart + secondLength && secondStart < firstStart + firstLength;
+}
+
+} // namespace
 
 Gui::Gui() : root(Group::create())
 {
@@ -33,6 +63,11 @@ void Gui::setTarget(sf::RenderWindow& window)
 
 void Gui::updateSize()
 {
+    if (ownView)
+    {
+        root->setSize(ownView->getSize());
+        return;
+    }
     // Read every time: a resize or a re-created window changes it under us.
     if (target != nullptr && target->isOpen())
     {
@@ -44,7 +79,34 @@ void Gui::updateSize()
 
 sf::View Gui::getView() const
 {
+    if (ownView)
+        return *ownView;
     return sf::View(sf::FloatRect(0, 0, size.x, size.y));
+}
+
+void Gui::setView(const sf::View& view)
+{
+    ownView = view;
+    updateSize();
+}
+
+sf::Vector2f Gui::toWidgetCoordinates(int x, int y) const
+{
+    if (!ownView)
+        return sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
+    // The viewport is a part of the window's current size.
+    sf::Vector2f windowSize = size;
+    if (target != nullptr && target->isOpen())
+        windowSize = sf::Vector2f(target->getSize());
+    const sf::FloatRect viewport = ownView->getViewport();
+    const sf::Vector2f viewSize = ownView->getSize();
+    const sf::Vector2f viewTopLeft = ownView->getCenter() - viewSize / 2.f;
+    const float shownWidth = viewport.width * windowSize.x;
+    const float shownHeight = viewport.height * windowSize.y;
+    if (shownWidth <= 0 || shownHeight <= 0)
+        return sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
+    return {viewTopLeft.x + (static_cast<float>(x) - viewport.left * windowSize.x) * viewSize.x / shownWidth,
+            viewTopLeft.y + (static_cast<float>(y) - viewport.top * windowSize.y) * viewSize.y / shownHeight};
 }
 
 bool Gui::add(const std::shared_ptr<Widget>& widget, const std::string& name)
@@ -148,25 +210,22 @@ bool Gui::handleEvent(const sf::Event& event)
         return false;
     case sf::Event::MouseMoved:
         updateSize();
-        return mouseMoved(sf::Vector2f(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y)));
+        return mouseMoved(toWidgetCoordinates(event.mouseMove.x, event.mouseMove.y));
     case sf::Event::MouseButtonPressed:
         updateSize();
         return mousePressed(event.mouseButton.button == sf::Mouse::Left,
-                            sf::Vector2f(static_cast<float>(event.mouseButton.x),
-                                         static_cast<float>(event.mouseButton.y)));
+                            toWidgetCoordinates(event.mouseButton.x, event.mouseButton.y));
     case sf::Event::MouseButtonReleased:
         updateSize();
         return mouseReleased(event.mouseButton.button == sf::Mouse::Left,
-                             sf::Vector2f(static_cast<float>(event.mouseButton.x),
-                                          static_cast<float>(event.mouseButton.y)));
+                             toWidgetCoordinates(event.mouseButton.x, event.mouseButton.y));
     case sf::Event::MouseWheelScrolled:
         // SFML also sends the old MouseWheelMoved for the same notch: only this one counts.
         if (event.mouseWheelScroll.wheel != sf::Mouse::VerticalWheel)
             return false;
         updateSize();
         return mouseWheelScrolled(event.mouseWheelScroll.delta,
-                                  sf::Vector2f(static_cast<float>(event.mouseWheelScroll.x),
-                                               static_cast<float>(event.mouseWheelScroll.y)));
+                                  toWidgetCoordinates(event.mouseWheelScroll.x, event.mouseWheelScroll.y));
     case sf::Event::MouseLeft:
         updateHovered(nullptr);
         return false;
@@ -175,13 +234,156 @@ bool Gui::handleEvent(const sf::Event& event)
     }
 }
 
+void Gui::collectFocusable(const Container& container, std::vector<std::shared_ptr<Widget>>& found) const
+{
+    for (const auto& widget : container.getWidgets())
+    {
+        if (!widget->isVisible())
+            continue;
+        if (auto child = dynamic_cast<const Container*>(widget.get()))
+            collectFocusable(*child, found);
+        else if (widget->isEnabled() && widget->canGainFocus())
+            found.push_back(widget);
+    }
+}
+
+std::vector<std::shared_ptr<Widget>> Gui::focusableWidgets() const
+{
+    std::vector<std::shared_ptr<Widget>> found;
+    collectFocusable(*root, found);
+    return found;
+}
+
+void Gui::focusFirst()
+{
+    std::vector<std::shared_ptr<Widget>> candidates = focusableWidgets();
+    updateFocused(candidates.empty() ? nullptr : candidates.front());
+}
+
+std::shared_ptr<Widget> Gui::nextFocus(const std::shared_ptr<Widget>& from, FocusDirection direction) const
+{
+    const std::vector<std::shared_ptr<Widget>> candidates = focusableWidgets();
+    const sf::FloatRect fromBounds = from->getAbsoluteBounds();
+    const sf::Vector2f fromCentre = centreOf(fromBounds);
+    const bool vertical = direction == FocusDirection::Up || direction == FocusDirection::Down;
+    const float sign = direction == FocusDirection::Down || direction == FocusDirection::Right ? 1.f : -1.f;
+
+    // The nearest control that way, in the same column or row.
+    std::shared_ptr<Widget> best;
+    float bestAlong = 0;
+    float bestAcross = 0;
+    for (const auto& candidate : candidates)
+    {
+        if (candidate == from)
+            continue;
+        const sf::FloatRect bounds = candidate->getAbsoluteBounds();
+        const sf::Vector2f offset = centreOf(bounds) - fromCentre;
+        const float along = sign * (vertical ? offset.y : offset.x);
+        const float across = std::fabs(vertical ? offset.x : offset.y);
+        const bool lined = vertical ? overlap(fromBounds.left, fromBounds.width, bounds.left, bounds.width)
+                                    : overlap(fromBounds.top, fromBounds.height, bounds.top, bounds.height);
+        if (along <= 0 || !lined)
+            continue;
+        if (!best || along < bestAlong || (along == bestAlong && across < bestAcross))
+        {
+            best = candidate;
+            bestAlong = along;
+            bestAcross = across;
+        }
+    }
+    if (best || !vertical)
+        return best;
+
+    // Nothing straight above or below: the order the controls were added in.
+    auto at = std::find(candidates.begin(), candidates.end(), from);
+    if (at == candidates.end())
+        return candidates.empty() ? nullptr : candidates.front();
+    if (direction == FocusDirection::Down)
+        return std::next(at) == candidates.end() ? nullptr : *std::next(at);
+    return at == candidates.begin() ? nullptr : *std::prev(at);
+}
+
+bool Gui::moveFocus(FocusDirection direction)
+{
+    std::shared_ptr<Widget> focused = stillInTree(focusedWidget);
+    if (focused && (!isShown(*focused) || !focused->isEnabled()))
+        focused = nullptr;
+    if (!focused)
+    {
+        focusFirst();
+        return stillInTree(focusedWidget) != nullptr;
+    }
+    if (focused->focusedStep(direction))
+        return true;
+
+    std::shared_ptr<Widget> next = nextFocus(focused, direction);
+    if (!next)
+        return false;
+    // The focus now moves away from the mouse: the widget under it no longer
+    // looks hovered until the mouse moves again.
+    updateHovered(nullptr);
+    updateFocused(next);
+    return true;
+}
+
+bool Gui::pressFocused()
+{
+    std::shared_ptr<Widget> focused = stillInTree(focusedWidget);
+    if (!focused || !isShown(*focused) || !focused->isEnabled())
+        return false;
+    focused->focusedPress();
+    return true;
+}
+
+std::shared_ptr<Widget> Gui::getFocusedWidget()
+{
+    return stillInTree(focusedWidget);
+}
+
+void Gui::setFocusedWidget(const std::shared_ptr<Widget>& widget)
+{
+    updateFocused(widget && contains(*widget) ? widget : nullptr);
+}
+
+void Gui::setFocusOutline(sf::Color color, float thickness)
+{
+    focusOutlineColor = color;
+    focusOutlineThickness = thickness;
+}
+
+void Gui::drawFocusOutline()
+{
+    std::shared_ptr<Widget> focused = stillInTree(focusedWidget);
+    if (!focused || focusOutlineThickness <= 0 || !isShown(*focused) || focused->showsOwnFocus())
+        return;
+    // Just outside the widget, so that it covers none of it.
+    const float gap = focusOutlineThickness + 2;
+    sf::FloatRect bounds = focused->getAbsoluteBounds();
+    bounds.left -= gap;
+    bounds.top -= gap;
+    bounds.width += 2 * gap;
+    bounds.height += 2 * gap;
+    drawBorders(*target, sf::RenderStates::Default, bounds, focusOutlineThickness, focusOutlineColor);
+}
+
 bool Gui::mouseMoved(sf::Vector2f point)
 {
     std::shared_ptr<Widget> widget = root->findWidgetAt(point);
-    updateHovered(widget);
+    // While the left button is held after a press on a widget, no other
+    // widget lights up; one that grabbed the mouse stays lit wherever it goes.
+    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    bool held = pressed && pressed->leftMouseDown;
+    if (held)
+        updateHovered(pressed->grabsMouse() || widget == pressed ? pressed : nullptr);
+    else
+        updateHovered(widget);
+    // The focus follows the mouse onto the controls it hovers, but not away
+    // from one that the held button is still dragging.
+    if (!held && widget && contains(*widget) && widget->isEnabled() && widget->canGainFocus())
+        updateFocused(widget);
 
     // A widget that grabbed the mouse follows it wherever it goes.
-    std::shared_ptr<Widget> pressed = stillInTree(pressedWidget);
+    pressed = stillInTree(pressedWidget);
     if (pressed && pressed->grabsMouse())
     {
         pressed->mouseMoved(point);
@@ -225,6 +427,11 @@ bool Gui::mouseReleased(bool left, sf::Vector2f point)
 
     if (clicked)
         widget->leftMouseClicked(point);
+
+    // The press kept the hover on the pressed widget; the widget under the
+    // mouse in the tree as it is now takes it back.
+    std::shared_ptr<Widget> under = root->findWidgetAt(point);
+    updateHovered(under);
     return widget != nullptr;
 }
 
@@ -245,6 +452,7 @@ void Gui::draw()
     sf::View previous = target->getView();
     target->setView(getView());
     root->draw(*target, sf::RenderStates::Default);
+    drawFocusOutline();
     target->setView(previous);
 }
 

@@ -114,6 +114,11 @@ sf::Vector2f Label::getTextPosition() const
     return {std::round(x), std::round(y)};
 }
 
+bool Label::isMouseOnWidget(sf::Vector2f point) const
+{
+    return !transparent && Widget::isMouseOnWidget(point);
+}
+
 void Label::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     sf::FloatRect bounds({0, 0}, getSize());
@@ -125,7 +130,23 @@ void Label::draw(sf::RenderTarget& target, sf::RenderStates states) const
         return;
     shownText.setFillColor(renderer->getTextColor());
     shownText.setPosition(getTextPosition());
-    target.draw(shownText, states);
+
+    // A view that scales the widgets would scale the glyphs' pixels too and
+    // blur small text; the glyphs are made at the size they show at instead,
+    // and the text is scaled back to the size it was laid out at.
+    const sf::View& view = target.getView();
+    const float shownScale = static_cast<float>(target.getViewport(view).height) / view.getSize().y;
+    const unsigned shownSize = static_cast<unsigned>(std::lround(static_cast<float>(textSize) * shownScale));
+    if (shownSize == textSize || shownSize == 0 || textSize == 0)
+    {
+        target.draw(shownText, states);
+        return;
+    }
+    sf::Text scaled = shownText;
+    scaled.setCharacterSize(shownSize);
+    const float backToLayout = static_cast<float>(textSize) / static_cast<float>(shownSize);
+    scaled.setScale(backToLayout, backToLayout);
+    target.draw(scaled, states);
 }
 
 } // namespace gui

@@ -62,6 +62,12 @@ public:
     // Where the text's top-left corner lies inside the label.
     sf::Vector2f getTextPosition() const;
 
+    // A transparent label lets the mouse through to what lies beneath it,
+    // such as the button it captions.
+    void setTransparent(bool newTransparent) { transparent = newTransparent; }
+    bool isTransparent() const { return transparent; }
+
+    bool isMouseOnWidget(sf::Vector2f point) const override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
 protected:
@@ -77,6 +83,7 @@ private:
     HorizontalAlignment horizontalAlignment = HorizontalAlignment::Left;
     VerticalAlignment verticalAlignment = VerticalAlignment::Top;
     std::shared_ptr<LabelRenderer> renderer;
+    bool transparent = false;
 
     mutable bool textChanged = true;
     mutable std::shared_ptr<sf::Font> measuredFont;

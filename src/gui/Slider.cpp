@@ -154,6 +154,24 @@ bool Slider::mouseWheelScrolled(float delta, sf::Vector2f)
     return true;
 }
 
+bool Slider::focusedStep(FocusDirection direction)
+{
+    if (!isEnabled())
+        return false;
+    const float stepSize = step > 0 ? step : 1;
+    if (isVertical())
+    {
+        if (direction != FocusDirection::Up && direction != FocusDirection::Down)
+            return false;
+        setValue(value + (direction == FocusDirection::Up ? stepSize : -stepSize));
+        return true;
+    }
+    if (direction != FocusDirection::Left && direction != FocusDirection::Right)
+        return false;
+    setValue(value + (direction == FocusDirection::Right ? stepSize : -stepSize));
+    return true;
+}
+
 void Slider::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     sf::FloatRect track({0, 0}, getSize());
@@ -166,8 +184,14 @@ void Slider::draw(sf::RenderTarget& target, sf::RenderStates states) const
         drawFilledRect(target, states, track, renderer->getTrackColor());
     drawBorders(target, states, track, renderer->getBorders(), border);
 
+    const bool dragged = leftMouseDown && isEnabled();
     if (renderer->getTextureThumb().isLoaded())
-        drawTexture(target, states, thumb, renderer->getTextureThumb());
+    {
+        drawTexture(target, states, thumb, renderer->getTextureThumb(),
+                    dragged ? renderer->getThumbColorDown() : sf::Color::White);
+        if (isHovered() && !dragged && isEnabled())
+            lightTexture(target, states, thumb, renderer->getTextureThumb(), renderer->getThumbLightHover());
+    }
     else
         drawFilledRect(target, states, thumb, renderer->getThumbColor());
     drawBorders(target, states, thumb, renderer->getBorders(), border);

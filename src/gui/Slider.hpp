@@ -57,6 +57,8 @@ protected:
     bool mouseWheelScrolled(float delta, sf::Vector2f point) override;
     bool grabsMouse() const override { return true; }
     bool canGainFocus() const override { return true; }
+    // One step along the slider's own axis: right or up increases the value.
+    bool focusedStep(FocusDirection direction) override;
 
 private:
     bool isVertical() const;

@@ -24,6 +24,14 @@ public:
     void setThumbColor(sf::Color color) { thumbColor = color; }
     sf::Color getThumbColor() const { return thumbColor; }
 
+    // Added to the thumb texture's colours while the mouse is over the slider;
+    // black (the default) adds nothing.
+    void setThumbLightHover(sf::Color light) { thumbLightHover = light; }
+    sf::Color getThumbLightHover() const { return thumbLightHover; }
+    // Multiplies the thumb texture's colours while it is being dragged.
+    void setThumbColorDown(sf::Color color) { thumbColorDown = color; }
+    sf::Color getThumbColorDown() const { return thumbColorDown; }
+
     void setBorders(float thickness) { borders = thickness; }
     float getBorders() const { return borders; }
     void setBorderColor(sf::Color color) { borderColor = color; }
@@ -38,6 +46,8 @@ private:
     Texture textureThumb;
     sf::Color trackColor{245, 245, 245};
     sf::Color thumbColor{200, 200, 200};
+    sf::Color thumbLightHover = sf::Color::Black;
+    sf::Color thumbColorDown = sf::Color::White;
     float borders = 1;
     sf::Color borderColor{60, 60, 60};
     std::optional<sf::Color> borderColorHover;

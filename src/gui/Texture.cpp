@@ -6,9 +6,16 @@
 namespace gui
 {
 
+namespace
+{
+// Glows and soft shadows around a picture are fainter than this.
+constexpr sf::Uint8 solidAlpha = 128;
+} // namespace
+
 bool Texture::load(const std::string& path, const sf::IntRect& partRect, const sf::IntRect&, bool smooth)
 {
     texture.reset();
+    solid.reset();
     id.clear();
 
     sf::Image image;
@@ -31,9 +38,28 @@ bool Texture::load(const std::string& path, const sf::IntRect& partRect, const s
         return false;
     loaded->setSmooth(smooth);
 
+    auto solidPixels = std::make_shared<std::vector<bool>>();
+    solidPixels->reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+            solidPixels->push_back(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a >= solidAlpha);
+    }
+
     texture = loaded;
+    solid = solidPixels;
     id = path;
     return true;
+}
+
+bool Texture::isSolidAt(sf::Vector2f part) const
+{
+    if (!texture || !solid || !(part.x >= 0 && part.x < 1 && part.y >= 0 && part.y < 1))
+        return false;
+    sf::Vector2u size = texture->getSize();
+    auto x = static_cast<std::size_t>(part.x * static_cast<float>(size.x));
+    auto y = static_cast<std::size_t>(part.y * static_cast<float>(size.y));
+    return (*solid)[y * size.x + x];
 }
 
 sf::Vector2u Texture::getImageSize() const

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sf
 {
@@ -37,8 +38,16 @@ public:
     // Null when not loaded.
     const sf::Texture* getTexture() const { return texture.get(); }
 
+    // Whether the image is solid (at least half opaque) at the point, given
+    // as a part (0 to 1) of its width and height; false outside the image or
+    // when not loaded.
+    bool isSolidAt(sf::Vector2f part) const;
+
 private:
     std::shared_ptr<const sf::Texture> texture;
+    // Per pixel of the loaded part, row by row: whether it is solid. Kept so
+    // that a widget is hit only where its picture shows.
+    std::shared_ptr<const std::vector<bool>> solid;
     std::string id;
 };
 

@@ -152,6 +152,15 @@ void Widget::setFocused(bool newFocused)
     focused = newFocused;
 }
 
+bool Widget::focusedStep(FocusDirection)
+{
+    return false;
+}
+
+void Widget::focusedPress()
+{
+}
+
 void Widget::forgetMouseState()
 {
     leftMouseDown = false;

@@ -21,6 +21,15 @@ namespace gui
 
 class Container;
 
+// A way to move the keyboard focus, or to step a focused control's value.
+enum class FocusDirection
+{
+    Up,
+    Down,
+    Left,
+    Right
+};
+
 // Base of every widget: where it sits in its parent, how large it is, whether
 // it is shown, and the mouse events the Gui delivers to it.
 //
@@ -103,6 +112,14 @@ protected:
     virtual bool grabsMouse() const { return false; }
     virtual bool canGainFocus() const { return false; }
     virtual void setFocused(bool focused);
+    // Whether the focused widget used the direction itself (a slider steps
+    // its value) instead of letting the focus move on.
+    virtual bool focusedStep(FocusDirection direction);
+    // What a press on the focused widget does (a button fires, a checkbox toggles).
+    virtual void focusedPress();
+    // Whether the widget's own look shows that it has the focus; the Gui
+    // outlines the others.
+    virtual bool showsOwnFocus() const { return false; }
     // Drops hover, pressed and focus marks without calling any handler: the
     // widget has left the tree.
     virtual void forgetMouseState();

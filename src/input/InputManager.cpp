@@ -8,6 +8,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
 
 #include <string>
@@ -42,6 +43,15 @@ InputEventType edge(bool downNow, bool downBefore)
     return downBefore ? InputEventType::Released : InputEventType::Idle;
 }
 
+// The events of one poll: a tap that began and ended since the last poll is
+// a Pressed and a Released; otherwise the one edge between the two polls.
+std::vector<InputEventType> edges(bool downNow, bool downBefore, bool tapped)
+{
+    if (tapped && !downNow && !downBefore)
+        return {InputEventType::Pressed, InputEventType::Released};
+    return {edge(downNow, downBefore)};
+}
+
 } // namespace
 
 bool InputManager::ownsController(int player, unsigned id) const
@@ -64,8 +74,11 @@ InputManager* InputManager::getInstance()
 void InputManager::clear()
 {
     device = std::make_shared<SfmlInputDevice>();
+    focusCheck = nullptr;
+    focused = true;
     reset();
     freeControllers.clear();
+    menuInput = MenuInput();
 }
 
 bool InputManager::init()
@@ -96,8 +109,114 @@ void InputManager::reset()
     stickPositions.clear();
     registeredButtons.clear();
     pressedButtons.clear();
+    tappedKeys.clear();
+    tappedButtons.clear();
     stickActions.clear();
     buttonActions.clear();
+    controllerChangeActions.clear();
+}
+
+void InputManager::controllerConnected(unsigned id)
+{
+    if (id >= controllerCount)
+        return;
+    Debug::log<InputManager>("Controller " + std::to_string(id) + " connected", LogLevel::Info);
+    for (const auto& owned : controllerOf)
+    {
+        if (owned.second == id)
+            return;
+    }
+    freeControllers.insert(id);
+
+    // The actions bind anew and may change the registry: walk a copy, and
+    // only hand out what is still free.
+    const std::map<int, std::function<void()>> actions = controllerChangeActions;
+    for (const auto& [player, action] : actions)
+    {
+        if (freeControllers.empty())
+            break;
+        if (controllerOf.count(player) == 0 && action)
+            action();
+    }
+}
+
+void InputManager::controllerDisconnected(unsigned id)
+{
+    if (id >= controllerCount)
+        return;
+    Debug::log<InputManager>("Controller " + std::to_string(id) + " disconnected", LogLevel::Info);
+    freeControllers.erase(id);
+    menuInput.forget(id);
+    registeredSticks.erase(id);
+    stickPositions.erase(id);
+    registeredButtons.erase(id);
+    pressedButtons.erase(id);
+
+    int owner = -1;
+    for (const auto& [player, controller] : controllerOf)
+    {
+        if (controller == id)
+            owner = player;
+    }
+    if (owner < 0)
+        return;
+    controllerOf.erase(owner);
+    auto action = controllerChangeActions.find(owner);
+    if (action != controllerChangeActions.end() && action->second)
+    {
+        std::function<void()> call = action->second;
+        call();
+    }
+}
+
+void InputManager::setControllerChangeAction(int player, std::function<void()> action)
+{
+    controllerChangeActions[player] = std::move(action);
+}
+
+void InputManager::forgetPlayer(int player)
+{
+    for (auto it = keyOwners.begin(); it != keyOwners.end();)
+    {
+        if (it->second == player)
+        {
+            pressedKeys.erase(it->first);
+            it = keyOwners.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+    keyActions.erase(player);
+
+    auto controller = controllerOf.find(player);
+    if (controller != controllerOf.end())
+    {
+        registeredSticks.erase(controller->second);
+        stickPositions.erase(controller->second);
+        registeredButtons.erase(controller->second);
+        pressedButtons.erase(controller->second);
+        controllerOf.erase(controller);
+    }
+    stickActions.erase(player);
+    buttonActions.erase(player);
+}
+
+std::vector<unsigned> InputManager::connectedControllers()
+{
+    std::vector<unsigned> connected;
+    for (unsigned id = 0; id < controllerCount; ++id)
+    {
+        if (device->isJoystickConnected(id))
+            connected.push_back(id);
+    }
+    return connected;
+}
+
+std::vector<MenuInput::Press> InputManager::pollMenu()
+{
+    return menuInput.poll(*device);
 }
 
 void InputManager::registerKey(int key, int player)
@@ -174,16 +293,34 @@ void InputManager::setDevice(std::shared_ptr<InputDevice> newDevice)
     device = std::move(newDevice);
 }
 
+void InputManager::setFocusCheck(std::function<bool()> check)
+{
+    focusCheck = std::move(check);
+}
+
+void InputManager::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyPressed && keyOwners.count(event.key.code) > 0)
+        tappedKeys.insert(event.key.code);
+    else if (event.type == sf::Event::JoystickButtonPressed)
+        tappedButtons[event.joystickButton.joystickId].insert(static_cast<Button>(event.joystickButton.button));
+}
+
+void InputManager::checkEscape()
+{
+    // Keys pressed for another window are not the players'.
+    if ((focusCheck && !focusCheck()) || !device->isKeyPressed(escapeKey))
+        return;
+    // Unit tests run the registry without a game.
+    Game* game = GameStateManager::getInstance()->game;
+    if (game)
+        game->window.close();
+}
+
 void InputManager::update()
 {
-    if (device->isKeyPressed(escapeKey))
-    {
-        // Unit tests run the registry without a game.
-        Game* game = GameStateManager::getInstance()->game;
-        if (game)
-            game->window.close();
-    }
-
+    // Keys pressed for another window are not the players'.
+    focused = !focusCheck || focusCheck();
     const std::vector<std::shared_ptr<GameObject>> players = GameObjectManager::getInstance()->getPlayers();
 
     pollKeys(players);
@@ -196,6 +333,9 @@ void InputManager::update()
         pollButtons(player, id, active);
         pollSticks(player, id, active);
     }
+    // Each tap counts in one poll only.
+    tappedKeys.clear();
+    tappedButtons.clear();
 }
 
 void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& players)
@@ -209,8 +349,9 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
         if (owner == keyOwners.end() || owner->second != player)
             continue;
 
-        bool down = device->isKeyPressed(key);
+        bool down = focused && device->isKeyPressed(key);
         bool wasDown = pressedKeys.count(key) > 0;
+        bool tapped = tappedKeys.count(key) > 0;
         if (down)
             pressedKeys.insert(key);
         else
@@ -220,11 +361,14 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
         // with its key still down sees Held, not Pressed.
         if (!isActive(players, player))
             continue;
-        const std::vector<KeyCallback> callbacks = keyActions[player][edge(down, wasDown)];
-        for (const KeyCallback& callback : callbacks)
+        for (InputEventType type : edges(down, wasDown, tapped))
         {
-            if (callback)
-                callback(static_cast<sf::Keyboard::Key>(key));
+            const std::vector<KeyCallback> callbacks = keyActions[player][type];
+            for (const KeyCallback& callback : callbacks)
+            {
+                if (callback)
+                    callback(static_cast<sf::Keyboard::Key>(key));
+            }
         }
     }
 }
@@ -236,9 +380,10 @@ void InputManager::pollButtons(int player, unsigned id, bool active)
     {
         if (!ownsController(player, id))
             return;
-        bool down = device->isButtonPressed(id, static_cast<unsigned>(button));
+        bool down = focused && device->isButtonPressed(id, static_cast<unsigned>(button));
         std::unordered_set<Button>& pressed = pressedButtons[id];
         bool wasDown = pressed.count(button) > 0;
+        bool tapped = tappedButtons[id].count(button) > 0;
         if (down)
             pressed.insert(button);
         else
@@ -246,11 +391,14 @@ void InputManager::pollButtons(int player, unsigned id, bool active)
 
         if (!active)
             continue;
-        const std::vector<ButtonCallback> callbacks = buttonActions[player][edge(down, wasDown)];
-        for (const ButtonCallback& callback : callbacks)
+        for (InputEventType type : edges(down, wasDown, tapped))
         {
-            if (callback)
-                callback(button);
+            const std::vector<ButtonCallback> callbacks = buttonActions[player][type];
+            for (const ButtonCallback& callback : callbacks)
+            {
+                if (callback)
+                    callback(button);
+            }
         }
     }
 }
@@ -264,8 +412,8 @@ void InputManager::pollSticks(int player, unsigned id, bool active)
             return;
         bool left = stick == Joystick::LeftStick;
         // The vertical axis is read first.
-        float y = applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V));
-        float x = applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U));
+        float y = focused ? applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V)) : 0;
+        float x = focused ? applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U)) : 0;
         sf::Vector2f position(x, y);
 
         // Only changes are reported, so a stick held still stays quiet.

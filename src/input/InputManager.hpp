@@ -1,10 +1,13 @@
 #pragma once
 
 #include "input/InputTypes.hpp"
+#include "input/MenuInput.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -14,9 +17,16 @@
 class GameObject;
 class InputDevice;
 
+namespace sf
+{
+class Event;
+}
+
 // Turns the polled keyboard and gamepad state into per-player callbacks.
 // Players own keys, or one gamepad with some of its buttons and sticks; only
 // players whose object is active get called. Holding Escape closes the window.
+// The game polls once per simulation step; presses that come and go between
+// two polls are caught from the window's events, so a short tap still counts.
 class InputManager
 {
 public:
@@ -31,8 +41,13 @@ public:
     void detectControllers();
     // Forgets every key, gamepad and callback, and detects the gamepads again.
     void reset();
-    // One poll of every registered key, button and stick.
+    // One poll of every registered key, button and stick, with the presses
+    // seen in events since the last poll.
     void update();
+    // Notes key and gamepad button presses, for the next poll.
+    void handleEvent(const sf::Event& event);
+    // Closes the game's window while Escape is down.
+    void checkEscape();
 
     // The first player to ask keeps the key.
     void registerKey(int key, int player);
@@ -48,6 +63,27 @@ public:
 
     // Where the key, button and axis states come from; SFML's unless replaced.
     void setDevice(std::shared_ptr<InputDevice> device);
+    // Whether the game's window has the focus; while it has not, every key
+    // and button reads as up and every stick as centred, Escape included.
+    // Without a check the devices always count.
+    void setFocusCheck(std::function<bool()> check);
+
+    // Gamepads plugged in or pulled out while the game runs. A new gamepad
+    // becomes free and goes to the first player waiting for one; a player
+    // whose gamepad goes away is told, so that it can bind the keyboard.
+    void controllerConnected(unsigned id);
+    void controllerDisconnected(unsigned id);
+    // Called when a gamepad the player waits for arrives, or when the
+    // player's gamepad goes away. Forgotten by reset.
+    void setControllerChangeAction(int player, std::function<void()> action);
+    // Drops the player's keys, gamepad and callbacks (its gamepad is not
+    // freed), so that it can bind itself anew.
+    void forgetPlayer(int player);
+    // The gamepads connected now, ascending.
+    std::vector<unsigned> connectedControllers();
+
+    // What the menu controls of every gamepad did since the last call.
+    std::vector<MenuInput::Press> pollMenu();
 
     static constexpr unsigned controllerCount = 4;
     // SFML axes run from -100 to 100; smaller readings than this are noise.
@@ -68,8 +104,15 @@ public:
     // Duplicates are kept: a button registered twice is polled twice.
     std::unordered_map<unsigned, std::vector<Button>> registeredButtons;
     std::unordered_map<unsigned, std::unordered_set<Button>> pressedButtons;
+    // Pressed in an event since the last poll: a key or button that is up
+    // again by the poll still gets its Pressed and Released.
+    std::unordered_set<int> tappedKeys;
+    std::unordered_map<unsigned, std::unordered_set<Button>> tappedButtons;
     std::unordered_map<int, StickCallback> stickActions;
     std::unordered_map<int, std::unordered_map<InputEventType, std::vector<ButtonCallback>>> buttonActions;
+    // Players that want to hear of gamepads coming and going, by player index.
+    std::map<int, std::function<void()>> controllerChangeActions;
+    MenuInput menuInput;
 
 private:
     InputManager();
@@ -81,4 +124,7 @@ private:
     bool ownsController(int player, unsigned id) const;
 
     std::shared_ptr<InputDevice> device;
+    std::function<bool()> focusCheck;
+    // The focus as read at the start of the current poll.
+    bool focused = true;
 };

@@ -41,6 +41,20 @@ bool readWholeNumber(const std::string& text, long long& value)
     return true;
 }
 
+// Whether the button table has the name; if so, button becomes that button.
+bool buttonNamed(const std::string& name, Button& button)
+{
+    for (const auto& [candidate, candidateName] : buttonNames)
+    {
+        if (candidateName == name)
+        {
+            button = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 SettingsManager* SettingsManager::getInstance()
@@ -65,6 +79,10 @@ void SettingsManager::clear()
     players = 1;
     volume = 1;
     effects = 70;
+    for (auto& dashButton : dashButtons)
+        dashButton.second = Button::X;
+    loadedKeyBindings.clear();
+    loadedDashButtons.clear();
 }
 
 bool SettingsManager::load()
@@ -121,7 +139,17 @@ bool SettingsManager::load()
             }
             keyBindings[playerName][action] = code->second;
         }
+
+        Button& dashButton = dashButtons[playerName];
+        std::string buttonName;
+        settingsFile.getString(playerName + ".dashButton", buttonName);
+        if (!buttonName.empty() && !buttonNamed(buttonName, dashButton))
+            Debug::log<SettingsManager>("Unknown button name \"" + buttonName + "\" for " + playerName +
+                                            ".dashButton; X dashes",
+                                        LogLevel::Warning);
     }
+    loadedKeyBindings = keyBindings;
+    loadedDashButtons = dashButtons;
 
     Debug::log<SettingsManager>("Loaded settings file", LogLevel::Info);
     return true;
@@ -138,6 +166,25 @@ void SettingsManager::save()
     settingsFile.setUnsigned("effects", effects);
     for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
+    // Only what was rebound: a binding the file lacks (and took from the line
+    // before it) stays without a line of its own.
+    for (unsigned number = 1; number <= playerCount; ++number)
+    {
+        std::string playerName = "player" + std::to_string(number);
+        for (const char* action : actionNames)
+        {
+            auto binding = keyBindings.find(playerName);
+            if (binding == keyBindings.end() || binding->second.count(action) == 0)
+                continue;
+            int code = binding->second.at(action);
+            if (loadedKeyBindings[playerName].count(action) == 0 || loadedKeyBindings[playerName][action] != code)
+                settingsFile.setString(playerName + "." + action, keyCodeToName.at(code));
+        }
+        auto dashButton = dashButtons.find(playerName);
+        if (dashButton != dashButtons.end() &&
+            (loadedDashButtons.count(playerName) == 0 || loadedDashButtons[playerName] != dashButton->second))
+            settingsFile.setString(playerName + ".dashButton", buttonNames.at(dashButton->second));
+    }
 
     if (settingsFile.modified)
     {
@@ -212,4 +259,9 @@ std::vector<bool>::reference SettingsManager::usesController(std::size_t index)
 int& SettingsManager::getKeyBinding(const std::string& playerName, const std::string& action)
 {
     return keyBindings.at(playerName).at(action);
+}
+
+Button& SettingsManager::getDashButton(const std::string& playerName)
+{
+    return dashButtons.at(playerName);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/InputTypes.hpp"
 #include "input/SettingsFile.hpp"
 
 #include <cstddef>
@@ -19,8 +20,8 @@ public:
     // False when the file cannot be read or a key binding names no key or
     // Escape.
     bool load();
-    // Puts the typed values back and rewrites the file; the bindings keep
-    // the texts that load read.
+    // Puts the typed values back and rewrites the file; only the bindings
+    // changed since load are put, so the others keep the texts load read.
     void save();
 
     unsigned getFps();
@@ -36,6 +37,9 @@ public:
     // Throws std::out_of_range for an unknown player ("player1" to "player4")
     // or action ("up", "left", "down", "right", "dash").
     int& getKeyBinding(const std::string& playerName, const std::string& action);
+    // The gamepad button that dashes; X unless the file says otherwise.
+    // Throws std::out_of_range for an unknown player.
+    Button& getDashButton(const std::string& playerName);
 
     std::string settingsPath = "../config/settings.txt";
     SettingsFile settingsFile;
@@ -50,6 +54,12 @@ public:
     unsigned volume = 1;
     // Like the other keys, added to a file without it only when changed.
     unsigned effects = 70;
+    // Player name to the gamepad button that dashes ("player1.dashButton").
+    std::unordered_map<std::string, Button> dashButtons = {
+        {"player1", Button::X}, {"player2", Button::X}, {"player3", Button::X}, {"player4", Button::X}};
+    // The bindings and dash buttons as load found them, to tell what changed.
+    std::unordered_map<std::string, std::unordered_map<std::string, int>> loadedKeyBindings;
+    std::unordered_map<std::string, Button> loadedDashButtons;
 
 private:
     SettingsManager() = default;

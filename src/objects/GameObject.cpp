@@ -67,9 +67,9 @@ void GameObject::activate()
             spriteComponent->sprite->setPosition(spawnPosition);
     }
 
-    // Timers and the point interval carry over between games on purpose.
+    // Every game scores alike: the interval a last game shortened starts over.
     if (auto score = getComponent<ScoreComponent>())
-        score->score = 0;
+        score->restart();
 
     // The play screen empties the input registry just before, so the player
     // binds its input afresh.

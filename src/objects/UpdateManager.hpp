@@ -5,7 +5,7 @@
 
 class GameObject;
 
-// The objects whose components the frame loop updates.
+// The objects whose components every simulation step updates.
 class UpdateManager
 {
 public:

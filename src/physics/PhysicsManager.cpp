@@ -26,8 +26,8 @@ struct Overlap
     sf::Vector2f normal;
 };
 
-// Compares the sum of the squared radii on purpose: circles overlap by a good
-// part of their radius before they hit.
+// Compares the sum of the squared radii on purpose: players overlap by a good
+// part of their radius before they push each other.
 Overlap circleAgainstCircle(const Circle& a, const Circle& b)
 {
     Overlap overlap;
@@ -42,8 +42,38 @@ Overlap circleAgainstCircle(const Circle& a, const Circle& b)
     return overlap;
 }
 
-// The normal points from the box towards the circle along one axis; a centre
-// inside the box gives (-1, 0).
+// A centre that one fast step carried into the box leaves through the
+// nearest face, so a thin wall pushes the player back to the side it came
+// from (equal distances prefer left, right, top, bottom in this order).
+Overlap centreInsideBox(const Circle& circle, float left, float top, const sf::Vector2f& size)
+{
+    const struct
+    {
+        float distance;
+        sf::Vector2f normal;
+    } faces[] = {
+        {circle.center.x - left, {-1, 0}},
+        {left + size.x - circle.center.x, {1, 0}},
+        {circle.center.y - top, {0, -1}},
+        {top + size.y - circle.center.y, {0, 1}},
+    };
+    Overlap overlap;
+    overlap.hit = true;
+    float nearest = faces[0].distance;
+    overlap.normal = faces[0].normal;
+    for (const auto& face : faces)
+    {
+        if (face.distance < nearest)
+        {
+            nearest = face.distance;
+            overlap.normal = face.normal;
+        }
+    }
+    overlap.penetration = circle.radius + nearest;
+    return overlap;
+}
+
+// The normal points from the box towards the circle along one axis.
 Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
 {
     Overlap overlap;
@@ -54,6 +84,8 @@ Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
     closest.y = top > circle.center.y ? top : std::min(top + box.size.y, circle.center.y);
 
     sf::Vector2f d = circle.center - closest;
+    if (d.x == 0 && d.y == 0)
+        return centreInsideBox(circle, left, top, box.size);
     float q = d.x * d.x + d.y * d.y;
     if (!(circle.radius * circle.radius > q))
         return overlap;
@@ -66,13 +98,21 @@ Overlap circleAgainstBox(const Circle& circle, const BoxCollisionComponent& box)
     return overlap;
 }
 
-Circle centredCircle(const CircleCollisionComponent& collider)
+// A bullet kills exactly when the two drawn discs overlap: their centres are
+// closer than the sum of the radii.
+Overlap circlesTouch(const Circle& a, const Circle& b)
 {
-    return Circle{collider.position, collider.radius};
+    Overlap overlap;
+    float dx = b.center.x - a.center.x;
+    float dy = b.center.y - a.center.y;
+    float reach = a.radius + b.radius;
+    overlap.hit = reach * reach > dx * dx + dy * dy;
+    return overlap;
 }
 
-// The box test sees the circle's position as the top-left of its bounds.
-Circle cornerCircle(const CircleCollisionComponent& collider)
+// A circle collider's position is the top-left corner of its bounds, as the
+// object's position is of its sprite, so the circle lies on what is drawn.
+Circle circleOf(const CircleCollisionComponent& collider)
 {
     return Circle{collider.position + sf::Vector2f(collider.radius, collider.radius), collider.radius};
 }
@@ -176,7 +216,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto circleB = colliderB->asCircle();
                 if (!circleA || !circleB)
                     continue;
-                overlap = circleAgainstCircle(centredCircle(*circleA), centredCircle(*circleB));
+                overlap = circlesTouch(circleOf(*circleA), circleOf(*circleB));
             }
             else if (typeA & typeB & ObjectType::Player)
             {
@@ -184,7 +224,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto circleB = colliderB->asCircle();
                 if (!circleA || !circleB)
                     continue;
-                overlap = circleAgainstCircle(centredCircle(*circleA), centredCircle(*circleB));
+                overlap = circleAgainstCircle(circleOf(*circleA), circleOf(*circleB));
             }
             else if ((typeB & ObjectType::Blocker) && (typeA & ObjectType::Player))
             {
@@ -192,7 +232,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto boxB = colliderB->asBox();
                 if (!circleA || !boxB)
                     continue;
-                overlap = circleAgainstBox(cornerCircle(*circleA), *boxB);
+                overlap = circleAgainstBox(circleOf(*circleA), *boxB);
             }
             else if ((typeA & ObjectType::Blocker) && (typeB & ObjectType::Player))
             {
@@ -200,7 +240,7 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 auto circleB = colliderB->asCircle();
                 if (!boxA || !circleB)
                     continue;
-                overlap = circleAgainstBox(cornerCircle(*circleB), *boxA);
+                overlap = circleAgainstBox(circleOf(*circleB), *boxA);
                 // The contact normal points from B (the player) towards A.
                 overlap.normal = -overlap.normal;
             }
@@ -235,10 +275,11 @@ void PhysicsManager::resolveCollisions()
         const sf::Vector2f& n = contact->normal;
 
         float vn = dot(bodyA.velocity - bodyB.velocity, n);
-        // Already separating: this contact and every later one of the step
-        // stay as they are.
+        // Already separating: this contact stays as it is. The others are
+        // still resolved, or a player in a corner would go through the
+        // second wall whenever the first contact separates.
         if (vn > 0)
-            return;
+            continue;
 
         float inverseMassSum = bodyA.inverseMass + bodyB.inverseMass;
         float j = -(1 + bodyA.restitution) * vn / inverseMassSum;

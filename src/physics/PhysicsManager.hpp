@@ -19,7 +19,7 @@ public:
     void step(float deltaTime);
     // Tests every pair (i < j) of active bodies that contains a player.
     void detectCollisions();
-    // Separates the contacts in order until the first one already moving apart.
+    // Separates the contacts in order, leaving alone those already moving apart.
     void resolveCollisions();
     // Forces and impulses into velocity, velocity into position, for active bodies.
     void integrate(float deltaTime);
@@ -32,7 +32,8 @@ public:
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
     // The contacts of the latest step.
     std::vector<std::shared_ptr<CollisionData>> contacts;
-    // Owned by the frame loop, which runs one step per frame time it holds.
+    // Owned by the frame loop: real time not yet simulated, taken out in
+    // whole steps of the game's fixed step.
     float accumulator = 0;
 
 private:

@@ -34,3 +34,20 @@ void SpriteComponent::draw(sf::RenderTarget& target)
     if (sprite)
         target.draw(*sprite, sf::RenderStates::Default);
 }
+
+void SpriteComponent::beginStep()
+{
+    hasStepStart = owner->active;
+    stepStartPosition = owner->getPosition();
+}
+
+void SpriteComponent::interpolate(float alpha)
+{
+    if (!sprite)
+        return;
+    sf::Vector2f position = owner->getPosition();
+    if (hasStepStart)
+        position = stepStartPosition + (position - stepStartPosition) * alpha;
+    sprite->setPosition(position + spriteOffset);
+    sprite->setRotation(owner->getRotation());
+}

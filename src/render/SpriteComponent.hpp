@@ -26,8 +26,19 @@ public:
     void update(float deltaTime) override;
     void draw(sf::RenderTarget& target) override;
 
+    // Remembers where the owner stands as a simulation step begins. An owner
+    // that is off has no such place, so a sprite switched on during the step
+    // (a fired bullet, a new game) is drawn where it lands, never on the way
+    // from where it was parked.
+    void beginStep();
+    // Places the sprite the fraction alpha (0 ... 1) of the way from the
+    // latest step's start to where the owner stands now.
+    void interpolate(float alpha);
+
     // Shared with the asset table; empty until setSprite.
     std::shared_ptr<sf::Sprite> sprite;
     // Half of the sprite's local size.
     sf::Vector2f spriteOffset;
+    sf::Vector2f stepStartPosition;
+    bool hasStepStart = false;
 };

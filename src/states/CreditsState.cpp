@@ -24,7 +24,16 @@ bool CreditsState::init(Game& game)
     gui.add(createScreenButton(assetFiles::backButton.key, assetFiles::backButtonHover.key, {50, 50}, {194, 96},
                                [states] { states->changeState("MainMenuState"); }),
             "");
+    gui.focusFirst();
     return true;
+}
+
+void CreditsState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Back)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+    else
+        GameState::menuCommand(command);
 }
 
 bool CreditsState::isStill() const

@@ -7,6 +7,8 @@ class CreditsState : public GameState
 {
 public:
     bool init(Game& game) override;
+    // Back returns to the main menu.
+    void menuCommand(MenuCommand command) override;
     // Nothing on it moves by itself.
     bool isStill() const override;
 };

@@ -1,8 +1,39 @@
 #pragma once
 
-#include "states/ContentlessState.hpp"
+#include "states/GameState.hpp"
 
-// Reserved for a game-over screen; a finished game returns to the main menu instead.
-class DeathState : public ContentlessState
+#include <string>
+#include <vector>
+
+// The results of a game that everyone has lost: on the Gameover picture,
+// each player's portrait and final score, best first, with Retry and Main
+// menu. Left alone, it gives way to the main menu after a while.
+class DeathState : public GameState
 {
+public:
+    // Without any input for this long, the main menu returns.
+    static constexpr float idleLimit = 8.0f;
+
+    // One player's line of the results.
+    struct Result
+    {
+        // 0 for the first player of the registry's list.
+        std::size_t player = 0;
+        int score = 0;
+    };
+
+    bool init(Game& game) override;
+    void update(float deltaTime) override;
+    // A menu key, the mouse or a gamepad press keeps the results up.
+    void handleEvent(const sf::Event& event) override;
+    void handleGamepad(const MenuInput::Press& press) override;
+    void menuCommand(MenuCommand command) override;
+    // Only input and the idle time change it, and a change of screen is drawn anyway.
+    bool isStill() const override { return true; }
+
+    // The final scores, best first; equal scores keep the players' order.
+    static std::vector<Result> rankPlayers();
+
+    std::vector<Result> results;
+    float idleTime = 0;
 };

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "input/MenuInput.hpp"
+
 class Game;
 
+namespace sf
+{
+class Event;
+}
+
 // One screen of the game. Entering a screen calls init; update runs once per
-// frame while it is current.
+// simulation step while it is current.
 class GameState
 {
 public:
@@ -12,6 +19,18 @@ public:
     // Switches every object off; screens switch on what they show.
     virtual bool init(Game& game);
     virtual void update(float deltaTime);
+
+    // A window event, before the GUI sees it. The base turns the menu keys
+    // into commands.
+    virtual void handleEvent(const sf::Event& event);
+    // A press on a gamepad's menu controls; the base passes its command on.
+    virtual void handleGamepad(const MenuInput::Press& press);
+    // The base moves the GUI's focus and presses the focused control; Back
+    // and Pause mean nothing to it.
+    virtual void menuCommand(MenuCommand command);
+    // Whether the world (physics and every object's update) goes on while
+    // this screen is current.
+    virtual bool runsWorld() const { return true; }
     // Whether the screen changes only on input: such a screen is not drawn
     // again while nothing happens.
     virtual bool isStill() const;

@@ -60,6 +60,12 @@ void GameStateManager::changeState(const std::string& name)
     current->init(*game);
 }
 
+void GameStateManager::resumePlay()
+{
+    if (current == pauseState)
+        current = playState;
+}
+
 std::string GameStateManager::getCurrentStateName()
 {
     if (!current)

@@ -23,6 +23,9 @@ public:
     // Immediate: the new state's init runs before this returns. An unknown
     // name or the current state's own name does nothing.
     void changeState(const std::string& name);
+    // Back from the pause to the game it held, as it was: unlike
+    // changeState("PlayState") no new game starts. Only from the pause.
+    void resumePlay();
     // Empty while no state is current.
     std::string getCurrentStateName();
 

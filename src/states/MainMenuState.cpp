@@ -44,6 +44,7 @@ bool MainMenuState::init(Game& game)
     gui.add(options, "");
     gui.add(credits, "");
     gui.add(quit, "");
+    gui.focusFirst();
     return true;
 }
 

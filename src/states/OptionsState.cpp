@@ -2,6 +2,7 @@
 
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
+#include "core/Debug.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
@@ -14,14 +15,18 @@
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "gui/Slider.hpp"
+#include "input/InputManager.hpp"
 #include "input/InputTypes.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/KeyCaption.hpp"
 #include "states/ScreenButton.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <array>
 #include <functional>
@@ -41,8 +46,27 @@ const sf::Vector2f controllerLabelSize(170, 48);
 
 // Checkboxes and sliders sit a little above the bottom of their row.
 const float rowControlY = optionRowSize.y - 1.25f * checkboxSize.y;
+// Keeps the panels' contents off the frame lines the options picture draws
+// round each panel.
+const float panelInset = 10;
+
+// Feedback without pictures of its own: what the mouse is over is lit, what
+// is held down is darker.
+const sf::Color hoverLight(110, 90, 40);
+const sf::Color pressedColor(175, 175, 175);
+// Light on the options picture's dark panels.
+const sf::Color lightCaption(235, 238, 245);
+// The face of the generated gamepad button, inside its 48 x 46 picture.
+const sf::FloatRect gamepadButtonFace(12, 9, 24, 23);
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
+constexpr unsigned playerCount = 4;
+
+// Under the option rows, left of the players.
+const sf::Vector2f messagePosition(200, 600);
+const sf::Color messageColor(255, 210, 120);
+const sf::Color focusOutlineColor(255, 214, 90);
+constexpr float focusOutlineThickness = 3;
 
 std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const sf::Vector2f& position)
 {
@@ -51,28 +75,29 @@ std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const
     return picture;
 }
 
-// Black bold caption on a key cap or gamepad picture.
-std::shared_ptr<gui::Label> createCaption(const std::string& text, const sf::Vector2f& position,
-                                          const sf::Vector2f& size, unsigned textSize)
+// What a cap shows for a key or button name, or the waiting mark.
+void showOnCap(gui::Group& caption, const std::string& name)
 {
-    auto label = gui::Label::create(text);
-    label->setPosition(position.x, position.y);
-    label->setSize(size);
-    label->setTextSize(textSize);
-    label->getRenderer()->setTextStyle(sf::Text::Bold);
-    label->getRenderer()->setTextColor(sf::Color::Black);
-    label->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
-    label->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
-    return label;
+    fitCaption(caption, keyCaptionText(name), largestCaptionSize, sf::Color::Black);
 }
 
-std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look)
+// A checkbox whose label plate, at labelPosition in the same parent, belongs
+// to it: the plate lights up with the box and a click on it ticks the box.
+std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look,
+                                              const sf::Vector2f& position, const AssetFile& label,
+                                              const AssetFile& labelHover, const sf::Vector2f& labelPosition)
 {
+    auto* assets = AssetManager::getInstance();
     auto checkBox = gui::CheckBox::create("");
     // Set before anything is connected, so building the screen triggers nothing.
     checkBox->setChecked(checked);
     checkBox->setSize(checkboxSize);
+    checkBox->setPosition(position.x, position.y);
     checkBox->setRenderer(look);
+    const gui::Texture& plate = *assets->getGuiTexture(label.key);
+    const sf::Vector2u plateSize = plate.getImageSize();
+    checkBox->setCaptionPicture(plate, *assets->getGuiTexture(labelHover.key),
+                                sf::FloatRect(labelPosition - position, sf::Vector2f(plateSize)));
     checkBox->onChange.connect([](bool) { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
     return checkBox;
 }
@@ -96,6 +121,8 @@ std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook()
     look->setBorderColorCheckedHover(transparent);
     look->setBorderColorDisabled(transparent);
     look->setBorderColorHover(transparent);
+    look->setTextureLightHover(hoverLight);
+    look->setTextureColorDown(pressedColor);
     return look;
 }
 
@@ -121,6 +148,8 @@ bool OptionsState::init(Game& game)
     if (auto picture = objects->findObject(assetFiles::optionsScreen.key))
         picture->setActive(true);
 
+    rebinding.reset();
+    gui.setFocusOutline(focusOutlineColor, focusOutlineThickness);
     auto look = createCheckBoxLook();
 
     auto* states = GameStateManager::getInstance();
@@ -140,6 +169,15 @@ bool OptionsState::init(Game& game)
     gui.add(volumeRow, "");
     gui.add(effectsRow, "");
     gui.add(playersArea, "");
+
+    auto messageLabel = gui::Label::create("");
+    messageLabel->setTextSize(26);
+    messageLabel->getRenderer()->setTextColor(messageColor);
+    messageLabel->setPosition(messagePosition.x, messagePosition.y);
+    message = messageLabel;
+    gui.add(messageLabel, "");
+
+    gui.focusFirst();
     return true;
 }
 
@@ -148,24 +186,22 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 {
     auto* settings = SettingsManager::getInstance();
     auto row = createGroup({200, 300}, optionRowSize);
-    auto label = createPicture(assetFiles::fullscreenLabel.key, {0, 0});
-
-    auto checkBox = createCheckBox(settings->getFullscreen(), look);
-    checkBox->setPosition(optionRowSize.x - checkboxSize.x, rowControlY);
+    auto checkBox = createCheckBox(settings->getFullscreen(), look, {optionRowSize.x - checkboxSize.x, rowControlY},
+                                   assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover, {0, 0});
     // The game outlives every screen it shows.
     checkBox->onChange.connect([settings, &game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
         game.createWindow();
     });
 
-    row->add(label, "");
     row->add(checkBox, "");
     return row;
 }
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
-    return buildSliderRow({200, 400}, assetFiles::volumeLabel.key, SettingsManager::getInstance()->getVolume(), [](float volume) {
+    return buildSliderRow({200, 400}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
+                          SettingsManager::getInstance()->getVolume(), [](float volume) {
         if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
         {
             if (auto audio = jukebox->getComponent<AudioComponent>())
@@ -176,7 +212,8 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
 std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 {
-    return buildSliderRow({200, 500}, assetFiles::effectsLabel.key, SettingsManager::getInstance()->getEffects(), [](float volume) {
+    return buildSliderRow({200, 500}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
+                          SettingsManager::getInstance()->getEffects(), [](float volume) {
         SoundManager* sounds = SoundManager::getInstance();
         sounds->setVolume(volume);
         // A sample at the new volume, so the player hears what was chosen.
@@ -184,11 +221,12 @@ std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
     });
 }
 
-std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& position, const std::string& labelKey,
-                                                         unsigned& setting, std::function<void(float)> apply)
+std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& position, const AssetFile& plateFile,
+                                                         const AssetFile& plateHoverFile, unsigned& setting,
+                                                         std::function<void(float)> apply)
 {
     auto row = createGroup(position, optionRowSize);
-    auto label = createPicture(labelKey, {0, 0});
+    auto label = createPicture(plateFile.key, {0, 0});
 
     auto slider = gui::Slider::create(0, 100);
     slider->setStep(1);
@@ -221,6 +259,21 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
     renderer->setTextureThumb(*assets->getGuiTexture(assetFiles::sliderThumb.key));
     renderer->setBorderColor(sf::Color::Transparent);
     renderer->setBorderColorHover(sf::Color::Transparent);
+    renderer->setThumbLightHover(hoverLight);
+    renderer->setThumbColorDown(pressedColor);
+
+    // The row's plate lights up with its slider.
+    std::weak_ptr<gui::Picture> plate = label;
+    const gui::Texture plateTexture = label->getTexture();
+    const gui::Texture plateHoverTexture = *assets->getGuiTexture(plateHoverFile.key);
+    slider->onMouseEnter.connect([plate, plateHoverTexture] {
+        if (auto picture = plate.lock())
+            picture->setTexture(plateHoverTexture);
+    });
+    slider->onMouseLeave.connect([plate, plateTexture] {
+        if (auto picture = plate.lock())
+            picture->setTexture(plateTexture);
+    });
 
     row->add(label, "");
     row->add(slider, "");
@@ -236,14 +289,12 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     const std::string playerName = "player" + std::to_string(playerNumber);
     const bool usesController = settings->usesController(flagIndex);
 
-    const sf::Vector2f panelPosition((flagIndex % 2) * playerPanelSize.x, (flagIndex / 2) * playerPanelSize.y);
+    const sf::Vector2f panelPosition((flagIndex % 2) * playerPanelSize.x + panelInset,
+                                     (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(usesController, look);
-    checkBox->setPosition(5, 13);
-
-    auto controllerLabel = createPicture(assetFiles::controllerLabel.key, {checkboxSize.x + 10, 5});
-    controllerLabel->setSize(controllerLabelSize);
+    auto checkBox = createCheckBox(usesController, look, {5, 13}, assetFiles::controllerLabel, assetFiles::controllerLabelHover,
+                                   {checkboxSize.x + 10, 5});
 
     auto keyboardGroup = gui::Group::create();
     keyboardGroup->setSize("100%", "100%");
@@ -260,30 +311,21 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
         sf::Vector2f(5 * keySlotSize.x + 20, rowY),
     };
     for (std::size_t i = 0; i < actions.size(); ++i)
-    {
-        auto slot = createPicture(assetFiles::emptyKey.key, slotPositions[i]);
-        slot->setSize(keySlotSize);
-        const std::string& keyName = keyCodeToName.at(settings->getKeyBinding(playerName, actions[i]));
-        // Letters fill the cap; longer names are smaller and a little lower.
-        auto caption = createCaption(keyName, slotPositions[i], keySlotSize, keyName.size() == 1 ? 20 : 10);
-        if (keyName.size() != 1)
-            caption->getRenderer()->setPadding(0, 5, 0, 0);
-        keyboardGroup->add(slot, "");
-        keyboardGroup->add(caption, "");
-    }
+        addCap(*keyboardGroup, assetFiles::emptyKey.key, slotPositions[i], playerName, actions[i],
+               keyCodeToName.at(settings->getKeyBinding(playerName, actions[i])));
 
-    // The gamepad controls the players use: the left stick and the X button.
-    const sf::Vector2f stickPosition(20, rowY);
-    const sf::Vector2f stickLabelSize(96, 92);
+    // The gamepad controls the players use: the left stick, where the keys'
+    // cross is, and the X button.
+    const sf::Vector2f stickPosition(keySlotSize.x + 15, rowY);
+    const sf::Vector2f stickLabelSize(120, 30);
     auto stick = createPicture(assetFiles::emptyStick.key, stickPosition);
     stick->setSize(keySlotSize);
-    auto stickLabel = createCaption("Left Stick",
-                                    stickPosition + sf::Vector2f(stickLabelSize.x * 0.25f, keySlotSize.y),
-                                    stickLabelSize, 20);
+    auto stickLabel = createFittedCaption(
+        "Left Stick",
+        sf::FloatRect(stickPosition.x + (keySlotSize.x - stickLabelSize.x) / 2, stickPosition.y + keySlotSize.y + 4,
+                      stickLabelSize.x, stickLabelSize.y),
+        18, lightCaption);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
-    auto leftButton = createPicture(assetFiles::emptyButton.key, leftButtonPosition);
-    leftButton->setSize(keySlotSize);
-    auto leftButtonLabel = createCaption("X", leftButtonPosition, keySlotSize, 20);
     auto topButton = createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
     auto rightButton = createPicture(assetFiles::emptyButton.key, {6 * keySlotSize.x + 15, rowY});
@@ -291,9 +333,20 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     auto bottomButton =
         createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
     bottomButton->setSize(keySlotSize);
-    for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 7>{
-             stick, stickLabel, leftButton, leftButtonLabel, topButton, rightButton, bottomButton})
+    controllerGroup->add(stick, "");
+    controllerGroup->add(stickLabel, "");
+    // The left face button is the dash button, which can be rebound.
+    addCap(*controllerGroup, assetFiles::emptyButton.key, leftButtonPosition, playerName, "",
+           buttonNames.at(settings->getDashButton(playerName)));
+    for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 3>{topButton, rightButton, bottomButton})
         controllerGroup->add(widget, "");
+
+    auto gamepadLine = gui::Label::create("");
+    gamepadLine->setTextSize(20);
+    gamepadLine->getRenderer()->setTextColor(sf::Color::White);
+    gamepadLine->setPosition(checkboxSize.x + 15 + controllerLabelSize.x, 16);
+    gamepadLines[flagIndex] = gamepadLine;
+    controllerGroup->add(gamepadLine, "");
 
     keyboardGroup->setVisible(!usesController);
     controllerGroup->setVisible(usesController);
@@ -309,10 +362,184 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     });
 
     panel->add(checkBox, "");
-    panel->add(controllerLabel, "");
     panel->add(keyboardGroup, "");
     panel->add(controllerGroup, "");
     return panel;
+}
+
+void OptionsState::addCap(gui::Group& group, const std::string& texture, const sf::Vector2f& position,
+                          const std::string& playerName, const std::string& action, const std::string& shown)
+{
+    auto cap = gui::BitmapButton::create("");
+    cap->getRenderer()->setTexture(*AssetManager::getInstance()->getGuiTexture(texture));
+    makeButtonTransparent(cap);
+    cap->setPosition(position.x, position.y);
+    cap->setSize(keySlotSize);
+
+    // The dash button's name sits on the gamepad button's face, a key's on the cap's.
+    const sf::FloatRect face = action.empty() ? gamepadButtonFace : keyCapFace;
+    auto caption = createFittedCaption(
+        "", sf::FloatRect(position.x + face.left, position.y + face.top, face.width, face.height),
+        largestCaptionSize, sf::Color::Black);
+    showOnCap(*caption, shown);
+
+    std::weak_ptr<gui::Group> captionRef = caption;
+    cap->onPress.connect([this, playerName, action, captionRef] {
+        if (auto label = captionRef.lock())
+            startRebinding(playerName, action, label);
+    });
+    group.add(cap, "");
+    group.add(caption, "");
+}
+
+void OptionsState::update(float /*deltaTime*/)
+{
+    auto* settings = SettingsManager::getInstance();
+    const std::vector<unsigned> connected = InputManager::getInstance()->connectedControllers();
+    // Gamepads go to the players who use one, in player order, lowest id first.
+    std::size_t rank = 0;
+    for (unsigned index = 0; index < playerCount && index < settings->useController.size(); ++index)
+    {
+        if (!settings->usesController(index))
+            continue;
+        if (auto line = gamepadLines[index].lock())
+            line->setText(rank < connected.size() ? "Gamepad ready" : "No gamepad: uses keys");
+        ++rank;
+    }
+}
+
+void OptionsState::handleEvent(const sf::Event& event)
+{
+    if (rebinding && event.type == sf::Event::MouseButtonPressed)
+    {
+        // A click elsewhere ends the wait; a click on a cap then starts its own.
+        cancelRebinding();
+    }
+    else if (rebinding && event.type == sf::Event::KeyPressed)
+    {
+        if (rebinding->action.empty())
+            cancelRebinding();
+        else
+            bindKey(event.key.code);
+        return;
+    }
+    GameState::handleEvent(event);
+}
+
+void OptionsState::handleGamepad(const MenuInput::Press& press)
+{
+    if (!rebinding)
+    {
+        GameState::handleGamepad(press);
+        return;
+    }
+    if (rebinding->action.empty() && press.button >= 0)
+        bindButton(static_cast<unsigned>(press.button));
+    else if (!rebinding->action.empty() && press.command == MenuCommand::Back)
+        cancelRebinding();
+}
+
+void OptionsState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Back)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+    else
+        GameState::menuCommand(command);
+}
+
+void OptionsState::startRebinding(const std::string& playerName, const std::string& action,
+                                  const std::shared_ptr<gui::Group>& caption)
+{
+    cancelRebinding();
+    rebinding = Rebinding{playerName, action, caption};
+    showOnCap(*caption, waitingCaption);
+    showMessage("");
+}
+
+void OptionsState::cancelRebinding()
+{
+    if (!rebinding)
+        return;
+    auto* settings = SettingsManager::getInstance();
+    if (auto caption = rebinding->caption.lock())
+    {
+        showOnCap(*caption, rebinding->action.empty()
+                                ? buttonNames.at(settings->getDashButton(rebinding->playerName))
+                                : keyCodeToName.at(settings->getKeyBinding(rebinding->playerName, rebinding->action)));
+    }
+    rebinding.reset();
+}
+
+void OptionsState::bindKey(int key)
+{
+    auto name = keyCodeToName.find(key);
+    if (!rebinding || name == keyCodeToName.end())
+        return;
+
+    // Keys the game keeps for itself, then keys another action already has.
+    std::string refusal;
+    if (key == sf::Keyboard::Escape)
+        refusal = "Escape closes the game: it can't be bound";
+    else if (key == sf::Keyboard::Space)
+        refusal = "Space belongs to the game: it can't be bound";
+    else if (key == sf::Keyboard::P)
+        refusal = "P pauses the game: it can't be bound";
+    auto* settings = SettingsManager::getInstance();
+    for (unsigned number = 1; number <= playerCount && refusal.empty(); ++number)
+    {
+        const std::string playerName = "player" + std::to_string(number);
+        for (const char* action : actions)
+        {
+            const bool same = playerName == rebinding->playerName && action == rebinding->action;
+            if (!same && settings->getKeyBinding(playerName, action) == key)
+            {
+                refusal = name->second + " is already player " + std::to_string(number) + "'s " + action;
+                break;
+            }
+        }
+    }
+
+    const std::string setting = rebinding->playerName + "." + rebinding->action;
+    if (refusal.empty())
+    {
+        settings->getKeyBinding(rebinding->playerName, rebinding->action) = key;
+        Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
+    }
+    else
+    {
+        Debug::log<OptionsState>("Refused " + name->second + " for " + setting + ": " + refusal, LogLevel::Info);
+    }
+    cancelRebinding();
+    showMessage(refusal);
+}
+
+void OptionsState::bindButton(unsigned button)
+{
+    auto name = buttonNames.find(static_cast<Button>(button));
+    if (!rebinding || name == buttonNames.end())
+        return;
+
+    const std::string setting = rebinding->playerName + ".dashButton";
+    std::string refusal;
+    if (static_cast<Button>(button) == Button::Start)
+        refusal = "Start pauses the game: it can't dash";
+    if (refusal.empty())
+    {
+        SettingsManager::getInstance()->getDashButton(rebinding->playerName) = static_cast<Button>(button);
+        Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
+    }
+    else
+    {
+        Debug::log<OptionsState>("Refused " + name->second + " for " + setting + ": " + refusal, LogLevel::Info);
+    }
+    cancelRebinding();
+    showMessage(refusal);
+}
+
+void OptionsState::showMessage(const std::string& text)
+{
+    if (auto label = message.lock())
+        label->setText(text);
 }
 
 bool OptionsState::isStill() const

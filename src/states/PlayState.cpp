@@ -17,6 +17,7 @@
 #include "states/GameStateManager.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <array>
 
@@ -86,6 +87,13 @@ CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
 
 } // namespace
 
+const std::array<std::string, 4> PlayState::portraitFiles = {
+    std::string("../assets/") + assetFiles::portraits[0],
+    std::string("../assets/") + assetFiles::portraits[1],
+    std::string("../assets/") + assetFiles::portraits[2],
+    std::string("../assets/") + assetFiles::portraits[3],
+};
+
 bool PlayState::init(Game& game)
 {
     GameState::init(game);
@@ -97,10 +105,10 @@ bool PlayState::init(Game& game)
     const std::size_t playerCount = GameObjectManager::getInstance()->players.size();
 
     const std::array<CornerWidgets, 4> corners = {
-        buildCorner(Corner::TopLeft, std::string("../assets/") + assetFiles::portraits[0]),
-        buildCorner(Corner::TopRight, std::string("../assets/") + assetFiles::portraits[1]),
-        buildCorner(Corner::BottomLeft, std::string("../assets/") + assetFiles::portraits[2]),
-        buildCorner(Corner::BottomRight, std::string("../assets/") + assetFiles::portraits[3]),
+        buildCorner(Corner::TopLeft, portraitFiles[0]),
+        buildCorner(Corner::TopRight, portraitFiles[1]),
+        buildCorner(Corner::BottomLeft, portraitFiles[2]),
+        buildCorner(Corner::BottomRight, portraitFiles[3]),
     };
     topLeftLabel = corners[0].label;
     topRightLabel = corners[1].label;
@@ -151,7 +159,7 @@ void PlayState::update(float /*deltaTime*/)
     if (allPlayersDead)
     {
         SoundManager::getInstance()->play(SoundEffect::Results);
-        GameStateManager::getInstance()->changeState("MainMenuState");
+        GameStateManager::getInstance()->changeState("DeathState");
     }
 
     if (players.empty())
@@ -164,4 +172,19 @@ void PlayState::update(float /*deltaTime*/)
         if (auto score = players[i]->getComponent<ScoreComponent>())
             labels[i]->setText(std::to_string(score->score));
     }
+}
+
+void PlayState::handleEvent(const sf::Event& event)
+{
+    // Nobody plays on in a window that is not in front.
+    if (event.type == sf::Event::LostFocus)
+        menuCommand(MenuCommand::Pause);
+    else
+        GameState::handleEvent(event);
+}
+
+void PlayState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Pause)
+        GameStateManager::getInstance()->changeState("PauseState");
 }

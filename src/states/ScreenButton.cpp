@@ -39,6 +39,29 @@ std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& texture
     button->getRenderer()->setTexture(*assets->getGuiTexture(textureKey));
     button->getRenderer()->setTextureHover(*assets->getGuiTexture(hoverKey));
     makeButtonTransparent(button);
+    // Held down, the button sinks a little and darkens.
+    button->getRenderer()->setTextureColorDown(sf::Color(185, 185, 185));
+    button->getRenderer()->setTextureOffsetDown({0, 2});
+    button->setPosition(position.x, position.y);
+    button->setSize(size);
+    button->onPress.connect(std::move(onPress));
+    return button;
+}
+
+std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, const sf::Vector2f& position,
+                                                    const sf::Vector2f& size, std::function<void()> onPress)
+{
+    auto button = gui::BitmapButton::create(text);
+    button->setTextSize(36);
+    const auto& renderer = button->getRenderer();
+    renderer->setBorders(3);
+    renderer->setBackgroundColor(sf::Color(20, 24, 36, 230));
+    renderer->setBackgroundColorHover(sf::Color(70, 96, 150, 240));
+    renderer->setBackgroundColorDown(sf::Color(40, 60, 100, 240));
+    renderer->setBorderColor(sf::Color(150, 160, 190));
+    renderer->setBorderColorHover(sf::Color::White);
+    renderer->setTextColor(sf::Color(220, 225, 235));
+    renderer->setTextColorHover(sf::Color::White);
     button->setPosition(position.x, position.y);
     button->setSize(size);
     // Heard before the press handler runs, which may change the screen.

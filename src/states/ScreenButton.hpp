@@ -20,3 +20,8 @@ void makeButtonTransparent(const std::shared_ptr<gui::BitmapButton>& button);
 std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& textureKey, const std::string& hoverKey,
                                                       const sf::Vector2f& position, const sf::Vector2f& size,
                                                       std::function<void()> onPress);
+
+// A button of text on a dark plate that lights up when hovered or focused,
+// for the overlays that have no button pictures.
+std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, const sf::Vector2f& position,
+                                                    const sf::Vector2f& size, std::function<void()> onPress);

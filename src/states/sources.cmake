@@ -1,10 +1,12 @@
 list(APPEND OSTREL_SOURCES
-    src/states/ContentlessState.cpp
     src/states/CreditsState.cpp
+    src/states/DeathState.cpp
     src/states/GameState.cpp
     src/states/GameStateManager.cpp
+    src/states/KeyCaption.cpp
     src/states/MainMenuState.cpp
     src/states/OptionsState.cpp
+    src/states/PauseState.cpp
     src/states/PlayState.cpp
     src/states/ScreenButton.cpp
 )

@@ -98,6 +98,8 @@ TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBound
     body->velocity = sf::Vector2f(3, 4);
     score->score = 42;
     score->pointInterval = 0.5f;
+    score->elapsed = 61.5f;
+    score->sinceLastPoint = 0.25f;
     controller->direction = sf::Vector2f(1, 0);
 
     player->activate();
@@ -111,8 +113,11 @@ TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBound
     EXPECT_TRUE(body->forces.empty());
     EXPECT_EQ(body->acceleration, sf::Vector2f(0, 0));
     EXPECT_EQ(body->velocity, sf::Vector2f(0, 0));
+    // Every game scores alike: the shortened interval starts over.
     EXPECT_EQ(score->score, 0);
-    EXPECT_EQ(score->pointInterval, 0.5f);
+    EXPECT_EQ(score->pointInterval, 1.0f);
+    EXPECT_EQ(score->elapsed, 0);
+    EXPECT_EQ(score->sinceLastPoint, 0);
     EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
     EXPECT_EQ(controller->actions.at("up"), sf::Keyboard::W);
     EXPECT_EQ(controller->body, body);

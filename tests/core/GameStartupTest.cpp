@@ -115,6 +115,8 @@ TEST_F(GameStartupTest, InactiveObjectsAreInitialisedButNeitherUpdatedNorDrawn)
     active.object->active = true;
     game.renderManager->drawList.push_back(inactive.drawable);
     game.renderManager->drawList.push_back(active.drawable);
+    // One step's time, so that the frame runs exactly one step.
+    game.frameTimer = [] { return sf::microseconds(16667); };
     game.runFrame();
 
     EXPECT_EQ(inactive.counter->updates, 0);

@@ -703,7 +703,11 @@ TEST(GamepadFaultTest, PlayerWithoutAGamepadIsWarnedAboutAndKeyboardPlayersStill
     closeAndExpectCleanExit(game);
 
     std::string log = tree.readLog();
-    EXPECT_TRUE(contains(log, "[WARNING][InputManager]Player 1 doesn't have a controller assigned!\n")) << log;
+    // Player 1 plays with its keys until a gamepad comes.
+    EXPECT_TRUE(contains(
+        log, "[WARNING][PlayerController]Player 1 has no gamepad: plays with the keyboard until one is connected\n"))
+        << log;
+    EXPECT_TRUE(contains(log, "[INFO][InputManager]Registered key W\n")) << log;
     EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 2 held key Left\n")) << log;
     EXPECT_GT(differingPixels(before, after, player2Surroundings), 500);
 }

@@ -26,31 +26,11 @@ using namespace std::chrono_literals;
 namespace
 {
 
-std::string playerObject(int id, int playerId, const std::string& texture, int x, int y)
-{
-    return "  <object id=\"" + std::to_string(id) + "\" name=\"Player\" type=\"Player\" x=\"" + std::to_string(x) +
-           "\" y=\"" + std::to_string(y) + "\" width=\"64\" height=\"64\">\n"
-           "   <properties>\n"
-           "    <property name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(playerId) + "\"/>\n"
-           "    <property name=\"Texture\" value=\"" + texture + "\"/>\n"
-           "   </properties>\n"
-           "  </object>\n";
-}
-
 // Without a facing its bullets lie where it fires them: a mine every ten seconds.
 std::string mineSpawner(int id, int x, int y)
 {
     return "  <object id=\"" + std::to_string(id) + "\" name=\"Spawner\" type=\"Spawner\" x=\"" + std::to_string(x) +
            "\" y=\"" + std::to_string(y) + "\" width=\"16\" height=\"16\"/>\n";
-}
-
-std::string mapWith(const std::string& objects)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"60\" height=\"34\" "
-           "tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
-           " <objectgroup id=\"1\" name=\"Objects\">\n" +
-           objects + " </objectgroup>\n</map>\n";
 }
 
 const sf::Vector2i restingMouse(5, 1075);

@@ -66,9 +66,10 @@ sf::Image expectedMainMenu(std::size_t hovered)
     return expected;
 }
 
+// Play has the focus when the menu opens, which shows as its hover look.
 bool showsMainMenu(const GameProcess& game)
 {
-    return countDifferences(game.screenshot(), expectedMainMenu(mainMenuButtons.size()), wholeScreen) <= strayPixels;
+    return countDifferences(game.screenshot(), expectedMainMenu(0), wholeScreen) <= strayPixels;
 }
 
 bool showsPicture(const GameProcess& game, const std::string& picture, const sf::IntRect& area)
@@ -117,8 +118,9 @@ TEST_F(MenuScreensTest, StartsOnTheMainMenuPictureWithExactlyItsFourButtons)
                                   static_cast<unsigned>(button.area.top), button.area);
     EXPECT_EQ(countDifferences(screenWithoutButtons, picture, wholeScreen), 0);
 
-    // Each button is drawn, with its own texture only: no border, no background.
-    sf::Image expected = expectedMainMenu(mainMenuButtons.size());
+    // Each button is drawn, with its own texture only: no border, no
+    // background. Play has the focus and looks hovered.
+    sf::Image expected = expectedMainMenu(0);
     for (const auto& button : mainMenuButtons)
     {
         EXPECT_GT(countDifferences(screen, picture, button.area), button.area.width * button.area.height / 10)
@@ -149,7 +151,8 @@ TEST_F(MenuScreensTest, CreditsShowTheirPictureAndTheBackButtonReturnsToTheMainM
     game.click(credits.x, credits.y);
     game.moveMouse(restingMouse.x, restingMouse.y);
 
-    sf::Image expected = withButton(loadStagedAsset(assetFiles::creditsScreen.file), backButton, false);
+    // The back button has the focus, so it looks hovered.
+    sf::Image expected = withButton(loadStagedAsset(assetFiles::creditsScreen.file), backButton, true);
     ASSERT_TRUE(waitUntil([&] { return countDifferences(game.screenshot(), expected, wholeScreen) <= strayPixels; },
                           5s));
     takeScreenshot(game, "credits");

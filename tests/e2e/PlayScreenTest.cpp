@@ -21,31 +21,6 @@ using namespace std::chrono_literals;
 namespace
 {
 
-// Small maps of our own: no tiles, so the play screen is black but for the
-// players, the bullets and the corners.
-std::string playerObject(int id, int playerId, const std::string& texture, int x, int y)
-{
-    return "  <object id=\"" + std::to_string(id) + "\" name=\"Player\" type=\"Player\" x=\"" + std::to_string(x) +
-           "\" y=\"" + std::to_string(y) + "\" width=\"64\" height=\"64\">\n"
-           "   <properties>\n"
-           "    <property name=\"PlayerID\" type=\"int\" value=\"" + std::to_string(playerId) + "\"/>\n"
-           "    <property name=\"Texture\" value=\"" + texture + "\"/>\n"
-           "   </properties>\n"
-           "  </object>\n";
-}
-
-std::string spawnerObject(int id, int x, int y, float facingX, float facingY, float fullAngle)
-{
-    return "  <object id=\"" + std::to_string(id) + "\" name=\"Spawner\" type=\"Spawner\" x=\"" + std::to_string(x) +
-           "\" y=\"" + std::to_string(y) + "\" width=\"16\" height=\"16\">\n"
-           "   <properties>\n"
-           "    <property name=\"FacingX\" type=\"float\" value=\"" + std::to_string(facingX) + "\"/>\n"
-           "    <property name=\"FacingY\" type=\"float\" value=\"" + std::to_string(facingY) + "\"/>\n"
-           "    <property name=\"Fullangle\" type=\"float\" value=\"" + std::to_string(fullAngle) + "\"/>\n"
-           "   </properties>\n"
-           "  </object>\n";
-}
-
 std::string blockerObject(int id, int x, int y, int width, int height)
 {
     return "  <object id=\"" + std::to_string(id) + "\" name=\"Blocker\" type=\"Blocker\" x=\"" + std::to_string(x) +
@@ -53,16 +28,9 @@ std::string blockerObject(int id, int x, int y, int width, int height)
            std::to_string(height) + "\"/>\n";
 }
 
-std::string mapWith(const std::string& objects)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"60\" height=\"34\" "
-           "tilewidth=\"32\" tileheight=\"32\" infinite=\"0\">\n"
-           " <objectgroup id=\"1\" name=\"Objects\">\n" +
-           objects + " </objectgroup>\n</map>\n";
-}
-
 constexpr int mineSpawners = 8;
+// A counter of one digit at its text size, "0" to "9", is no wider than this.
+constexpr int singleDigitWidth = 24;
 const sf::IntRect mineField(690, 500, 70, 70);
 
 const auto& playerTextures = assetFiles::characters;
@@ -140,6 +108,13 @@ protected:
         game->click(playButton.x, playButton.y);
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
+    }
+
+    // The results of a finished game, on the Gameover picture above them.
+    bool showsResults()
+    {
+        return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
+                                sf::IntRect(0, 0, 1920, 640)) == 0;
     }
 
     bool showsMainMenu()
@@ -319,9 +294,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     startGame(withSetting(defaultSettingsText(), "players", "1"), mapWith(objects));
     sf::Image firstStart = takeScreenshot(*game, "first-game");
 
-    ASSERT_TRUE(waitUntil([this] { return litBounds(game->screenshot(), mineField).width > 0; }, 15s));
-    // Right after a point, so that the second game's first point is far off:
-    // the score's timer goes on from where it stopped.
+    // The first point, as the counter shows it.
     const sf::IntRect counter = corners[0].counter;
     sf::Image onePoint;
     ASSERT_TRUE(waitUntil(
@@ -330,13 +303,27 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
             return countDifferences(onePoint, firstStart, counter) > 0;
         },
         5s));
-    keepScreenshot(onePoint, "mines-laid");
-    // Walks right until the mines by the wall end the game, however slowly
-    // the frames come.
-    game->keyDown("d");
-    bool menuReturned = waitUntil([this] { return showsMainMenu(); }, 15s);
-    game->keyUp("d");
-    ASSERT_TRUE(menuReturned);
+    keepScreenshot(onePoint, "one-point");
+
+    // A spawner that rolls the aiming pattern fires at the player, and how
+    // soon depends on how the frames come: such a volley may end the game
+    // before the mines are walked into, which is a bullet's kill all the same.
+    ASSERT_TRUE(waitUntil(
+        [this] { return showsResults() || litBounds(game->screenshot(), mineField).width > 0; }, 15s));
+    const bool shotBeforeTheWalk = showsResults();
+    if (!shotBeforeTheWalk)
+    {
+        keepScreenshot(game->screenshot(), "mines-laid");
+        // Walks right until the mines by the wall end the game, however
+        // slowly the frames come.
+        game->keyDown("d");
+        bool resultsShown = waitUntil([this] { return showsResults(); }, 15s);
+        game->keyUp("d");
+        ASSERT_TRUE(resultsShown);
+    }
+    takeScreenshot(*game, "results");
+    // The results give way to the main menu by themselves.
+    ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 20s));
     takeScreenshot(*game, "main-menu-after-the-game");
 
     game->click(playButton.x, playButton.y);
@@ -348,20 +335,23 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
         },
         5s));
     keepScreenshot(secondStart, "second-game");
-    // The player back at its spawn point and facing up, the mines gone (new
-    // volleys may lie by the wall already).
-    sf::Image withoutCounter = secondStart;
-    withoutCounter.copy(firstStart, static_cast<unsigned>(counter.left), static_cast<unsigned>(counter.top), counter);
-    EXPECT_EQ(countDifferences(firstStart, withoutCounter, sf::IntRect(0, 0, 680, 1080)), 0);
+    // The player back at its spawn point and facing up (aimed bullets may
+    // be on their way elsewhere in either picture).
+    const sf::IntRect spawn(390, 490, 84, 84);
+    EXPECT_EQ(countDifferences(firstStart, secondStart, spawn), 0);
     // The counter starts at "0" again; on a slow machine the first point may
-    // already have come.
+    // already have come, but it shows one digit, not the first game's score.
     EXPECT_TRUE(countDifferences(secondStart, firstStart, counter) == 0 ||
-                countDifferences(secondStart, onePoint, counter) == 0);
+                countDifferences(secondStart, onePoint, counter) == 0 ||
+                litBounds(secondStart, counter).width <= singleDigitWidth);
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0);
     std::string log = tree->readLog();
-    EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
+    if (!shotBeforeTheWalk)
+    {
+        EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
+    }
     EXPECT_GE(countOccurrences(log, "Collision between Bullet and Player") +
                   countOccurrences(log, "Collision between Player and Bullet"),
               1);

@@ -4,6 +4,7 @@ find_package(X11 REQUIRED)
 
 add_library(ostrel_e2e_support STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/support/Command.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/ForeignWindow.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameProcess.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameTree.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/ProcessAudio.cpp
@@ -55,6 +56,8 @@ ostrel_add_e2e_test(ostrel_fault_e2e_tests
 # are kept under the build folder for people to look at.
 ostrel_add_e2e_test(ostrel_screens_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameFeelTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/CouchPlayTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FrameRateTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/MenuScreensTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/OptionsScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/PlayScreenTest.cpp
@@ -62,6 +65,16 @@ ostrel_add_e2e_test(ostrel_screens_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowIconTest.cpp
 )
 target_compile_definitions(ostrel_screens_e2e_tests PRIVATE
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+
+# Every screen in windows of other sizes and shapes, fullscreen on a larger
+# display, the window size the settings ask for, and input with and without
+# the focus.
+ostrel_add_e2e_test(ostrel_window_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowScreensTest.cpp
+)
+target_compile_definitions(ostrel_window_e2e_tests PRIVATE
     OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
 
 # Levels as the Tiled editor saves them, each drawn by the play screen and by

@@ -1,6 +1,7 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "input/InputManager.hpp"
+#include "support/ScriptedDevice.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
@@ -253,6 +254,10 @@ TEST_F(PlayerControllerTest, APlayerBindingSpaceAfterPlayerOneGetsTheRegistryWar
 
 TEST(PlayerControllerGamepadTest, GamepadInitBindsTheStickAndButtonXAndNoKeys)
 {
+    auto device = std::make_shared<ScriptedDevice>();
+    device->connected = {0};
+    InputManager::getInstance()->setDevice(device);
+    InputManager::getInstance()->detectControllers();
     SettingsManager* settings = SettingsManager::getInstance();
     settings->useController = {false, true};
     auto body = scene::addPlayer("Player2", {0, 0});
@@ -266,5 +271,23 @@ TEST(PlayerControllerGamepadTest, GamepadInitBindsTheStickAndButtonXAndNoKeys)
     EXPECT_TRUE(input->keyOwners.empty());
     EXPECT_EQ(input->stickActions.count(1), 1u);
     EXPECT_EQ(input->buttonActions.at(1).at(InputEventType::Pressed).size(), 1u);
+    EXPECT_EQ(input->registeredButtons.at(0), std::vector<Button>{Button::X});
+}
+
+TEST(PlayerControllerGamepadTest, TheDashButtonOfTheSettingsIsTheOneRegistered)
+{
+    auto device = std::make_shared<ScriptedDevice>();
+    device->connected = {2};
+    InputManager::getInstance()->setDevice(device);
+    InputManager::getInstance()->detectControllers();
+    SettingsManager* settings = SettingsManager::getInstance();
+    settings->useController = {true};
+    settings->getDashButton("player1") = Button::A;
+    auto body = scene::addPlayer("Player1", {0, 0});
+    auto controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
+    body->owner->addComponent(controller);
+
+    EXPECT_TRUE(controller->init());
+    EXPECT_EQ(InputManager::getInstance()->registeredButtons.at(2), std::vector<Button>{Button::A});
 }
 } // namespace

@@ -24,6 +24,8 @@ TEST(ProjectileControllerTest, FireReplacesTheForceAlongTheNormalizedDirection)
     std::shared_ptr<RigidBodyComponent> body;
     auto projectile = makeBullet(body);
     body->forces = {{1, 1}, {2, 2}};
+    body->impulses = {{7, 7}};
+    body->acceleration = {5, 5};
     body->velocity = {40, 40};
 
     projectile->fire(3, 4);
@@ -32,8 +34,11 @@ TEST(ProjectileControllerTest, FireReplacesTheForceAlongTheNormalizedDirection)
     ASSERT_EQ(body->forces.size(), 1u);
     EXPECT_NEAR(body->forces[0].x, 600, 1e-3f);
     EXPECT_NEAR(body->forces[0].y, 800, 1e-3f);
-    // A reused bullet keeps its old velocity.
-    EXPECT_EQ(body->velocity, sf::Vector2f(40, 40));
+    // A reused bullet starts from rest, as a new one does: nothing of its
+    // old flight bends the new one.
+    EXPECT_EQ(body->velocity, sf::Vector2f(0, 0));
+    EXPECT_EQ(body->acceleration, sf::Vector2f(0, 0));
+    EXPECT_TRUE(body->impulses.empty());
 
     // Squared length 0.25 truncates to 0: not normalised.
     projectile->fire(0.5f, 0);

@@ -304,3 +304,40 @@ TEST_F(SpawnerControllerTest, AZeroFacingGivesAZeroForce)
     EXPECT_EQ(body->forces[0], sf::Vector2f(0, 0));
 }
 } // namespace
+
+TEST_F(SpawnerControllerTest, ABulletReusedAfterThePoolWrapsFliesAlongItsPattern)
+{
+    // Two bullets: the third volley takes the first one again while it is
+    // still flying sideways at full speed.
+    addPool(2);
+    auto spawner = makeSpawner(0, {0, 1});
+    spawner->pattern = SpawnerPattern::Line;
+    auto first = GameObjectManager::getInstance()->bullets.at(0);
+    auto* physics = PhysicsManager::getInstance();
+    auto body = first->getComponent<RigidBodyComponent>();
+    auto volley = [&spawner] {
+        spawner->fireTimer = spawner->fireInterval;
+        spawner->update(0);
+    };
+
+    volley();
+    volley();
+    body->forces = {{1000, 0}};
+    body->velocity = {316, 0};
+    for (int step = 0; step < 30; ++step)
+        physics->step(1.0f / 60);
+    ASSERT_TRUE(first->active);
+
+    volley();
+    ASSERT_EQ(first->getPosition(), sf::Vector2f(100, 200));
+    // Every step of its first half second goes straight down the facing.
+    sf::Vector2f before = first->getPosition();
+    for (int step = 0; step < 30; ++step)
+    {
+        physics->step(1.0f / 60);
+        sf::Vector2f moved = first->getPosition() - before;
+        before = first->getPosition();
+        EXPECT_NEAR(std::atan2(moved.x, moved.y) * radiansToDegrees, 0, 1e-3) << "step " << step;
+        EXPECT_GT(moved.y, 0) << "step " << step;
+    }
+}

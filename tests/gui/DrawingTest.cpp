@@ -1,5 +1,6 @@
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
+#include "gui/CheckBoxRenderer.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -188,13 +190,16 @@ TEST_F(DrawingTest, AButtonShowsItsHoverTextureOnlyWhileHoveredAndNoColourOnceTr
         sf::Event event;
         sf::Color expected;
     };
+    // Once hovered the button has the focus, which looks hovered too and
+    // stays when the mouse leaves, until the focus goes elsewhere.
     const Step steps[] = {{mouseMove(10, 10), sf::Color(0, 0, 200)},
                           {mouseMove(150, 150), sf::Color(0, 200, 0)},
                           {mousePress(150, 150), sf::Color(0, 200, 0)},
-                          {mouseMove(350, 150), sf::Color(0, 0, 200)},
-                          {mouseRelease(350, 150), sf::Color(0, 0, 200)},
+                          {mouseMove(350, 150), sf::Color(0, 200, 0)},
+                          {mouseRelease(350, 150), sf::Color(0, 200, 0)},
                           {mouseMove(299, 199), sf::Color(0, 200, 0)},
-                          {mouseMove(300, 200), sf::Color(0, 0, 200)}};
+                          {mouseMove(300, 200), sf::Color(0, 200, 0)},
+                          {mousePress(10, 10), sf::Color(0, 0, 200)}};
     for (const Step& step : steps)
     {
         gui.handleEvent(step.event);
@@ -210,6 +215,131 @@ TEST_F(DrawingTest, AButtonShowsItsHoverTextureOnlyWhileHoveredAndNoColourOnceTr
     // The see-through stripe of the normal texture shows what lies beneath.
     sf::Image shown = render(*button);
     EXPECT_TRUE(nearColor(shown.getPixel(205, 150), clearColor, 2));
+}
+
+TEST_F(DrawingTest, AButtonIsHitOnlyWhereItsPictureIsSolidAndSinksWhileHeld)
+{
+    // The left quarter is clear and the next column only a faint glow.
+    sf::Image image;
+    image.create(20, 10, sf::Color(0, 0, 200));
+    for (unsigned y = 0; y < 10; ++y)
+    {
+        for (unsigned x = 0; x < 5; ++x)
+            image.setPixel(x, y, sf::Color::Transparent);
+        image.setPixel(5, y, sf::Color(0, 0, 200, 60));
+    }
+    ASSERT_TRUE(image.saveToFile(folder + "/margin.png"));
+
+    gui::Gui gui;
+    auto button = gui::BitmapButton::create();
+    button->getRenderer()->setTexture(loadTexture(folder + "/margin.png"));
+    makeEveryColorTransparent(*button->getRenderer());
+    button->getRenderer()->setTextureColorDown(sf::Color(128, 128, 128));
+    button->getRenderer()->setTextureOffsetDown({0, 2});
+    button->setPosition(100, 100);
+    button->setSize(200, 100);
+    int presses = 0;
+    button->onPress.connect([&] { ++presses; });
+    gui.add(button);
+
+    for (int x : {120, 155})
+    {
+        gui.handleEvent(mouseMove(x, 150));
+        EXPECT_FALSE(button->isHovered()) << x;
+        gui.handleEvent(mousePress(x, 150));
+        gui.handleEvent(mouseRelease(x, 150));
+    }
+    EXPECT_EQ(presses, 0);
+
+    gui.handleEvent(mouseMove(200, 150));
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_EQ(render(*button).getPixel(200, 100), sf::Color(0, 0, 200));
+    gui.handleEvent(mousePress(200, 150));
+    sf::Image held = render(*button);
+    EXPECT_TRUE(nearColor(held.getPixel(200, 150), sf::Color(0, 0, 100), 2));
+    EXPECT_EQ(held.getPixel(200, 101), clearColor);
+    EXPECT_TRUE(nearColor(held.getPixel(200, 102), sf::Color(0, 0, 100), 2));
+    gui.handleEvent(mouseRelease(200, 150));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(render(*button).getPixel(200, 100), sf::Color(0, 0, 200));
+}
+
+TEST_F(DrawingTest, ACheckBoxsCaptionPictureLightsUpWithItAndTicksIt)
+{
+    auto look = std::make_shared<gui::CheckBoxRenderer>();
+    look->setTextureUnchecked(loadTexture(writeImage("unchecked.png", 8, 8, sf::Color(100, 100, 100))));
+    look->setTextureChecked(loadTexture(writeImage("checked.png", 8, 8, sf::Color(0, 100, 0))));
+    look->setBorderColor(sf::Color::Transparent);
+    look->setBorderColorHover(sf::Color::Transparent);
+    look->setBorderColorChecked(sf::Color::Transparent);
+    look->setBorderColorCheckedHover(sf::Color::Transparent);
+    look->setTextureLightHover(sf::Color(60, 60, 60));
+    look->setTextureColorDown(sf::Color(128, 128, 128));
+
+    gui::Gui gui;
+    auto checkBox = gui::CheckBox::create();
+    checkBox->setRenderer(look);
+    checkBox->setSize(32, 32);
+    checkBox->setPosition(300, 100);
+    // The caption lies left of the box, as the options screen's plates do.
+    checkBox->setCaptionPicture(loadTexture(writeImage("caption.png", 20, 8, sf::Color(200, 0, 0))),
+                                loadTexture(writeImage("captionHover.png", 20, 8, sf::Color(250, 200, 0))),
+                                sf::FloatRect(-250, 0, 200, 32));
+    std::vector<bool> reported;
+    checkBox->onChange.connect([&](bool checked) { reported.push_back(checked); });
+    gui.add(checkBox);
+
+    struct Step
+    {
+        sf::Event event;
+        sf::Color caption;
+        sf::Color box;
+    };
+    const Step steps[] = {
+        {mouseMove(10, 10), sf::Color(200, 0, 0), sf::Color(100, 100, 100)},
+        // Over the caption: both light up, the box by 60/255 of its own colour.
+        {mouseMove(60, 110), sf::Color(250, 200, 0), sf::Color(124, 124, 124)},
+        // Held: the box darkens.
+        {mousePress(60, 110), sf::Color(250, 200, 0), sf::Color(50, 50, 50)},
+        {mouseRelease(60, 110), sf::Color(250, 200, 0), sf::Color(0, 124, 0)},
+        // Between the caption and the box is neither.
+        {mouseMove(275, 110), sf::Color(200, 0, 0), sf::Color(0, 100, 0)},
+        {mouseMove(310, 110), sf::Color(250, 200, 0), sf::Color(0, 124, 0)},
+    };
+    for (const Step& step : steps)
+    {
+        gui.handleEvent(step.event);
+        sf::Image shown = render(*checkBox);
+        EXPECT_TRUE(nearColor(shown.getPixel(60, 110), step.caption, 2));
+        EXPECT_TRUE(nearColor(shown.getPixel(315, 115), step.box, 2));
+        EXPECT_EQ(shown.getPixel(275, 110), clearColor);
+    }
+    EXPECT_EQ(reported, std::vector<bool>({true}));
+}
+
+TEST_F(DrawingTest, TheSliderThumbIsLitUnderTheMouseAndDarkerWhileDragged)
+{
+    gui::Gui gui;
+    auto slider = gui::Slider::create(0, 100);
+    slider->setPosition(100, 100);
+    slider->setSize(200, 32);
+    slider->setValue(50);
+    slider->getRenderer()->setTextureTrack(loadTexture(writeImage("track.png", 20, 4, sf::Color(80, 80, 80))));
+    slider->getRenderer()->setTextureThumb(loadTexture(writeImage("thumb.png", 8, 16, sf::Color(100, 100, 0))));
+    slider->getRenderer()->setBorderColor(sf::Color::Transparent);
+    slider->getRenderer()->setThumbLightHover(sf::Color(60, 60, 60));
+    slider->getRenderer()->setThumbColorDown(sf::Color(128, 128, 128));
+    gui.add(slider);
+
+    const sf::Vector2u thumb(200, 116);
+    EXPECT_EQ(render(*slider).getPixel(thumb.x, thumb.y), sf::Color(100, 100, 0));
+    gui.handleEvent(mouseMove(200, 116));
+    EXPECT_TRUE(nearColor(render(*slider).getPixel(thumb.x, thumb.y), sf::Color(124, 124, 0), 2));
+    gui.handleEvent(mousePress(200, 116));
+    EXPECT_TRUE(nearColor(render(*slider).getPixel(thumb.x, thumb.y), sf::Color(50, 50, 0), 2));
+    gui.handleEvent(mouseRelease(200, 116));
+    gui.handleEvent(mouseMove(10, 10));
+    EXPECT_EQ(render(*slider).getPixel(thumb.x, thumb.y), sf::Color(100, 100, 0));
 }
 
 TEST_F(DrawingTest, CheckBoxesSharingOneLookShowTheirOwnStateAndFollowChangesOfTheLook)

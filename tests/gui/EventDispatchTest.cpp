@@ -209,6 +209,35 @@ TEST(EventDispatchTest, DisabledWidgetsCoverWhatIsBeneathButDoNotReact)
     EXPECT_EQ(presses, 0);
 }
 
+// The design is 1920 x 1080; an 800 x 600 window shows it at 5/12 of its size
+// between black bars 75 pixels high.
+TEST(EventDispatchTest, WithAViewOfItsOwnTheMouseIsMappedThroughItsViewport)
+{
+    gui::Gui gui;
+    gui.handleEvent(resized(800, 600));
+    sf::View view(sf::FloatRect(0, 0, 1920, 1080));
+    view.setViewport(sf::FloatRect(0, 75.f / 600, 1, 450.f / 600));
+    gui.setView(view);
+    EXPECT_EQ(gui.getView().getSize(), sf::Vector2f(1920, 1080));
+
+    auto button = makeButton(863, 450, 194, 96);
+    int presses = 0;
+    button->onPress.connect([&] { ++presses; });
+    gui.add(button);
+
+    // The button shows from (359.6, 262.5) to (440.4, 302.5).
+    click(gui, 400, 282);
+    EXPECT_EQ(presses, 1);
+    // Where it would be without the view, and in the bar below.
+    click(gui, 863 + 97, 450 + 48);
+    click(gui, 400, 590);
+    EXPECT_EQ(presses, 1);
+    gui.handleEvent(mouseMove(361, 264));
+    EXPECT_TRUE(button->isHovered());
+    gui.handleEvent(mouseMove(358, 264));
+    EXPECT_FALSE(button->isHovered());
+}
+
 TEST(CheckBoxTest, SettingFromCodeReportsOnlyRealChangesToWhatIsConnected)
 {
     auto checkBox = gui::CheckBox::create();
@@ -282,6 +311,22 @@ TEST_F(SliderTest, APressOnTheTrackMovesTheThumbThereAndDragsFollowTheMouseEvenO
     gui.handleEvent(mouseMove(120, 110));
     EXPECT_FLOAT_EQ(slider->getValue(), 73);
     EXPECT_EQ(reported, std::vector<float>({23, 73, 100, 0, 73}));
+}
+
+TEST_F(SliderTest, WhileDraggedNoOtherWidgetLightsUpAndTheOneUnderTheMouseDoesAfterTheRelease)
+{
+    auto button = makeButton(100, 200, 100, 50);
+    gui.add(button);
+
+    gui.handleEvent(mouseMove(146, 110));
+    gui.handleEvent(mousePress(146, 110));
+    gui.handleEvent(mouseMove(150, 220));
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_TRUE(slider->isHovered());
+
+    gui.handleEvent(mouseRelease(150, 220));
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_FALSE(slider->isHovered());
 }
 
 TEST_F(SliderTest, GrabbingTheThumbDoesNotMakeItJump)

@@ -237,8 +237,12 @@ TEST_F(WindowDemoTest, TheHoverTextureComesAndGoesAndAPressFiresOnlyOnReleaseIns
 
     moveTo(147, 98);
     expectOnlyTexture(screenshot("2-hover"), buttonHover);
+    // The mouse gave the button the focus, which it keeps, looking hovered,
+    // until the focus goes to another control.
     moveTo(400, 98);
-    expectOnlyTexture(screenshot("3-left"), buttonNormal);
+    expectOnlyTexture(screenshot("3-left"), buttonHover);
+    moveTo(66, 216);
+    expectOnlyTexture(screenshot("3-focus-on-the-checkbox"), buttonNormal);
 
     moveTo(147, 98);
     mouse({"mousedown", "1"});

@@ -3,6 +3,7 @@
 # They link the toolkit alone, so the build fails if it ever needs the game.
 add_executable(ostrel_gui_tests
     ${CMAKE_CURRENT_LIST_DIR}/EventDispatchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FocusNavigationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
 )
 target_link_libraries(ostrel_gui_tests PRIVATE ostrel_gui GTest::gtest_main)

@@ -7,9 +7,13 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "support/LogCapture.hpp"
+#include "support/ScriptedDevice.hpp"
+
+#include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,27 +24,6 @@
 
 namespace
 {
-
-// Keys, gamepads and axes as a test sets them.
-class ScriptedDevice : public InputDevice
-{
-public:
-    bool isKeyPressed(int key) override { return keysDown.count(key) > 0; }
-    bool isJoystickConnected(unsigned id) override { return connected.count(id) > 0; }
-    bool isButtonPressed(unsigned id, unsigned button) override { return buttonsDown.count({id, button}) > 0; }
-    float getAxisPosition(unsigned id, sf::Joystick::Axis axis) override
-    {
-        axesRead.push_back(axis);
-        auto position = axes.find({id, axis});
-        return position == axes.end() ? 0.0f : position->second;
-    }
-
-    std::set<int> keysDown;
-    std::set<unsigned> connected;
-    std::set<std::pair<unsigned, unsigned>> buttonsDown;
-    std::map<std::pair<unsigned, sf::Joystick::Axis>, float> axes;
-    std::vector<sf::Joystick::Axis> axesRead;
-};
 
 const char* eventName(InputEventType type)
 {
@@ -451,8 +434,156 @@ TEST_F(InputManagerTest, EscapeWithoutAGameIsHarmless)
     input->registerKey(sf::Keyboard::Escape, 0);
     recordKeys(0);
     device->keysDown = {sf::Keyboard::Escape};
+    input->checkEscape();
     input->update();
     EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed Escape"}));
+}
+
+// The window loses the focus while keys, a button and a stick are held, and
+// gets it back with them still held.
+TEST_F(StickTest, WithoutTheFocusEverythingReadsAsLetGoAndComesBackAsNewPresses)
+{
+    bool focused = true;
+    input->setFocusCheck([&focused] { return focused; });
+    // Escape goes to a second player, so that each player's events keep their order.
+    addPlayer(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    input->registerKey(sf::Keyboard::Escape, 1);
+    recordKeys(0);
+    recordKeys(1);
+    input->registerButton(Button::X, 0);
+    recordButtons(0);
+    input->registerStick(Joystick::LeftStick, 0);
+
+    device->keysDown = {sf::Keyboard::W};
+    device->buttonsDown = {{0, 2}};
+    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, 0);
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed W"}));
+    EXPECT_EQ(std::exchange(buttonEvents, {}), (Events{"Pressed X"}));
+    ASSERT_EQ(calls.size(), 1u);
+
+    focused = false;
+    device->keysDown = {sf::Keyboard::W, sf::Keyboard::Escape};
+    input->update();
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Released W", "Idle W"}));
+    EXPECT_EQ(takeKeyEvents(1), (Events{"Idle Escape", "Idle Escape", "Idle Escape"}));
+    EXPECT_EQ(std::exchange(buttonEvents, {}), (Events{"Released X", "Idle X"}));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].second, sf::Vector2f(0, 0));
+
+    focused = true;
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed W"}));
+    EXPECT_EQ(takeKeyEvents(1), (Events{"Pressed Escape"}));
+    EXPECT_EQ(buttonEvents, (Events{"Pressed X"}));
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_FLOAT_EQ(calls[2].second.x, 0.6f);
+}
+
+namespace
+{
+
+sf::Event keyPressedEvent(sf::Keyboard::Key key)
+{
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = sf::Event::KeyEvent{key, false, false, false, false};
+    return event;
+}
+
+sf::Event buttonPressedEvent(unsigned id, unsigned button)
+{
+    sf::Event event;
+    event.type = sf::Event::JoystickButtonPressed;
+    event.joystickButton = sf::Event::JoystickButtonEvent{id, button};
+    return event;
+}
+
+} // namespace
+
+// The game polls once per step, and a frame may run none: what the keys did
+// between two polls arrives as the events of the frames in between.
+TEST_F(InputManagerTest, EveryPressBetweenTwoPollsCountsOnceAndOnlyOnce)
+{
+    struct Case
+    {
+        const char* description;
+        bool downBefore;
+        bool pressEvent;
+        bool downNow;
+        Events events;
+    };
+    const Case cases[] = {
+        {"a tap that came and went between the polls", false, true, false, {"Pressed W", "Released W"}},
+        {"a press still held at the poll", false, true, true, {"Pressed W"}},
+        {"a press the poll sees without its event", false, false, true, {"Pressed W"}},
+        {"a held key's repeated press events", true, true, true, {"Held W"}},
+        {"a release after a repeated press event", true, true, false, {"Released W"}},
+        {"nothing at all", false, false, false, {"Idle W"}},
+    };
+
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.description);
+        device->keysDown.clear();
+        if (testCase.downBefore)
+            device->keysDown.insert(sf::Keyboard::W);
+        input->update();
+        takeKeyEvents(0);
+
+        if (testCase.pressEvent)
+            input->handleEvent(keyPressedEvent(sf::Keyboard::W));
+        device->keysDown.clear();
+        if (testCase.downNow)
+            device->keysDown.insert(sf::Keyboard::W);
+        input->update();
+        EXPECT_EQ(takeKeyEvents(0), testCase.events);
+        // The tap is used up: the next poll sees only the keyboard.
+        input->update();
+        takeKeyEvents(0);
+    }
+
+    // A press of a key nobody owns is not kept for later.
+    device->keysDown.clear();
+    input->handleEvent(keyPressedEvent(sf::Keyboard::Q));
+    input->registerKey(sf::Keyboard::Q, 0);
+    input->update();
+    const Events events = takeKeyEvents(0);
+    EXPECT_EQ(std::set<std::string>(events.begin(), events.end()), (std::set<std::string>{"Idle Q", "Idle W"}));
+}
+
+TEST_F(InputManagerTest, AButtonTapBetweenTwoPollsCountsOnce)
+{
+    addPlayers(1);
+    device->connected = {2};
+    input->detectControllers();
+    ASSERT_TRUE(input->assignController(0));
+    input->registerButton(Button::X, 0);
+    recordButtons(0);
+
+    input->update();
+    input->handleEvent(buttonPressedEvent(2, static_cast<unsigned>(Button::X)));
+    // Another gamepad's press is not this player's.
+    input->handleEvent(buttonPressedEvent(1, static_cast<unsigned>(Button::X)));
+    input->update();
+    input->update();
+    EXPECT_EQ(buttonEvents, (std::vector<std::string>{"Idle X", "Pressed X", "Released X", "Idle X"}));
+}
+
+TEST_F(InputManagerTest, ResetForgetsTheTapsToo)
+{
+    addPlayers(1);
+    input->registerKey(sf::Keyboard::W, 0);
+    input->handleEvent(keyPressedEvent(sf::Keyboard::W));
+    input->reset();
+    input->registerKey(sf::Keyboard::W, 0);
+    recordKeys(0);
+    input->update();
+    EXPECT_EQ(takeKeyEvents(0), (Events{"Idle W"}));
 }
 
 TEST(InputNameTablesTest, KeyNamesMatchSfmlCodes)
@@ -496,3 +627,94 @@ TEST(InputNameTablesTest, ButtonAndStickNames)
 }
 
 } // namespace
+
+// --- Gamepads plugged in and pulled out while the game runs ----------------------
+
+TEST_F(InputManagerTest, ANewGamepadGoesToTheFirstWaitingPlayerOnly)
+{
+    addPlayers(3);
+    device->connected = {0};
+    input->detectControllers();
+    ASSERT_TRUE(input->assignController(0));
+    // Players 2 and 3 wait; each binds itself again when told.
+    std::vector<int> told;
+    for (int player : {2, 1, 0})
+    {
+        input->setControllerChangeAction(player, [this, player, &told] {
+            told.push_back(player);
+            input->assignController(player);
+        });
+    }
+
+    device->connected = {0, 2};
+    input->controllerConnected(2);
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_EQ(input->controllerOf.at(1), 2u);
+    EXPECT_TRUE(input->freeControllers.empty());
+
+    // The gamepad a player has already, reported again, changes nothing; ids
+    // past the fourth are no gamepads of ours.
+    input->controllerConnected(0);
+    input->controllerConnected(7);
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_TRUE(input->freeControllers.empty());
+
+    input->controllerConnected(3);
+    EXPECT_EQ(told, (std::vector<int>{1, 2}));
+    EXPECT_EQ(input->controllerOf.at(2), 3u);
+}
+
+TEST_F(InputManagerTest, APulledGamepadTellsOnlyItsPlayerAndIsPolledNoMore)
+{
+    addPlayers(2);
+    device->connected = {0, 1};
+    input->detectControllers();
+    input->assignController(0);
+    input->assignController(1);
+    input->registerButton(Button::X, 0);
+    input->registerStick(Joystick::LeftStick, 0);
+    recordButtons(0);
+    std::vector<int> told;
+    for (int player : {0, 1})
+        input->setControllerChangeAction(player, [player, &told] { told.push_back(player); });
+
+    device->connected = {1};
+    device->buttonsDown = {{0, static_cast<unsigned>(Button::X)}};
+    input->controllerDisconnected(0);
+    EXPECT_EQ(told, std::vector<int>{0});
+    EXPECT_EQ(input->controllerOf.count(0), 0u);
+    EXPECT_EQ(input->controllerOf.at(1), 1u);
+    EXPECT_EQ(input->registeredButtons.count(0), 0u);
+    EXPECT_EQ(input->registeredSticks.count(0), 0u);
+    input->update();
+    EXPECT_TRUE(buttonEvents.empty());
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Controller 0 disconnected"));
+}
+
+TEST_F(InputManagerTest, AForgottenPlayerLosesItsKeysEdgesAndCallbacksAndOthersKeepTheirs)
+{
+    addPlayers(2);
+    input->registerKey(sf::Keyboard::W, 0);
+    input->registerKey(sf::Keyboard::Up, 1);
+    recordKeys(0);
+    recordKeys(1);
+    device->keysDown = {sf::Keyboard::W, sf::Keyboard::Up};
+    input->update();
+
+    input->forgetPlayer(0);
+    EXPECT_EQ(input->keyOwners.count(sf::Keyboard::W), 0u);
+    EXPECT_EQ(input->pressedKeys.count(sf::Keyboard::W), 0u);
+    EXPECT_EQ(input->keyActions.count(0), 0u);
+    takeKeyEvents(0);
+    takeKeyEvents(1);
+    input->update();
+    EXPECT_TRUE(takeKeyEvents(0).empty());
+    EXPECT_EQ(takeKeyEvents(1), Events{"Held Up"});
+
+    // Its key can now go to someone else, who sees it go down afresh.
+    input->registerKey(sf::Keyboard::W, 1);
+    input->update();
+    Events events = takeKeyEvents(1);
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (Events{"Held Up", "Pressed W"}));
+}

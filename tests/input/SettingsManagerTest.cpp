@@ -407,6 +407,33 @@ TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
     EXPECT_EQ(folder.read("settings.txt"), expected);
 }
 
+TEST_F(SettingsManagerTest, ReboundKeysAndDashButtonsAreSavedInTheirOwnLinesAndOnlyThey)
+{
+    // Player 2's left has no line: it takes player 2's up and keeps no line.
+    const std::string content = withoutLine(bindingLines(), "player2.left = G\n") +
+                                "player1.dashButton = Y\nplayer2.dashButton = X\n";
+    ASSERT_TRUE(load(content));
+    EXPECT_EQ(settings->getDashButton("player1"), Button::Y);
+    EXPECT_EQ(settings->getDashButton("player3"), Button::X);
+    EXPECT_EQ(settings->getKeyBinding("player2", "left"), sf::Keyboard::F);
+
+    settings->getKeyBinding("player1", "up") = sf::Keyboard::T;
+    settings->getDashButton("player2") = Button::A;
+    settings->save();
+
+    std::string expected = content;
+    expected.replace(expected.find("player1.up = A"), 14, "player1.up = T");
+    expected.replace(expected.find("player2.dashButton = X"), 22, "player2.dashButton = A");
+    EXPECT_EQ(folder.read("settings.txt"), expected);
+}
+
+TEST_F(SettingsManagerTest, AnUnknownDashButtonNameIsWarnedAboutAndXDashes)
+{
+    ASSERT_TRUE(load(bindingLines() + "player3.dashButton = Triangle\n"));
+    EXPECT_EQ(settings->getDashButton("player3"), Button::X);
+    EXPECT_TRUE(log.contains("[WARNING][SettingsManager]Unknown button name \"Triangle\" for player3.dashButton; X dashes"));
+}
+
 } // namespace
 
 namespace

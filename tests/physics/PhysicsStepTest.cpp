@@ -54,8 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Distances, CircleAgainstCircleTest,
 
 TEST(CircleAgainstCircleTest, IdenticalCentresHitWithAZeroNormalAndResolveChangesNothing)
 {
+    // A collider's position is the top-left of the circle's bounds: both
+    // centres are (60, 60).
     auto a = scene::addPlayer("A", {50, 50}, 10);
-    auto b = scene::addPlayer("B", {50, 50}, 7);
+    auto b = scene::addPlayer("B", {53, 53}, 7);
     a->velocity = {3, -4};
     b->velocity = {-1, 2};
 
@@ -68,7 +70,7 @@ TEST(CircleAgainstCircleTest, IdenticalCentresHitWithAZeroNormalAndResolveChange
     EXPECT_EQ(a->velocity, sf::Vector2f(3, -4));
     EXPECT_EQ(b->velocity, sf::Vector2f(-1, 2));
     EXPECT_EQ(a->owner->getPosition(), sf::Vector2f(50, 50));
-    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(50, 50));
+    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(53, 53));
 }
 
 struct BoxCase
@@ -133,7 +135,13 @@ TEST_P(CircleAgainstBoxTest, NormalPointsFromBodyBTowardsBodyA)
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, CircleAgainstBoxTest,
-    testing::Combine(testing::Values(BoxCase{"inside", {50, 50}, true, {-1, 0}, 10},
+    // A centre inside leaves through the nearest face, far enough to clear
+    // it; equal distances prefer left, right, top, bottom.
+    testing::Combine(testing::Values(BoxCase{"inside", {50, 50}, true, {-1, 0}, 60},
+                                     BoxCase{"insideByTheRight", {95, 50}, true, {1, 0}, 15},
+                                     BoxCase{"insideByTheTop", {50, 3}, true, {0, -1}, 13},
+                                     BoxCase{"insideByTheBottom", {40, 96}, true, {0, 1}, 14},
+                                     BoxCase{"insideByTheLeft", {1, 50}, true, {-1, 0}, 11},
                                      BoxCase{"left", {-6, 50}, true, {-1, 0}, 4},
                                      BoxCase{"right", {104, 50}, true, {1, 0}, 6},
                                      BoxCase{"above", {50, -3}, true, {0, -1}, 7},
@@ -147,7 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).where) + (std::get<1>(info.param) ? "BlockerFirst" : "PlayerFirst");
     });
 
-TEST(ResolveCollisionsTest, ASeparatingFirstContactLeavesEveryContactUnresolved)
+// A player that touches two walls at once (a corner) must be held by both,
+// whichever contact comes first: a separating contact is left alone, and the
+// others are still resolved.
+TEST(ResolveCollisionsTest, ASeparatingContactIsLeftAloneAndTheOthersAreStillResolved)
 {
     auto a = scene::addPlayer("A", {0, 0});
     auto b = scene::addPlayer("B", {100, 0});
@@ -160,31 +171,35 @@ TEST(ResolveCollisionsTest, ASeparatingFirstContactLeavesEveryContactUnresolved)
         data->normal = {-1, 0};
         return data;
     };
-    // A moves away from B along the normal: vn = (-40) * (-1) = 40 > 0.
-    a->velocity = {-40, 0};
-    c->velocity = {-50, 0};
-    physics().contacts = {contact(a, b), contact(b, c)};
+    for (bool separatingFirst : {true, false})
+    {
+        SCOPED_TRACE(separatingFirst ? "separating contact first" : "separating contact last");
+        a->owner->setPosition(0, 0);
+        b->owner->setPosition(100, 0);
+        c->owner->setPosition(200, 0);
+        // A moves away from B along the normal: vn = (-40) * (-1) = 40 > 0.
+        a->velocity = {-40, 0};
+        b->velocity = {0, 0};
+        c->velocity = {-50, 0};
+        if (separatingFirst)
+            physics().contacts = {contact(a, b), contact(b, c)};
+        else
+            physics().contacts = {contact(b, c), contact(a, b)};
 
-    physics().resolveCollisions();
+        physics().resolveCollisions();
 
-    EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
-    EXPECT_EQ(b->velocity, sf::Vector2f(0, 0));
-    EXPECT_EQ(c->velocity, sf::Vector2f(-50, 0));
-    EXPECT_EQ(b->owner->getPosition(), sf::Vector2f(100, 0));
-    EXPECT_EQ(c->owner->getPosition(), sf::Vector2f(200, 0));
-
-    // The same contacts in the other order: B-C approaches and is resolved,
-    // then A-B separates and ends the pass.
-    physics().contacts = {contact(b, c), contact(a, b)};
-    physics().resolveCollisions();
-    // j = -(0 - 50) / 8 = 6.25: each body takes 4 * 6.25 = 25 along the normal.
-    EXPECT_FLOAT_EQ(b->velocity.x, -25);
-    EXPECT_FLOAT_EQ(c->velocity.x, -25);
-    // (-40 - -25) * -1 = 15 > 0: separating, so A keeps its velocity.
-    EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
-    // Correction (5 - 0.01) / 8 * 0.2 along the normal, times each inverse mass.
-    EXPECT_NEAR(b->owner->getPosition().x, 100 - 4 * 4.99f / 8 * 0.2f, 1e-4f);
-    EXPECT_NEAR(c->owner->getPosition().x, 200 + 4 * 4.99f / 8 * 0.2f, 1e-4f);
+        // B-C approaches: j = -(0 - 50) / 8 = 6.25, and each body takes
+        // 4 * 6.25 = 25 along the normal.
+        EXPECT_FLOAT_EQ(b->velocity.x, -25);
+        EXPECT_FLOAT_EQ(c->velocity.x, -25);
+        // Correction (5 - 0.01) / 8 * 0.2 along the normal, times each inverse mass.
+        EXPECT_NEAR(b->owner->getPosition().x, 100 - 4 * 4.99f / 8 * 0.2f, 1e-4f);
+        EXPECT_NEAR(c->owner->getPosition().x, 200 + 4 * 4.99f / 8 * 0.2f, 1e-4f);
+        // A-B separates ((-40 - -25) * -1 = 15 > 0 when it comes last): A
+        // keeps its velocity and is not moved.
+        EXPECT_EQ(a->velocity, sf::Vector2f(-40, 0));
+        EXPECT_EQ(a->owner->getPosition(), sf::Vector2f(0, 0));
+    }
 }
 
 struct DampingCase

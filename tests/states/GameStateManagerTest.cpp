@@ -145,12 +145,13 @@ TEST_F(GameStateManagerTest, TheOptionsScreenIsEnteredOnceWithTheStartedGame)
     EXPECT_EQ(options->inits, 1);
     EXPECT_EQ(options->gameSeen, game.get());
     EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
-    // The back button, the three option rows and the players area.
-    EXPECT_EQ(widgets().size(), 5u);
+    // The back button, the three option rows, the players area and the line
+    // that tells why a key was refused.
+    EXPECT_EQ(widgets().size(), 6u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Jukebox", "Options"}));
 }
 
-TEST_F(GameStateManagerTest, PauseAndDeathLeaveEveryObjectAndWidgetAsItWas)
+TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOverThePlayScreen)
 {
     start();
     auto* states = GameStateManager::getInstance();
@@ -162,13 +163,19 @@ TEST_F(GameStateManagerTest, PauseAndDeathLeaveEveryObjectAndWidgetAsItWas)
     const auto flags = activeFlags();
     const auto shown = widgets();
 
-    for (const char* name : {"PauseState", "DeathState"})
-    {
-        states->changeState(name);
-        EXPECT_EQ(states->getCurrentStateName(), name);
-        EXPECT_EQ(activeFlags(), flags) << name;
-        EXPECT_EQ(widgets(), shown) << name;
-    }
+    states->changeState("PauseState");
+    EXPECT_EQ(states->getCurrentStateName(), "PauseState");
+    EXPECT_EQ(activeFlags(), flags);
+    // The play screen's widgets stay, under the veil and the two buttons.
+    const auto paused = widgets();
+    ASSERT_EQ(paused.size(), shown.size() + 3);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), paused.begin()));
+
+    // Resuming takes the overlay away and starts no new game.
+    states->pauseState->resume();
+    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    EXPECT_EQ(activeFlags(), flags);
+    EXPECT_EQ(widgets(), shown);
 }
 
 TEST_F(GameStateManagerTest, TheCreditsShowOnlyTheirPictureAndTheMainMenuAfterAGameOnlyItsOwn)

@@ -48,7 +48,7 @@ TEST_F(PlayStateTest, WithoutAnyPlayerTheGameIsOverAtOnceAndTheCountersStayAlone
     play().update(0.016f);
 
     EXPECT_TRUE(play().allPlayersDead);
-    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(states->getCurrentStateName(), "DeathState");
     EXPECT_EQ(label->getText(), "0");
 }
 
@@ -80,7 +80,7 @@ TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
         play().update(0.016f);
 
         EXPECT_EQ(play().allPlayersDead, rule.over);
-        EXPECT_EQ(states->getCurrentStateName(), rule.over ? "MainMenuState" : "PlayState");
+        EXPECT_EQ(states->getCurrentStateName(), rule.over ? "DeathState" : "PlayState");
         // The counters follow the scores, in the frame that ends the game too.
         EXPECT_EQ(play().topLeftLabel->getText(), "7");
         EXPECT_EQ(play().topRightLabel->getText(), "12");

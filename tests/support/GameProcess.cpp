@@ -252,6 +252,14 @@ sf::Vector2u GameProcess::windowSize() const
     return sf::Vector2u(static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height));
 }
 
+void GameProcess::resizeWindow(unsigned width, unsigned height)
+{
+    requireWindow();
+    XConnection connection(displayName);
+    XResizeWindow(connection.display, gameWindow, width, height);
+    XSync(connection.display, False);
+}
+
 void GameProcess::pressKey(const std::string& key, std::chrono::milliseconds hold)
 {
     keyDown(key);
@@ -427,8 +435,14 @@ void GameProcess::xdotool(const std::vector<std::string>& arguments) const
 {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    if (runCommand(command, {"DISPLAY=" + displayName}).status != 0)
-        throw std::runtime_error("xdotool " + arguments.front() + " failed");
+    CommandResult result = runCommand(command, {"DISPLAY=" + displayName});
+    if (result.status != 0)
+    {
+        std::string call;
+        for (const auto& argument : arguments)
+            call += " " + argument;
+        throw std::runtime_error("xdotool" + call + " failed: " + result.output);
+    }
 }
 
 void GameProcess::requireWindow() const

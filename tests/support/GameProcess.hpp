@@ -41,6 +41,8 @@ public:
     std::string windowTitle() const;
     sf::Vector2i windowPosition() const;
     sf::Vector2u windowSize() const;
+    // What a player dragging the window's edge, or a window manager, does.
+    void resizeWindow(unsigned width, unsigned height);
 
     // Keys are held for a few frames, since the game polls the keyboard.
     void pressKey(const std::string& key, std::chrono::milliseconds hold = std::chrono::milliseconds(150));

@@ -60,3 +60,9 @@ std::string withSetting(const std::string& settingsText, const std::string& key,
 
 // The value of the first "key = value" line; empty when there is none.
 std::string settingValue(const std::string& settingsText, const std::string& key);
+
+// Small maps of our own: no tiles, so the play screen is black but for the
+// players, the bullets and the corners. Objects are map XML lines.
+std::string playerObject(int id, int playerId, const std::string& texture, int x, int y);
+std::string spawnerObject(int id, int x, int y, float facingX, float facingY, float fullAngle);
+std::string mapWith(const std::string& objects);

@@ -62,7 +62,8 @@ bool waitForChild(pid_t pid, std::chrono::milliseconds limit)
 
 } // namespace
 
-XvfbDisplay::XvfbDisplay()
+XvfbDisplay::XvfbDisplay(unsigned width, unsigned height)
+    : screenSize(std::to_string(width) + "x" + std::to_string(height) + "x24")
 {
     int base = firstDisplayBase + static_cast<int>(getpid() % 100);
     for (int candidate = base; candidate < base + candidatesTried; ++candidate)
@@ -101,6 +102,7 @@ bool XvfbDisplay::tryStart(int candidate)
         return false;
 
     std::string name = ":" + std::to_string(candidate);
+    const std::string screen = screenSize;
     pid_t child = fork();
     if (child < 0)
         return false;
@@ -117,7 +119,7 @@ bool XvfbDisplay::tryStart(int candidate)
             dup2(devNull, STDOUT_FILENO);
             dup2(devNull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
+        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -5,12 +5,13 @@
 #include <string>
 
 // A virtual X server of our own for one test: started by the constructor on
-// the first free display number, stopped by the destructor whatever happens.
+// the first free display number, with one screen of the given size (1920 x
+// 1080 unless told otherwise), stopped by the destructor whatever happens.
 // Throws std::runtime_error when no server could be started.
 class XvfbDisplay
 {
 public:
-    XvfbDisplay();
+    explicit XvfbDisplay(unsigned width = 1920, unsigned height = 1080);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;
@@ -24,6 +25,8 @@ public:
 
 private:
     bool tryStart(int candidate);
+
+    std::string screenSize;
     void stop();
 
     std::string displayName;

@@ -136,6 +136,23 @@ TEST(AssetImages, HoverVersionsAreClearlyLit)
     }
 }
 
+// The options screen's two rows stack their plates at one x: they line up
+// only when they are one size, hover pictures included.
+TEST(AssetImages, TheOptionRowPlatesMatch)
+{
+    sf::Vector2u sizes[4];
+    const char* plates[] = {assetFiles::fullscreenLabel.file, assetFiles::fullscreenLabelHover.file,
+                            assetFiles::volumeLabel.file, assetFiles::volumeLabelHover.file};
+    for (int i = 0; i < 4; ++i)
+    {
+        sf::Image plate;
+        ASSERT_TRUE(plate.loadFromFile(assetDirectory + plates[i]));
+        sizes[i] = plate.getSize();
+    }
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(sizes[i], sizes[0]) << plates[i];
+}
+
 TEST(AssetImages, BulletIsRoundAndOpaqueInTheMiddle)
 {
     sf::Image bullet;

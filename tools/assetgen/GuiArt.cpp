@@ -268,8 +268,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         AssetFile normal;
         AssetFile hover;
     };
-    // Fullscreen, Volume and Effects stay clear of their checkbox (x 468) and slider (x 215).
-    const Label labels[] = {{"Fullscreen", 300, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
+    // The option rows' plates match, and stay clear of the sliders (x 215).
+    const Label labels[] = {{"Fullscreen", 200, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
         {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
         {"Effects", 200, assetFiles::effectsLabel, assetFiles::effectsLabelHover},
         {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};

@@ -254,7 +254,7 @@ Canvas drawOptions(const TextRenderer& text)
         Canvas figure = drawPlayerFigure(player, 2);
         canvas.draw(figure, static_cast<int>(left) + 352, static_cast<int>(top) + 70);
     }
-    drawTextCentered(canvas, text.render("Keys are set in config/settings.txt", TextRenderer::Font::Regular, 22), 1300.f,
+    drawTextCentered(canvas, text.render("Click a key, or press Return on it, then press the new key", TextRenderer::Font::Regular, 22), 1300.f,
         735.f, bodyStyle(rgb(0xB8C4D8), rgb(0x98A4BC)));
     return canvas;
 }

@@ -1,6 +1,0 @@
-#include "states/ContentlessState.hpp"
-
-bool ContentlessState::init(Game& /*game*/)
-{
-    return true;
-}

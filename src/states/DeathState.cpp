@@ -1,0 +1,141 @@
+#include "states/DeathState.hpp"
+
+#include "assets/AssetFiles.hpp"
+#include "core/DesignSize.hpp"
+#include "core/GuiContext.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gui/BitmapButton.hpp"
+#include "gui/Gui.hpp"
+#include "gui/Label.hpp"
+#include "gui/Picture.hpp"
+#include "gui/Texture.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
+#include "states/ScreenButton.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+constexpr float screenCentreX = designWidth / 2.f;
+// Below the picture's title, one column per player.
+constexpr float portraitY = 730;
+constexpr float columnWidth = 260;
+const sf::Vector2f portraitSize(100, 100);
+const sf::Vector2f buttonSize(320, 84);
+constexpr float buttonY = 950;
+
+const char* const rankNames[] = {"1st", "2nd", "3rd", "4th"};
+
+std::shared_ptr<gui::Label> createResultLabel(const std::string& text, unsigned textSize, float centreX, float y)
+{
+    auto label = gui::Label::create(text);
+    label->setTextSize(textSize);
+    label->getRenderer()->setTextColor(sf::Color::White);
+    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    label->setOrigin(0.5f, 0);
+    label->setPosition(centreX, y);
+    return label;
+}
+
+} // namespace
+
+std::vector<DeathState::Result> DeathState::rankPlayers()
+{
+    std::vector<Result> ranked;
+    const auto players = GameObjectManager::getInstance()->getPlayers();
+    for (std::size_t i = 0; i < players.size(); ++i)
+    {
+        auto score = players[i]->getComponent<ScoreComponent>();
+        ranked.push_back({i, score ? score->score : 0});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Result& first, const Result& second) { return first.score > second.score; });
+    return ranked;
+}
+
+bool DeathState::init(Game& game)
+{
+    // The scores are read before anything is switched: a new game would zero them.
+    results = rankPlayers();
+    idleTime = 0;
+
+    GameState::init(game);
+    auto* objects = GameObjectManager::getInstance();
+    for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})
+    {
+        if (auto object = objects->findObject(name))
+            object->setActive(true);
+    }
+
+    auto& gui = *getGuiContext().gui;
+    gui.removeAllWidgets();
+
+    const float firstCentreX = screenCentreX - columnWidth * (static_cast<float>(results.size()) - 1) / 2;
+    for (std::size_t rank = 0; rank < results.size() && rank < PlayState::portraitFiles.size(); ++rank)
+    {
+        const float centreX = firstCentreX + columnWidth * static_cast<float>(rank);
+        auto texture = std::make_shared<gui::Texture>();
+        texture->load(PlayState::portraitFiles[results[rank].player]);
+        auto portrait = gui::Picture::create(texture);
+        portrait->setSize(portraitSize);
+        portrait->setPosition(centreX - portraitSize.x / 2, portraitY);
+
+        gui.add(createResultLabel(rankNames[rank], 28, centreX, portraitY - 44), "");
+        gui.add(portrait, "");
+        gui.add(createResultLabel(std::to_string(results[rank].score), 44, centreX, portraitY + portraitSize.y + 8),
+                "");
+    }
+
+    auto* states = GameStateManager::getInstance();
+    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize,
+                                  [states] { states->changeState("PlayState"); });
+    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize,
+                                 [states] { states->changeState("MainMenuState"); });
+    gui.add(retry, "");
+    gui.add(menu, "");
+    gui.setFocusedWidget(retry);
+    return true;
+}
+
+void DeathState::update(float deltaTime)
+{
+    idleTime += deltaTime;
+    if (idleTime >= idleLimit)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+}
+
+void DeathState::handleEvent(const sf::Event& event)
+{
+    // Only keys that mean something here count: a player still holding a
+    // movement key from the game would otherwise keep the results up for ever.
+    const bool menuKey =
+        event.type == sf::Event::KeyPressed && MenuInput::commandForKey(event.key.code) != MenuCommand::None;
+    if (menuKey || event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonPressed ||
+        event.type == sf::Event::MouseWheelScrolled)
+        idleTime = 0;
+    GameState::handleEvent(event);
+}
+
+void DeathState::handleGamepad(const MenuInput::Press& press)
+{
+    idleTime = 0;
+    GameState::handleGamepad(press);
+}
+
+void DeathState::menuCommand(MenuCommand command)
+{
+    if (command == MenuCommand::Back)
+        GameStateManager::getInstance()->changeState("MainMenuState");
+    else
+        GameState::menuCommand(command);
+}

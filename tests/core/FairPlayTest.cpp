@@ -1,0 +1,433 @@
+// The real game in this process, played through the real frame loop at many
+// frame rates with a scripted clock and scripted keys: how far a player
+// walks and dashes, how far a bullet flies and how a score grows must not
+// depend on the frame rate, and no dash may carry a player through a wall.
+// Each case prints its row of figures.
+
+#include "core/DesignSize.hpp"
+#include "core/Game.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "input/InputDevice.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/CollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "states/GameStateManager.hpp"
+#include "support/StartedGame.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class ScriptedKeys : public InputDevice
+{
+public:
+    bool isKeyPressed(int key) override
+    {
+        return down.count(key) > 0;
+    }
+    bool isJoystickConnected(unsigned /*id*/) override
+    {
+        return false;
+    }
+    bool isButtonPressed(unsigned /*id*/, unsigned /*button*/) override
+    {
+        return false;
+    }
+    float getAxisPosition(unsigned /*id*/, sf::Joystick::Axis /*axis*/) override
+    {
+        return 0;
+    }
+
+    std::set<int> down;
+};
+
+// An arena of 32-pixel walls around the whole screen with one
+// player in the middle, and nothing that fires.
+const char* const arenaMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
+ <objectgroup id="1" name="Objects">
+  <object id="1" name="Player" type="Player" x="928" y="508" width="64" height="64">
+   <properties>
+    <property name="PlayerID" type="int" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object id="2" name="Blocker" type="Blocker" x="0" y="0" width="1920" height="32"/>
+  <object id="3" name="Blocker" type="Blocker" x="0" y="1048" width="1920" height="32"/>
+  <object id="4" name="Blocker" type="Blocker" x="0" y="0" width="32" height="1080"/>
+  <object id="5" name="Blocker" type="Blocker" x="1888" y="0" width="32" height="1080"/>
+ </objectgroup>
+</map>
+)";
+
+constexpr float wall = 32;
+constexpr float arenaWidth = designWidth;
+constexpr float arenaHeight = designHeight;
+constexpr float playerRadius = 32;
+
+// Frame times in whole microseconds, as a clock gives them.
+struct FrameRate
+{
+    const char* name;
+    double fps;
+    // Frame times wander between half and one and a half of the mean.
+    bool uneven;
+    // Every stallEvery-th frame takes stallSeconds instead.
+    int stallEvery;
+    double stallSeconds;
+};
+
+const FrameRate reference{"60", 60, false, 0, 0};
+
+// Named by its rate in test names and messages.
+void PrintTo(const FrameRate& rate, std::ostream* out)
+{
+    *out << rate.name;
+}
+
+struct Figures
+{
+    double walkSpeed = 0;
+    double dashDistance = 0;
+    double bulletTravel = 0;
+    int score = 0;
+};
+
+class FairPlayTest : public StartedGame
+{
+protected:
+    void SetUp() override
+    {
+        // The software renderer's worker threads cost more than they save
+        // in a window this small; they are asked for before any drawing.
+        setenv("LP_NUM_THREADS", "0", 1);
+        start(withFps(defaultSettingsText()), arenaMap);
+        InputManager::getInstance()->setDevice(keys);
+        game->frameTimer = [this] { return nextFrameTime(); };
+    }
+
+    static std::string withFps(std::string settings)
+    {
+        // The scripted clock sets the pace; the window must not wait.
+        auto replace = [&settings](const std::string& line, const std::string& with) {
+            auto at = settings.find(line);
+            if (at != std::string::npos)
+                settings.replace(at, line.size(), with);
+        };
+        replace("fps = 60", "fps = 0");
+        replace("players = 2", "players = 1");
+        // A small window draws quickly; the world does not depend on it.
+        replace("width = 1920", "width = 320");
+        replace("height = 1080", "height = 180");
+        return settings;
+    }
+
+    sf::Time nextFrameTime()
+    {
+        ++frame;
+        std::int64_t length = 0;
+        if (rate.stallEvery > 0 && frame % rate.stallEvery == 0)
+            length = static_cast<std::int64_t>(rate.stallSeconds * 1e6);
+        else if (rate.uneven)
+        {
+            seed = seed * 1103515245u + 12345u;
+            double spread = 0.5 + static_cast<double>((seed >> 8) % 1000) / 1000.0;
+            length = static_cast<std::int64_t>(spread * 1e6 / rate.fps);
+        }
+        else
+        {
+            // Rounded from the frame's exact end, so that no time is lost.
+            std::int64_t end = static_cast<std::int64_t>(std::llround(static_cast<double>(frame) * 1e6 / rate.fps));
+            std::int64_t begin =
+                static_cast<std::int64_t>(std::llround(static_cast<double>(frame - 1) * 1e6 / rate.fps));
+            length = end - begin;
+        }
+        now += length;
+        return sf::microseconds(length);
+    }
+
+    // A fresh game at the given frame rate, the clock at 0 and no key down.
+    void newGame(const FrameRate& frameRate)
+    {
+        auto* states = GameStateManager::getInstance();
+        states->changeState("MainMenuState");
+        states->changeState("PlayState");
+        rate = frameRate;
+        frame = 0;
+        now = 0;
+        keys->down.clear();
+        player = GameObjectManager::getInstance()->getPlayers().at(0);
+    }
+
+    // Frames until the clock reaches the time; after each frame, the check.
+    void runUntil(double seconds, const std::function<void()>& eachFrame = nullptr)
+    {
+        while (static_cast<double>(now) < seconds * 1e6 - 0.5)
+        {
+            game->runFrame();
+            if (eachFrame)
+                eachFrame();
+        }
+    }
+
+    sf::Vector2f playerCentre() const
+    {
+        return player->getPosition() + sf::Vector2f(playerRadius, playerRadius);
+    }
+
+    void placePlayer(sf::Vector2f topLeft)
+    {
+        player->setPosition(topLeft);
+        for (const auto& collider : player->getComponent<RigidBodyComponent>()->colliders)
+            collider->setPosition(topLeft);
+    }
+
+    // A bullet launched as a spawner launches one.
+    std::shared_ptr<GameObject> launchBullet(sf::Vector2f at, sf::Vector2f direction)
+    {
+        auto bullet = GameObjectManager::getInstance()->takeBullet();
+        bullet->setPosition(at);
+        bullet->getComponent<ProjectileController>()->fire(direction.x, direction.y);
+        bullet->active = true;
+        return bullet;
+    }
+
+    // Walking right for 2 s, with a dash after 0.5 s or without; where the
+    // player is after 2 s and after 3 s, and how far a bullet flew in 2 s.
+    struct Run
+    {
+        float atTwo = 0;
+        float atThree = 0;
+        float bulletAtTwo = 0;
+    };
+
+    Run walkRight(const FrameRate& frameRate, bool dash)
+    {
+        newGame(frameRate);
+        placePlayer({200, 508});
+        const float start = player->getPosition().x;
+        auto bullet = launchBullet({100, 200}, {1, 0});
+        Run run;
+        keys->down.insert(sf::Keyboard::D);
+        runUntil(0.5);
+        if (dash)
+            keys->down.insert(sf::Keyboard::LShift);
+        runUntil(0.6);
+        keys->down.erase(sf::Keyboard::LShift);
+        runUntil(2.0);
+        run.atTwo = player->getPosition().x - start;
+        run.bulletAtTwo = bullet->getPosition().x - 100;
+        keys->down.erase(sf::Keyboard::D);
+        runUntil(3.0);
+        run.atThree = player->getPosition().x - start;
+        return run;
+    }
+
+    int scoreAfterAMinute(const FrameRate& frameRate)
+    {
+        newGame(frameRate);
+        runUntil(60);
+        return player->getComponent<ScoreComponent>()->score;
+    }
+
+    Figures measure(const FrameRate& frameRate)
+    {
+        Figures figures;
+        Run walk = walkRight(frameRate, false);
+        Run dash = walkRight(frameRate, true);
+        figures.walkSpeed = walk.atTwo / 2.0;
+        figures.dashDistance = dash.atThree - walk.atThree;
+        figures.bulletTravel = walk.bulletAtTwo;
+        figures.score = scoreAfterAMinute(frameRate);
+        return figures;
+    }
+
+    struct Approach
+    {
+        const char* name;
+        std::vector<sf::Keyboard::Key> keys;
+        sf::Vector2f direction;
+    };
+
+    // Walks at a wall from the given distance, dashing after 0.5 s, and
+    // keeps pushing; false with the reason when the player got through.
+    std::string throughWall(const FrameRate& frameRate, const Approach& approach, float distance)
+    {
+        newGame(frameRate);
+        const sf::Vector2f middle(arenaWidth / 2, arenaHeight / 2);
+        // The centre the given distance short of touching the wall.
+        sf::Vector2f centre = middle;
+        if (approach.direction.x > 0)
+            centre.x = arenaWidth - wall - playerRadius - distance;
+        else if (approach.direction.x < 0)
+            centre.x = wall + playerRadius + distance;
+        if (approach.direction.y > 0)
+            centre.y = arenaHeight - wall - playerRadius - distance;
+        else if (approach.direction.y < 0)
+            centre.y = wall + playerRadius + distance;
+        placePlayer(centre - sf::Vector2f(playerRadius, playerRadius));
+
+        std::string problem;
+        auto check = [&] {
+            // Never past the middle of the wall, and never out of the map.
+            sf::Vector2f c = playerCentre();
+            if (problem.empty() &&
+                (!player->active || c.x < wall / 2 || c.x > arenaWidth - wall / 2 || c.y < wall / 2 ||
+                 c.y > arenaHeight - wall / 2))
+                problem = "centre reached (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        };
+        keys->down.insert(approach.keys.begin(), approach.keys.end());
+        runUntil(0.5, check);
+        keys->down.insert(sf::Keyboard::LShift);
+        runUntil(0.6, check);
+        keys->down.erase(sf::Keyboard::LShift);
+        runUntil(1.2, check);
+        keys->down.clear();
+        runUntil(1.7, check);
+        // Back in the arena, give or take the few pixels of overlap that
+        // pushing into a wall or a corner leaves.
+        sf::Vector2f c = playerCentre();
+        const float overlap = 6;
+        if (problem.empty() &&
+            (c.x < wall + playerRadius - overlap || c.x > arenaWidth - wall - playerRadius + overlap ||
+             c.y < wall + playerRadius - overlap || c.y > arenaHeight - wall - playerRadius + overlap))
+            problem = "came to rest at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        return problem;
+    }
+
+    std::shared_ptr<ScriptedKeys> keys = std::make_shared<ScriptedKeys>();
+    std::shared_ptr<GameObject> player;
+    FrameRate rate = reference;
+    std::int64_t frame = 0;
+    std::int64_t now = 0;
+    unsigned seed = 2026;
+};
+
+void expectWithinTwoPercent(double figure, double atSixty, const char* what)
+{
+    EXPECT_NEAR(figure, atSixty, std::fabs(atSixty) * 0.02) << what;
+}
+
+class FairPlayRateTest : public FairPlayTest, public ::testing::WithParamInterface<FrameRate>
+{
+};
+using FairPlayFiguresTest = FairPlayRateTest;
+using FairPlayWallsTest = FairPlayRateTest;
+
+const FrameRate steadyRates[] = {
+    {"10", 10, false, 0, 0},   {"20", 20, false, 0, 0},   {"30", 30, false, 0, 0},
+    {"60", 60, false, 0, 0},   {"144", 144, false, 0, 0}, {"240", 240, false, 0, 0},
+    {"unlimited (~1000, uneven)", 1000, true, 0, 0},
+};
+
+const FrameRate stalledRates[] = {
+    {"60 with 0.25 s stalls", 60, false, 20, 0.25},
+    {"20 with 0.5 s stalls", 20, false, 7, 0.5},
+};
+
+std::string caseName(const ::testing::TestParamInfo<FrameRate>& info)
+{
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+} // namespace
+
+TEST_P(FairPlayFiguresTest, WalkingDashingBulletsAndScoresAreThoseOfSixtyFps)
+{
+    const FrameRate frameRate = GetParam();
+    const Figures atSixty = measure(reference);
+    const Figures figures = measure(frameRate);
+
+    expectWithinTwoPercent(figures.walkSpeed, atSixty.walkSpeed, "walking px/s");
+    expectWithinTwoPercent(figures.dashDistance, atSixty.dashDistance, "dash distance");
+    expectWithinTwoPercent(figures.bulletTravel, atSixty.bulletTravel, "bullet travel in 2 s");
+    expectWithinTwoPercent(figures.score, atSixty.score, "score after 60 s");
+
+    std::printf("| %-26s | walk %7.1f px/s | dash %7.1f px | bullet %7.1f px | score %4d |\n", frameRate.name,
+                figures.walkSpeed, figures.dashDistance, figures.bulletTravel, figures.score);
+    std::printf("| %-26s | walk %7.1f px/s | dash %7.1f px | bullet %7.1f px | score %4d |\n", "60 fps alongside",
+                atSixty.walkSpeed, atSixty.dashDistance, atSixty.bulletTravel, atSixty.score);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayFiguresTest, ::testing::ValuesIn(steadyRates), caseName);
+
+TEST_P(FairPlayWallsTest, ADashNeverCarriesAPlayerThroughAWall)
+{
+    const FrameRate frameRate = GetParam();
+    // Straight at each wall, and into each corner, where two walls must hold
+    // at once.
+    const Approach approaches[] = {
+        {"right", {sf::Keyboard::D}, {1, 0}},
+        {"left", {sf::Keyboard::A}, {-1, 0}},
+        {"down", {sf::Keyboard::S}, {0, 1}},
+        {"up", {sf::Keyboard::W}, {0, -1}},
+        {"up and right", {sf::Keyboard::W, sf::Keyboard::D}, {1, -1}},
+        {"up and left", {sf::Keyboard::W, sf::Keyboard::A}, {-1, -1}},
+        {"down and right", {sf::Keyboard::S, sf::Keyboard::D}, {1, 1}},
+        {"down and left", {sf::Keyboard::S, sf::Keyboard::A}, {-1, 1}},
+    };
+    int walls = 0;
+    int held = 0;
+    for (const Approach& approach : approaches)
+    {
+        // Starting distances a few pixels apart put the dash's arrival at
+        // different points of a step.
+        for (float distance = 200; distance < 260; distance += 11)
+        {
+            std::string problem = throughWall(frameRate, approach, distance);
+            ++walls;
+            held += problem.empty() ? 1 : 0;
+            EXPECT_EQ(problem, "") << approach.name << " from " << distance;
+        }
+    }
+    std::printf("| %-26s | walls held %2d of %2d (4 walls, 4 corners, dash at full speed) |\n", frameRate.name,
+                held, walls);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayWallsTest, ::testing::ValuesIn(steadyRates), caseName);
+INSTANTIATE_TEST_SUITE_P(Stalls, FairPlayWallsTest, ::testing::ValuesIn(stalledRates), caseName);
+
+TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
+{
+    std::vector<std::vector<int>> games;
+    for (int game = 0; game < 2; ++game)
+    {
+        newGame(reference);
+        std::vector<int> scores;
+        for (double seconds : {1.0, 10.0, 15.0, 20.0, 30.0})
+        {
+            runUntil(seconds);
+            scores.push_back(player->getComponent<ScoreComponent>()->score);
+        }
+        games.push_back(scores);
+        // The player dies; the results show.
+        player->active = false;
+        runUntil(30.1);
+        ASSERT_EQ(GameStateManager::getInstance()->getCurrentStateName(), "DeathState");
+    }
+    EXPECT_EQ(games[1], games[0]);
+    // About a point a second at first, faster from the tenth second on.
+    EXPECT_NEAR(games[0][1], 10, 1);
+    EXPECT_GT(games[0][4] - games[0][3], games[0][2] - games[0][1]);
+}

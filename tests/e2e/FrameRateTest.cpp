@@ -1,0 +1,206 @@
+// The real game at different frame-rate limits, played with real keys: a
+// player walks as fast at 30 fps as at 60, a dash into a wall at 20 fps
+// leaves the player in the arena, and a tap shorter than a frame still
+// dashes.
+
+#include "support/ScreenChecks.hpp"
+#include "support/GameProcess.hpp"
+#include "support/GameTree.hpp"
+#include "support/XvfbDisplay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// One player in the middle of an arena walled in by 32 pixels on every side.
+// The map has no tiles, so the screen is black but for the player and the
+// counter.
+const char* const arenaMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
+ <objectgroup id="1" name="Objects">
+  <object id="1" name="Player" type="Player" x="928" y="508" width="64" height="64">
+   <properties>
+    <property name="PlayerID" type="int" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object id="2" name="Blocker" type="Blocker" x="0" y="0" width="1920" height="32"/>
+  <object id="3" name="Blocker" type="Blocker" x="0" y="1048" width="1920" height="32"/>
+  <object id="4" name="Blocker" type="Blocker" x="0" y="0" width="32" height="1080"/>
+  <object id="5" name="Blocker" type="Blocker" x="1888" y="0" width="32" height="1080"/>
+ </objectgroup>
+</map>
+)";
+
+// Player 1's portrait and counter, in the top-left corner.
+const sf::IntRect playerCorner(0, 0, 200, 230);
+// Inside the walls, give or take the few pixels of overlap that pushing
+// against a wall leaves.
+const sf::IntRect arenaInside(28, 28, 1864, 1024);
+const sf::Vector2i restingMouse(5, 1075);
+const sf::Vector2i playButton(960, 498);
+const sf::IntRect menuSample(0, 250, 800, 300);
+
+class FrameRateTest : public ::testing::Test
+{
+protected:
+    void startGame(int fps)
+    {
+        std::string settings = withSetting(defaultSettingsText(), "players", "1");
+        settings = withSetting(settings, "fps", std::to_string(fps));
+        tree = std::make_unique<GameTree>(settings);
+        tree->writeAsset("Maps/topdowntest01.tmx", arenaMap);
+        game = std::make_unique<GameProcess>(*tree, display);
+        game->findWindow();
+        game->moveMouse(restingMouse.x, restingMouse.y);
+        ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
+        game->click(playButton.x, playButton.y);
+        game->moveMouse(restingMouse.x, restingMouse.y);
+        ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
+    }
+
+    bool showsMainMenu()
+    {
+        return countDifferences(game->screenshot(), loadStagedAsset("Screens/Mainscreen.png"), menuSample) == 0;
+    }
+
+    // What is lit on the screen but for the corner.
+    sf::IntRect playerBounds()
+    {
+        sf::Image screen = game->screenshot();
+        for (int y = playerCorner.top; y < playerCorner.top + playerCorner.height; ++y)
+        {
+            for (int x = playerCorner.left; x < playerCorner.left + playerCorner.width; ++x)
+                screen.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color::Black);
+        }
+        return litBounds(screen, wholeScreen);
+    }
+
+    // Where the player stands once it has all but come to rest.
+    sf::IntRect restingPlayer()
+    {
+        sf::IntRect previous = playerBounds();
+        waitUntil(
+            [&] {
+                sf::IntRect now = playerBounds();
+                bool still = std::abs(now.left - previous.left) <= 1 && std::abs(now.top - previous.top) <= 1;
+                previous = now;
+                return still;
+            },
+            5s);
+        return previous;
+    }
+
+    // Holds the key for the time and returns how far the player went per
+    // second of holding.
+    float walkSpeed(const std::string& key, std::chrono::milliseconds hold)
+    {
+        const sf::IntRect before = restingPlayer();
+        const auto down = std::chrono::steady_clock::now();
+        game->keyDown(key);
+        std::this_thread::sleep_until(down + hold);
+        game->keyUp(key);
+        const auto held = std::chrono::duration<float>(std::chrono::steady_clock::now() - down).count();
+        const sf::Vector2f moved = centreOf(restingPlayer()) - centreOf(before);
+        return std::sqrt(moved.x * moved.x + moved.y * moved.y) / held;
+    }
+
+    XvfbDisplay display;
+    std::unique_ptr<GameTree> tree;
+    std::unique_ptr<GameProcess> game;
+};
+
+bool inside(const sf::IntRect& sprite, const sf::IntRect& area)
+{
+    return sprite.width > 0 && sprite.left >= area.left && sprite.top >= area.top &&
+           sprite.left + sprite.width <= area.left + area.width && sprite.top + sprite.height <= area.top + area.height;
+}
+
+} // namespace
+
+TEST_F(FrameRateTest, AHeldKeyMovesAPlayerAsFarPerSecondAtThirtyAsAtSixtyFps)
+{
+    float speed[2] = {0, 0};
+    const int limits[2] = {30, 60};
+    for (int i = 0; i < 2; ++i)
+    {
+        startGame(limits[i]);
+        speed[i] = walkSpeed("a", 1000ms);
+        takeScreenshot(*game, "after-walking-at-" + std::to_string(limits[i]));
+        game->requestClose();
+        ASSERT_EQ(game->waitForExit(), 0);
+        game.reset();
+    }
+    std::printf("held key A for 1 s: %.0f px/s at 30 fps, %.0f px/s at 60 fps\n", speed[0], speed[1]);
+    EXPECT_GT(speed[1], 300);
+    EXPECT_NEAR(speed[0], speed[1], speed[1] * 0.1);
+}
+
+TEST_F(FrameRateTest, ADashIntoAWallAtTwentyFpsLeavesThePlayerInsideTheArena)
+{
+    startGame(20);
+    struct Approach
+    {
+        const char* key;
+        const char* name;
+    };
+    // Round the arena clockwise from the middle, away from the corner with
+    // the portrait.
+    for (const Approach& approach : {Approach{"w", "up"}, Approach{"d", "right"}, Approach{"s", "down"},
+                                     Approach{"a", "left"}})
+    {
+        game->keyDown(approach.key);
+        std::this_thread::sleep_for(300ms);
+        game->pressKey("Shift_L", 60ms);
+        // Long enough to cross the whole arena and keep pushing at the wall.
+        std::this_thread::sleep_for(3300ms);
+        game->keyUp(approach.key);
+        const sf::IntRect rest = restingPlayer();
+        takeScreenshot(*game, std::string("after-dashing-") + approach.name);
+        EXPECT_TRUE(inside(rest, arenaInside)) << approach.name << ": the player is drawn at (" << rest.left << ", "
+                                               << rest.top << ") size " << rest.width << " x " << rest.height;
+        // Dash again only after the three-second cooldown.
+        std::this_thread::sleep_for(600ms);
+    }
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0);
+    // Alive all along: no bullet flew.
+    EXPECT_EQ(countOccurrences(tree->readLog(), "Collision between Player and Bullet"), 0);
+}
+
+TEST_F(FrameRateTest, ADashTapShorterThanAFrameStillDashesAtTenFps)
+{
+    startGame(10);
+    // Walking alone, to the left, then as long to the right with a dash
+    // tapped on the way, for as short a time as two key events allow (a few
+    // milliseconds, far less than the 100 ms frame).
+    const sf::IntRect start = restingPlayer();
+    game->keyDown("a");
+    std::this_thread::sleep_for(400ms);
+    game->keyUp("a");
+    const sf::IntRect walked = restingPlayer();
+    game->keyDown("d");
+    std::this_thread::sleep_for(150ms);
+    game->pressKey("Shift_L", 0ms);
+    std::this_thread::sleep_for(230ms);
+    game->keyUp("d");
+    const sf::IntRect dashed = restingPlayer();
+    takeScreenshot(*game, "after-the-tap");
+
+    const float plain = centreOf(start).x - centreOf(walked).x;
+    const float withDash = centreOf(dashed).x - centreOf(walked).x;
+    EXPECT_GT(plain, 50);
+    EXPECT_GT(withDash, plain + 200) << "walked " << plain << " px, with the tapped dash " << withDash << " px";
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0);
+}

@@ -1,0 +1,411 @@
+#include "core/Debug.hpp"
+#include "core/GuiContext.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "gui/BitmapButton.hpp"
+#include "gui/Group.hpp"
+#include "gui/Gui.hpp"
+#include "gui/Label.hpp"
+#include "gui/Picture.hpp"
+#include "gui/Slider.hpp"
+#include "input/InputManager.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "states/DeathState.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/KeyCaption.hpp"
+#include "states/OptionsState.hpp"
+#include "states/PauseState.hpp"
+#include "states/PlayState.hpp"
+#include "support/GameTree.hpp"
+#include "support/ScriptedDevice.hpp"
+#include "support/StartedGame.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+sf::Event keyPress(sf::Keyboard::Key key)
+{
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = key;
+    return event;
+}
+
+sf::Event plainEvent(sf::Event::EventType type)
+{
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+
+// The real game in the test's process, its gamepads scripted through the
+// input registry's device.
+class CouchPlayStatesTest : public StartedGame
+{
+protected:
+    void startWith(const std::string& settings, const std::string& map = "")
+    {
+        InputManager::getInstance()->setDevice(device);
+        start(settings, map);
+        states = GameStateManager::getInstance();
+        // The new window's own events (it takes the focus, loses it and
+        // takes it again) reach the main menu, not a game that would pause.
+        runFrames(2);
+    }
+
+    gui::Gui& gui() { return *getGuiContext().gui; }
+
+    // Frames as the game runs them: events, input, the gamepads' menu
+    // controls, the world and the screen.
+    void runFrames(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            game->runFrame();
+    }
+
+    // A button pressed and let go on the gamepad, one frame each.
+    void tapButton(unsigned gamepad, unsigned button)
+    {
+        device->buttonsDown.insert({gamepad, button});
+        runFrames();
+        device->buttonsDown.erase({gamepad, button});
+        runFrames();
+    }
+
+    void tapAxis(unsigned gamepad, sf::Joystick::Axis axis, float position)
+    {
+        device->axes[{gamepad, axis}] = position;
+        runFrames();
+        device->axes.erase({gamepad, axis});
+        runFrames();
+    }
+
+    std::shared_ptr<ScriptedDevice> device = std::make_shared<ScriptedDevice>();
+    GameStateManager* states = nullptr;
+};
+
+std::string withTwoPlayers()
+{
+    return defaultSettingsText();
+}
+
+std::string withGamepadForPlayerOne()
+{
+    std::string settings = defaultSettingsText();
+    const std::string flag = "player1.useController = FALSE";
+    settings.replace(settings.find(flag), flag.size(), "player1.useController = TRUE");
+    return settings;
+}
+
+std::size_t countInLog(const GameTree& tree, const std::string& part)
+{
+    Debug::logFile.flush();
+    const std::string log = tree.readLog();
+    std::size_t found = 0;
+    for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
+        ++found;
+    return found;
+}
+
+} // namespace
+
+TEST_F(CouchPlayStatesTest, AGamepadMovesThroughTheMainMenuPressesAndGoesBack)
+{
+    device->connected = {2};
+    startWith(withTwoPlayers());
+    runFrames();
+    auto play = gui().getFocusedWidget();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play, gui().getWidgets().front());
+
+    // The d-pad down, then the stick down and up again: Options.
+    tapAxis(2, sf::Joystick::PovY, 100);
+    EXPECT_EQ(gui().getFocusedWidget(), gui().getWidgets().at(1));
+    tapAxis(2, sf::Joystick::Y, 100);
+    tapAxis(2, sf::Joystick::Y, -100);
+    EXPECT_EQ(gui().getFocusedWidget(), gui().getWidgets().at(1));
+
+    tapButton(2, 0);
+    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+    // The back button has the focus; the slider is two controls down and
+    // takes Right as a step.
+    tapAxis(2, sf::Joystick::PovY, 100);
+    tapAxis(2, sf::Joystick::PovY, 100);
+    auto slider = std::dynamic_pointer_cast<gui::Slider>(gui().getFocusedWidget());
+    ASSERT_NE(slider, nullptr);
+    tapAxis(2, sf::Joystick::PovX, 100);
+    EXPECT_EQ(SettingsManager::getInstance()->getVolume(), 51u);
+
+    tapButton(2, 1);
+    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(gui().getFocusedWidget(), gui().getWidgets().front());
+}
+
+TEST_F(CouchPlayStatesTest, StartPausesTheWorldAndAgainCarriesOnWithTheSameGame)
+{
+    device->connected = {0};
+    startWith(withTwoPlayers());
+    states->changeState("PlayState");
+    auto player = GameObjectManager::getInstance()->getPlayers().front();
+    auto score = player->getComponent<ScoreComponent>();
+    score->score = 5;
+    player->getComponent<RigidBodyComponent>()->velocity = sf::Vector2f(300, 0);
+    runFrames(3);
+    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+
+    tapButton(0, 7);
+    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    const sf::Vector2f position = player->getPosition();
+    const float elapsed = score->elapsed;
+    runFrames(5);
+    EXPECT_EQ(player->getPosition(), position);
+    EXPECT_EQ(score->elapsed, elapsed);
+
+    tapButton(0, 7);
+    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    EXPECT_EQ(score->score >= 5, true);
+    runFrames(3);
+    EXPECT_NE(player->getPosition(), position);
+}
+
+TEST_F(CouchPlayStatesTest, LosingTheWindowsFocusOrPressingPPausesAndTheOverlayButtonsWork)
+{
+    startWith(withTwoPlayers());
+    states->changeState("PlayState");
+    states->current->handleEvent(plainEvent(sf::Event::LostFocus));
+    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    // Losing it again while paused changes nothing.
+    states->current->handleEvent(plainEvent(sf::Event::LostFocus));
+    EXPECT_EQ(states->getCurrentStateName(), "PauseState");
+
+    // Resume has the focus; Down and Return take Main menu.
+    states->current->handleEvent(keyPress(sf::Keyboard::Enter));
+    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    states->current->handleEvent(keyPress(sf::Keyboard::P));
+    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    states->current->handleEvent(keyPress(sf::Keyboard::Down));
+    states->current->handleEvent(keyPress(sf::Keyboard::Enter));
+    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(CouchPlayStatesTest, TheResultsRankTheScoresRetryPlaysAndIdleTimeReturnsToTheMenu)
+{
+    startWith(withTwoPlayers());
+    states->changeState("PlayState");
+    auto players = GameObjectManager::getInstance()->getPlayers();
+    ASSERT_EQ(players.size(), 2u);
+    players[0]->getComponent<ScoreComponent>()->score = 7;
+    players[1]->getComponent<ScoreComponent>()->score = 12;
+    players[0]->active = false;
+    players[1]->active = false;
+    states->playState->update(0.016f);
+    ASSERT_EQ(states->getCurrentStateName(), "DeathState");
+
+    // Best first: the second player's portrait and 12, then the first's and 7.
+    const auto& results = states->deathState->results;
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].player, 1u);
+    EXPECT_EQ(results[0].score, 12);
+    EXPECT_EQ(results[1].player, 0u);
+    std::vector<std::string> texts;
+    for (const auto& widget : gui().getWidgets())
+    {
+        if (auto label = std::dynamic_pointer_cast<gui::Label>(widget))
+            texts.push_back(label->getText());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"1st", "12", "2nd", "7"}));
+    EXPECT_TRUE(GameObjectManager::getInstance()->findObject("Gameover")->active);
+
+    // Input keeps the results up; left alone they give way to the menu.
+    states->current->update(DeathState::idleLimit - 1);
+    states->current->handleEvent(plainEvent(sf::Event::MouseMoved));
+    states->current->update(DeathState::idleLimit - 1);
+    states->current->handleEvent(keyPress(sf::Keyboard::Right));
+    states->current->update(DeathState::idleLimit - 1);
+    EXPECT_EQ(states->getCurrentStateName(), "DeathState");
+    // A movement key held on from the game is no such input.
+    states->current->handleEvent(keyPress(sf::Keyboard::D));
+    states->current->update(1.5f);
+    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+
+    // Retry has the focus and starts a new game at once.
+    states->changeState("DeathState");
+    states->current->handleEvent(keyPress(sf::Keyboard::Space));
+    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    EXPECT_TRUE(players[0]->active);
+    EXPECT_EQ(players[1]->getComponent<ScoreComponent>()->score, 0);
+}
+
+TEST_F(CouchPlayStatesTest, AGamepadConnectedDuringPlayIsUsedAtOnceAndAPulledOneFallsBackToTheKeys)
+{
+    startWith(withGamepadForPlayerOne());
+    states->changeState("PlayState");
+    auto* input = InputManager::getInstance();
+    auto player = GameObjectManager::getInstance()->getPlayers().front();
+    auto controller = player->getComponent<PlayerController>();
+    const std::string fallback = "Player 1 has no gamepad: plays with the keyboard until one is connected";
+    const std::size_t fallbacksAtStart = countInLog(*tree, fallback);
+    EXPECT_GE(fallbacksAtStart, 1u);
+    EXPECT_EQ(input->keyOwners.at(sf::Keyboard::W), 0);
+
+    // Plugged in: the game hears of it as an event and the next step polls it.
+    device->connected = {1};
+    input->controllerConnected(1);
+    EXPECT_EQ(input->controllerOf.at(0), 1u);
+    EXPECT_EQ(input->keyOwners.count(sf::Keyboard::W), 0u);
+    device->axes[{1, sf::Joystick::X}] = 80;
+    runFrames();
+    EXPECT_FLOAT_EQ(controller->direction.x, 0.8f);
+
+    // Pulled out: the keys again, said once in the log.
+    device->connected.clear();
+    input->controllerDisconnected(1);
+    runFrames(3);
+    EXPECT_EQ(input->controllerOf.count(0), 0u);
+    EXPECT_EQ(input->keyOwners.at(sf::Keyboard::W), 0);
+    EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
+    EXPECT_EQ(countInLog(*tree, fallback), fallbacksAtStart + 1);
+}
+
+TEST_F(CouchPlayStatesTest, OptionsRebindAKeyRefuseTakenAndReservedKeysAndSaveTheChange)
+{
+    startWith(withTwoPlayers());
+    states->changeState("OptionsState");
+    auto& options = *states->optionsState;
+    auto* settings = SettingsManager::getInstance();
+    auto caption = gui::Group::create();
+
+    struct Case
+    {
+        sf::Keyboard::Key key;
+        int boundAfter;
+        const char* message;
+    };
+    const Case cases[] = {
+        {sf::Keyboard::Up, sf::Keyboard::W, "Up is already player 2's up"},
+        {sf::Keyboard::D, sf::Keyboard::W, "D is already player 1's right"},
+        {sf::Keyboard::Escape, sf::Keyboard::W, "Escape closes the game: it can't be bound"},
+        {sf::Keyboard::Space, sf::Keyboard::W, "Space belongs to the game: it can't be bound"},
+        {sf::Keyboard::P, sf::Keyboard::W, "P pauses the game: it can't be bound"},
+        {sf::Keyboard::W, sf::Keyboard::W, ""},
+        {sf::Keyboard::T, sf::Keyboard::T, ""},
+    };
+    auto message = options.message.lock();
+    ASSERT_NE(message, nullptr);
+    for (const Case& rule : cases)
+    {
+        options.startRebinding("player1", "up", caption);
+        EXPECT_EQ(shownCaption(*caption), OptionsState::waitingCaption);
+        states->current->handleEvent(keyPress(rule.key));
+        EXPECT_FALSE(options.isRebinding()) << rule.message;
+        EXPECT_EQ(settings->getKeyBinding("player1", "up"), rule.boundAfter) << rule.message;
+        EXPECT_EQ(message->getText(), rule.message);
+        EXPECT_EQ(shownCaption(*caption), rule.boundAfter == sf::Keyboard::T ? "T" : "W");
+    }
+
+    // A click ends a wait and binds nothing.
+    options.startRebinding("player1", "down", caption);
+    states->current->handleEvent(plainEvent(sf::Event::MouseButtonPressed));
+    EXPECT_FALSE(options.isRebinding());
+    EXPECT_EQ(shownCaption(*caption), "S");
+
+    states->changeState("MainMenuState");
+    settings->save();
+    const std::string saved = tree->readSettings();
+    EXPECT_NE(saved.find("player1.up = T\n"), std::string::npos);
+    EXPECT_NE(saved.find("player1.down = S\n"), std::string::npos);
+}
+
+TEST_F(CouchPlayStatesTest, TheDashButtonIsReboundWithAGamepadButtonButNotWithStart)
+{
+    device->connected = {0};
+    startWith(withGamepadForPlayerOne());
+    states->changeState("OptionsState");
+    auto& options = *states->optionsState;
+    auto caption = gui::Group::create();
+
+    options.startRebinding("player1", "", caption);
+    tapButton(0, 7);
+    EXPECT_EQ(SettingsManager::getInstance()->getDashButton("player1"), Button::X);
+    EXPECT_EQ(options.message.lock()->getText(), "Start pauses the game: it can't dash");
+
+    options.startRebinding("player1", "", caption);
+    tapButton(0, 0);
+    EXPECT_FALSE(options.isRebinding());
+    EXPECT_EQ(shownCaption(*caption), "A");
+    EXPECT_EQ(SettingsManager::getInstance()->getDashButton("player1"), Button::A);
+    // Pressing A while nothing waits presses the focused control instead.
+    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+
+    SettingsManager::getInstance()->save();
+    EXPECT_NE(tree->readSettings().find("player1.dashButton = A\n"), std::string::npos);
+
+    // The next game dashes with A.
+    states->changeState("MainMenuState");
+    states->changeState("PlayState");
+    EXPECT_EQ(InputManager::getInstance()->registeredButtons.at(0), std::vector<Button>{Button::A});
+}
+
+TEST_F(CouchPlayStatesTest, TheOptionsTellWhichPlayersGamepadIsThere)
+{
+    startWith(withGamepadForPlayerOne());
+    states->changeState("OptionsState");
+    auto& options = *states->optionsState;
+    runFrames();
+    auto line = options.gamepadLines[0].lock();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->getText(), "No gamepad: uses keys");
+
+    device->connected = {3};
+    runFrames();
+    EXPECT_EQ(line->getText(), "Gamepad ready");
+}
+
+TEST_F(CouchPlayStatesTest, AKeyLetGoDuringThePauseLeavesThePlayerStillAfterIt)
+{
+    startWith(withTwoPlayers());
+    states->changeState("PlayState");
+    auto controller = GameObjectManager::getInstance()->getPlayers().front()->getComponent<PlayerController>();
+    device->keysDown = {sf::Keyboard::D};
+    runFrames(2);
+    ASSERT_EQ(controller->direction, sf::Vector2f(1, 0));
+
+    states->current->handleEvent(keyPress(sf::Keyboard::P));
+    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    device->keysDown.clear();
+    runFrames(2);
+    // A dash asked for in the pause is not kept for later either.
+    device->keysDown = {sf::Keyboard::LShift};
+    runFrames(2);
+    device->keysDown.clear();
+    states->current->handleEvent(keyPress(sf::Keyboard::P));
+    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    runFrames(2);
+    EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
+    EXPECT_FALSE(controller->dashing);
+}
+
+TEST_F(CouchPlayStatesTest, BackspaceGoesBackFromOptionsAndCreditsButNotFromTheMainMenu)
+{
+    startWith(withTwoPlayers());
+    for (const char* screen : {"OptionsState", "CreditsState"})
+    {
+        states->changeState(screen);
+        states->current->handleEvent(keyPress(sf::Keyboard::Backspace));
+        EXPECT_EQ(states->getCurrentStateName(), "MainMenuState") << screen;
+    }
+    states->current->handleEvent(keyPress(sf::Keyboard::Backspace));
+    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_TRUE(game->window.isOpen());
+}
