@@ -42,6 +42,9 @@ const sf::IntRect menuSample(0, 250, 800, 300);
 const sf::IntRect optionsSample(0, 760, 1920, 320);
 // The effects row: label, slider from x = 415 to 615, value at its right.
 const sf::IntRect effectsRow(200, 500, 500, 48);
+// The row's value, right of the slider: the one part that the hover and
+// focus looks of the plate and the thumb leave alone.
+const sf::IntRect effectsValue(625, 500, 75, 48);
 const sf::Vector2i effectsSlider(515, 524);
 
 const sf::Color gaugeFilling(255, 160, 40);
@@ -394,8 +397,8 @@ TEST_F(GameFeelTest, TheEffectsVolumeIsSetOnOptionsSavedAtExitAndShownAgainAtThe
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return showsOptions(); }, 5s));
     sf::Image again = takeScreenshot(*game, "effects-45-after-restart");
-    EXPECT_EQ(countDifferences(again, at45, effectsRow), 0);
-    EXPECT_GT(countDifferences(again, at70, effectsRow), 0);
+    EXPECT_EQ(countDifferences(again, at45, effectsValue), 0);
+    EXPECT_GT(countDifferences(again, at70, effectsValue), 0);
 }
 
 TEST_F(GameFeelTest, TheDashGaugeEmptiesFillsAndLightsUpAgainAndTheDashLeavesATrail)
