@@ -1,11 +1,13 @@
 #include "DrawCallCounter.hpp"
 #include "core/Game.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "render/ParticleComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/XvfbDisplay.hpp"
@@ -215,10 +217,53 @@ void wholeFrame(benchmark::State& state)
                            benchmark::Counter::kAvgIterations);
 }
 
+// The whole frame again with the feedback at its busiest: every gauge
+// cooling down, and a hit burst and a shove flash on every player twice a
+// second, so that some hundreds of particles are always in the air.
+void wholeFrameWithEffects(benchmark::State& state)
+{
+    PlayingGame& playing = playingGame();
+    if (!playing.problem.empty())
+    {
+        state.SkipWithError(playing.problem.c_str());
+        return;
+    }
+    std::vector<std::shared_ptr<PlayerController>> controllers;
+    for (const auto& player : GameObjectManager::getInstance()->getPlayers())
+    {
+        if (auto controller = player->getComponent<PlayerController>())
+            controllers.push_back(controller);
+    }
+    auto particles = ParticleComponent::findEffects();
+    unsigned frame = 0;
+    unsigned long drawCallsBefore = DrawCallCounter::count();
+    for (auto _ : state)
+    {
+        for (const auto& controller : controllers)
+        {
+            controller->dashTimer = std::fmod(static_cast<float>(frame) * Game::stepTime, controller->dashCooldown);
+            if (frame % 30 == 0)
+            {
+                controller->showDeath();
+                controller->showShove();
+            }
+        }
+        ++frame;
+        playing.simulate();
+        playing.game.render();
+    }
+    reportCounters(state, playing);
+    state.counters["draw_calls_per_frame"] =
+        benchmark::Counter(static_cast<double>(DrawCallCounter::count() - drawCallsBefore),
+                           benchmark::Counter::kAvgIterations);
+    state.counters["particles_in_the_air"] = particles ? static_cast<double>(particles->particles.size()) : 0;
+}
+
 } // namespace
 
 BENCHMARK(frameWithoutDrawing)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(wholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(wholeFrameWithEffects)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {

@@ -42,6 +42,8 @@ inline constexpr AssetFile checkboxUnchecked{"checkbox_unchecked", "Other/Checkb
 inline constexpr AssetFile checkboxChecked{"checkbox_checked", "Other/Checkbox_checked.png"};
 inline constexpr AssetFile volumeLabel{"volumeLabel", "Labels/Volume.png"};
 inline constexpr AssetFile volumeLabelHover{"volumeHoverLabel", "Labels/VolumeHover.png"};
+inline constexpr AssetFile effectsLabel{"effectsLabel", "Labels/Effects.png"};
+inline constexpr AssetFile effectsLabelHover{"effectsHoverLabel", "Labels/EffectsHover.png"};
 inline constexpr AssetFile sliderTrack{"sliderTrack", "Other/SliderTrack.png"};
 inline constexpr AssetFile sliderThumb{"sliderThumb", "Other/SliderThumb.png"};
 inline constexpr AssetFile controllerLabel{"controllerLabel", "Labels/Controller.png"};
@@ -54,14 +56,31 @@ inline constexpr AssetFile guiTextures[] = {
     playButton,        playButtonHover,      optionsButton,     optionsButtonHover,   creditsButton,
     creditsButtonHover, quitButton,          quitButtonHover,   backButton,           backButtonHover,
     retryButton,       retryButtonHover,     fullscreenLabel,   fullscreenLabelHover, checkboxUnchecked,
-    checkboxChecked,   volumeLabel,          volumeLabelHover,  sliderTrack,          sliderThumb,
-    controllerLabel,   controllerLabelHover, emptyKey,          emptyButton,          emptyStick,
+    checkboxChecked,   volumeLabel,          volumeLabelHover,  effectsLabel,         effectsLabelHover,
+    sliderTrack,       sliderThumb,          controllerLabel,   controllerLabelHover, emptyKey,
+    emptyButton,       emptyStick,
 };
 
 inline constexpr AssetFile music[] = {
     {"Track00", "Audio/vesp00.wav"}, {"Track01", "Audio/vesp01.wav"}, {"Track02", "Audio/vesp02.wav"},
     {"Track03", "Audio/vesp03.wav"}, {"Track04", "Audio/vesp04.wav"},
 };
+
+// The sound effects, in the order of the game's SoundEffect values: dash,
+// hit, shove, shot, menu hover, menu press, game start, results.
+inline constexpr AssetFile dashSound{"Dash", "Audio/Effects/dash.wav"};
+inline constexpr AssetFile hitSound{"Hit", "Audio/Effects/hit.wav"};
+inline constexpr AssetFile shoveSound{"Shove", "Audio/Effects/shove.wav"};
+inline constexpr AssetFile shotSound{"Shot", "Audio/Effects/shot.wav"};
+inline constexpr AssetFile menuHoverSound{"MenuHover", "Audio/Effects/hover.wav"};
+inline constexpr AssetFile menuPressSound{"MenuPress", "Audio/Effects/press.wav"};
+inline constexpr AssetFile gameStartSound{"GameStart", "Audio/Effects/start.wav"};
+inline constexpr AssetFile resultsSound{"Results", "Audio/Effects/results.wav"};
+inline constexpr AssetFile soundEffects[] = {dashSound,      hitSound,       shoveSound,     shotSound,
+                                             menuHoverSound, menuPressSound, gameStartSound, resultsSound};
+
+// The one picture every spark, trail puff and flash is drawn with.
+inline constexpr AssetFile particle{"Particle", "Other/Particle.png"};
 
 // Player 1 to 4: the characters the map names and the portraits of the corners.
 inline constexpr const char* characters[] = {"Player/black.png", "Player/white.png", "Player/green.png",

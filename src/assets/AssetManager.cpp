@@ -8,17 +8,21 @@
 #include "core/DesignSize.hpp"
 #include "core/RegularFile.hpp"
 #include "gameplay/AudioComponent.hpp"
+#include "gameplay/DashGaugeComponent.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
+#include "render/ParticleComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/PictureComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -34,6 +38,29 @@
 
 namespace
 {
+
+// The table's sound effects with the effect each one is.
+struct EffectFile
+{
+    SoundEffect effect;
+    AssetFile file;
+};
+
+const EffectFile soundEffectFiles[] = {
+    {SoundEffect::Dash, assetFiles::dashSound},
+    {SoundEffect::Hit, assetFiles::hitSound},
+    {SoundEffect::Shove, assetFiles::shoveSound},
+    {SoundEffect::Shot, assetFiles::shotSound},
+    {SoundEffect::MenuHover, assetFiles::menuHoverSound},
+    {SoundEffect::MenuPress, assetFiles::menuPressSound},
+    {SoundEffect::GameStart, assetFiles::gameStartSound},
+    {SoundEffect::Results, assetFiles::resultsSound},
+};
+
+// Above the bullets (draw order 10): sparks over everything that moves, and
+// the dash gauges over the sparks.
+constexpr int particleDrawOrder = 11;
+constexpr int dashGaugeDrawOrder = 12;
 
 // The jukebox plays the playlist from the last track to the first.
 const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
@@ -204,6 +231,7 @@ void AssetManager::clear()
     guiTextures.clear();
     sprites.clear();
     music.clear();
+    soundBuffers.clear();
     displacedTextures.clear();
     game = nullptr;
 }
@@ -326,7 +354,48 @@ bool AssetManager::loadAssets()
     factory.gameObjectManager->addObject(jukebox);
     factory.updateManager->addObject(jukebox);
 
+    loadSoundEffects();
+    createEffects(factory);
+
     return loadMap(mapPath + assetFiles::mapFile);
+}
+
+void AssetManager::loadSoundEffects()
+{
+    // A missing effect is only a silent one: the game plays on without it.
+    SoundManager* sounds = SoundManager::getInstance();
+    for (const EffectFile& effect : soundEffectFiles)
+    {
+        auto buffer = std::make_shared<sf::SoundBuffer>();
+        std::string path = assetPath + effect.file.file;
+        if (!buffer->loadFromFile(path))
+        {
+            Debug::log<AssetManager>("Couldn't load sound effect at: " + path, LogLevel::Warning);
+            continue;
+        }
+        soundBuffers[effect.file.key] = buffer;
+        sounds->setBuffer(effect.effect, buffer);
+    }
+    sounds->setVolume(static_cast<float>(SettingsManager::getInstance()->getEffects()));
+}
+
+void AssetManager::createEffects(GameObjectFactory& factory)
+{
+    auto texture = std::make_shared<sf::Texture>();
+    storeTexture(assetFiles::particle.key, texture);
+    texture->loadFromFile(assetPath + assetFiles::particle.file);
+    texture->setSmooth(true);
+
+    // Switched on with the other play objects when a game starts.
+    auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
+    auto particles = std::make_shared<ParticleComponent>(particleDrawOrder, effects, texture);
+    auto gauges = std::make_shared<DashGaugeComponent>(dashGaugeDrawOrder, effects);
+    effects->addComponent(particles);
+    effects->addComponent(gauges);
+    factory.gameObjectManager->addObject(effects);
+    factory.updateManager->addObject(effects);
+    factory.renderManager->addDrawable(particles);
+    factory.renderManager->addDrawable(gauges);
 }
 
 bool AssetManager::loadMap(const std::string& path)

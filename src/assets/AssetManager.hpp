@@ -6,6 +6,7 @@
 #include <vector>
 
 class Game;
+class GameObjectFactory;
 struct TmxMap;
 
 namespace gui
@@ -16,6 +17,7 @@ class Texture;
 namespace sf
 {
 class Music;
+class SoundBuffer;
 class Sprite;
 class Texture;
 } // namespace sf
@@ -63,6 +65,8 @@ public:
     // Each bound to the texture of the same key.
     std::unordered_map<std::string, std::shared_ptr<sf::Sprite>> sprites;
     std::unordered_map<std::string, std::shared_ptr<sf::Music>> music;
+    // The sound effects that could be loaded, also handed to the SoundManager.
+    std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     Game* game = nullptr;
 
 private:
@@ -71,6 +75,10 @@ private:
     // Files the texture under `key`. A sprite does not own its texture, so a
     // texture that a later entry of the same key displaces is kept alive.
     void storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
+    // Each missing file is one warning and a silent effect.
+    void loadSoundEffects();
+    // The "Effects" object: the particles and the players' dash gauges.
+    void createEffects(GameObjectFactory& factory);
 
     // The parts of loadMap, by what they read; each logs its own failure.
     static bool failMap(const std::string& path, const std::string& reason);

@@ -1,14 +1,20 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "core/Debug.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "physics/VectorMath.hpp"
+#include "render/ParticleComponent.hpp"
+#include "render/SpriteComponent.hpp"
 #include "states/GameStateManager.hpp"
 
+#include <SFML/Graphics/Sprite.hpp>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +27,12 @@ float length(sf::Vector2f v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
+
+const std::array<sf::Color, 4> playerColors = {sf::Color(170, 160, 255), sf::Color(255, 255, 255),
+                                               sf::Color(90, 230, 110), sf::Color(255, 90, 70)};
+// Trail puffs this far apart make a solid streak at dash speed.
+constexpr float trailSpacing = 7.0f;
+constexpr unsigned maximumTrailPuffs = 12;
 } // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed)
@@ -39,6 +51,8 @@ bool PlayerController::init()
     onKeyHeld = [this](sf::Keyboard::Key key) { handleKeyHeld(key); };
     onButtonPressed = [this](Button button) { handleButtonPressed(button); };
     onStickMoved = [this](Joystick stick, sf::Vector2f value) { handleStickMoved(stick, value); };
+    spriteComponent = owner->getComponent<SpriteComponent>();
+    particles = ParticleComponent::findEffects();
 
     bindControls();
     return true;
@@ -116,6 +130,8 @@ void PlayerController::rebindControls()
 void PlayerController::update(float deltaTime)
 {
     dashTimer += deltaTime;
+    if (dashing)
+        leaveTrail();
     if (dashing && dashTimer >= dashDuration)
         dashing = false;
 
@@ -222,6 +238,79 @@ void PlayerController::dash(sf::Vector2f impulseDirection)
     if (body)
         body->impulses.push_back(impulseDirection * dashImpulse);
     dashTimer = 0;
+
+    SoundManager::getInstance()->play(SoundEffect::Dash);
+    lastTrailPoint = centre();
+    if (particles)
+        particles->spray(lastTrailPoint, -normalize(impulseDirection), 70, effectColor(), 10, 260, 14, 0.3f);
+}
+
+void PlayerController::leaveTrail()
+{
+    if (!particles)
+        return;
+    const sf::Vector2f to = centre();
+    const sf::Vector2f way = to - lastTrailPoint;
+    const float distance = length(way);
+    unsigned puffs = std::min(static_cast<unsigned>(distance / trailSpacing), maximumTrailPuffs);
+    for (unsigned i = 1; i <= puffs; ++i)
+    {
+        Particle puff;
+        puff.position = lastTrailPoint + way * (static_cast<float>(i) / static_cast<float>(puffs));
+        puff.color = effectColor();
+        puff.color.a = 150;
+        puff.startSize = 40;
+        puff.endSize = 6;
+        puff.life = 0.28f;
+        particles->emit(puff);
+    }
+    if (puffs > 0)
+        lastTrailPoint = to;
+}
+
+void PlayerController::showDeath()
+{
+    SoundManager::getInstance()->play(SoundEffect::Hit);
+    if (!particles)
+        return;
+    const sf::Vector2f at = centre();
+    Particle flash;
+    flash.position = at;
+    flash.color = sf::Color(255, 255, 255, 230);
+    flash.startSize = 150;
+    flash.endSize = 40;
+    flash.life = 0.25f;
+    particles->emit(flash);
+    particles->burst(at, effectColor(), 48, 520, 18, 0.75f);
+    particles->burst(at, sf::Color(255, 230, 160), 24, 760, 10, 0.45f);
+}
+
+void PlayerController::showShove()
+{
+    SoundManager::getInstance()->play(SoundEffect::Shove);
+    if (!particles || !spriteComponent || !spriteComponent->sprite)
+        return;
+    // The flash rides on the shoved player's sprite as it flies off.
+    Particle flash;
+    flash.anchor = spriteComponent->sprite.get();
+    flash.color = sf::Color(255, 255, 255, 255);
+    flash.startSize = 130;
+    flash.endSize = 80;
+    flash.life = 0.35f;
+    particles->emit(flash);
+    particles->burst(centre(), sf::Color(255, 255, 200), 14, 420, 10, 0.3f);
+}
+
+sf::Color PlayerController::effectColor() const
+{
+    return playerColors[playerIndex % playerColors.size()];
+}
+
+sf::Vector2f PlayerController::centre() const
+{
+    if (spriteComponent && spriteComponent->sprite)
+        return spriteComponent->sprite->getPosition();
+    return owner->getPosition();
 }
 
 std::string PlayerController::playerNumber() const

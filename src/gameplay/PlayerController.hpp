@@ -3,11 +3,15 @@
 #include "gameplay/ControllerComponent.hpp"
 #include "input/InputTypes.hpp"
 
+#include <SFML/Graphics/Color.hpp>
+
 #include <string>
 #include <unordered_map>
 
 class GameStateManager;
 class InputManager;
+class ParticleComponent;
+class SpriteComponent;
 
 // One player's keyboard keys or gamepad turned into movement and a dash.
 // Events only act while the play screen is current; during the pause only
@@ -32,6 +36,14 @@ public:
     void handleButtonPressed(Button button);
     void handleStickMoved(Joystick stick, sf::Vector2f value);
 
+    // What the player sees and hears when a bullet kills it (its object is
+    // switched off right after) and when another player's dash shoves it.
+    void showDeath();
+    void showShove();
+    // The player's colour in effects: black, white, green and red players,
+    // lightened where they would vanish on the dark floor.
+    sf::Color effectColor() const;
+
     // 0-based; the player's name in settings and log lines is this + 1.
     unsigned playerIndex;
     float moveForce = 500.0f;
@@ -50,6 +62,9 @@ public:
     KeyCallback onKeyHeld;
     ButtonCallback onButtonPressed;
     StickCallback onStickMoved;
+    // Found at init; either may be empty (a player built without them in tests).
+    std::shared_ptr<SpriteComponent> spriteComponent;
+    std::shared_ptr<ParticleComponent> particles;
 
 private:
     // The gamepad when one is free for a player who wants it, else the keys.
@@ -62,5 +77,10 @@ private:
     bool inPause();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
     void dash(sf::Vector2f impulseDirection);
+    // Puffs along the way from the last trail point to the sprite's centre.
+    void leaveTrail();
+    sf::Vector2f centre() const;
     std::string playerNumber() const;
+
+    sf::Vector2f lastTrailPoint;
 };

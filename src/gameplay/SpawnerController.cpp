@@ -1,9 +1,12 @@
 #include "gameplay/SpawnerController.hpp"
 
 #include "gameplay/ProjectileController.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/VectorMath.hpp"
+#include "render/ParticleComponent.hpp"
+#include "render/SpriteComponent.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -56,7 +59,37 @@ void SpawnerController::update(float deltaTime)
     }
 }
 
+bool SpawnerController::init()
+{
+    particles = ParticleComponent::findEffects();
+    return ControllerComponent::init();
+}
+
 void SpawnerController::fireVolley()
+{
+    launched = 0;
+    fireOnePattern();
+    if (launched > 0)
+        showShot();
+}
+
+void SpawnerController::showShot()
+{
+    // One soft shot per volley, however many bullets it has.
+    SoundManager::getInstance()->play(SoundEffect::Shot);
+    if (!particles)
+        return;
+    Particle flash;
+    flash.position = muzzle;
+    flash.color = sf::Color(255, 220, 140, 230);
+    flash.startSize = 46;
+    flash.endSize = 18;
+    flash.life = 0.12f;
+    particles->emit(flash);
+    particles->spray(muzzle, normalize(muzzleDirection), 40, sf::Color(255, 200, 90), 5, 320, 8, 0.18f);
+}
+
+void SpawnerController::fireOnePattern()
 {
     switch (pattern)
     {
@@ -172,6 +205,12 @@ void SpawnerController::launch(sf::Vector2f d)
     if (auto projectile = bullet->getComponent<ProjectileController>())
         projectile->fire(d.x, d.y);
     bullet->active = true;
+
+    ++launched;
+    muzzle = owner->getPosition();
+    if (auto sprite = bullet->getComponent<SpriteComponent>())
+        muzzle += sprite->spriteOffset;
+    muzzleDirection = d;
 }
 
 sf::Vector2f SpawnerController::facingRotatedBy(float degrees) const

@@ -7,6 +7,7 @@
 #include <string>
 
 class GameObjectManager;
+class ParticleComponent;
 
 // Ids of the firing patterns; `SpawnerController::pattern` holds one.
 namespace SpawnerPattern
@@ -33,6 +34,8 @@ public:
     // `facing` is kept as the map gives it, without normalising.
     SpawnerController(float speed, std::shared_ptr<GameObject> owner, sf::Vector2f facing, float fullAngle);
 
+    // Finds the game's particles as well as the (absent) body.
+    bool init() override;
     void update(float deltaTime) override;
 
     void fireWave();
@@ -55,9 +58,13 @@ public:
     float halfAngle;
     std::shared_ptr<GameObject> target;
     int pattern = SpawnerPattern::Line;
+    std::shared_ptr<ParticleComponent> particles;
 
 private:
     void fireVolley();
+    void fireOnePattern();
+    // The shot's sound and the flash at the muzzle.
+    void showShot();
     // Chooses a random player (dead ones too); none when there are no players.
     void chooseTarget();
     // Takes the next pooled bullet, puts it on the spawner and launches it along d.
@@ -66,4 +73,9 @@ private:
     sf::Vector2f facingRotatedBy(float degrees) const;
     float sweepAngle() const;
     float spiralAngle() const;
+
+    // Bullets the current volley launched, and where the last one left along which way.
+    unsigned launched = 0;
+    sf::Vector2f muzzle;
+    sf::Vector2f muzzleDirection;
 };

@@ -76,6 +76,7 @@ void SettingsManager::clear()
     keyBindings.clear();
     players = 1;
     volume = 1;
+    effects = 70;
     for (auto& dashButton : dashButtons)
         dashButton.second = Button::X;
     loadedKeyBindings.clear();
@@ -98,6 +99,7 @@ bool SettingsManager::load()
     settingsFile.getBool("fullscreen", fullscreen);
     readNumber("players", players, 1, playerCount);
     readNumber("volume", volume, 0, largestVolume);
+    readNumber("effects", effects, 0, largestVolume);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -159,6 +161,7 @@ void SettingsManager::save()
     settingsFile.setBool("fullscreen", fullscreen);
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
+    settingsFile.setUnsigned("effects", effects);
     for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -239,6 +242,11 @@ bool& SettingsManager::getFullscreen()
 unsigned& SettingsManager::getVolume()
 {
     return volume;
+}
+
+unsigned& SettingsManager::getEffects()
+{
+    return effects;
 }
 
 std::vector<bool>::reference SettingsManager::usesController(std::size_t index)

@@ -30,6 +30,8 @@ public:
     unsigned getPlayers();
     bool& getFullscreen();
     unsigned& getVolume();
+    // The sound effects' volume, apart from the music's.
+    unsigned& getEffects();
     // index 0 is player 1; throws std::out_of_range past the last player.
     std::vector<bool>::reference usesController(std::size_t index);
     // Throws std::out_of_range for an unknown player ("player1" to "player4")
@@ -50,6 +52,8 @@ public:
     std::unordered_map<std::string, std::unordered_map<std::string, int>> keyBindings;
     unsigned players = 1;
     unsigned volume = 1;
+    // Like the other keys, added to a file without it only when changed.
+    unsigned effects = 70;
     // Player name to the gamepad button that dashes ("player1.dashButton").
     std::unordered_map<std::string, Button> dashButtons = {
         {"player1", Button::X}, {"player2", Button::X}, {"player3", Button::X}, {"player4", Button::X}};

@@ -6,6 +6,7 @@
 #include "gameplay/SpawnerController.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "render/ParticleComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -84,6 +85,10 @@ void GameObject::activate()
         spawner->pattern = (std::rand() % 8) + 1;
         spawner->fireInterval = spawner->baseFireInterval;
     }
+
+    // No spark of the last game is left in the new one.
+    if (auto particles = getComponent<ParticleComponent>())
+        particles->clear();
 
     // Bullets are parked off screen; spawners switch them on when they fire.
     if (getComponent<ProjectileController>())

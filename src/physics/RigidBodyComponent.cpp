@@ -13,6 +13,16 @@ namespace
 {
 constexpr float dashImpulse = PlayerController::dashImpulse;
 
+// A player is shown dying once, on the step its object goes off.
+void kill(GameObject& player)
+{
+    if (!player.active)
+        return;
+    if (auto controller = player.getComponent<PlayerController>())
+        controller->showDeath();
+    player.active = false;
+}
+
 void stopBody(RigidBodyComponent& body)
 {
     body.impulses.clear();
@@ -45,12 +55,12 @@ void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other)
 
     if (thisIsPlayer && otherIsBullet)
     {
-        owner->active = false;
+        kill(*owner);
         return;
     }
     if (thisIsBullet && otherIsPlayer)
     {
-        other->owner->active = false;
+        kill(*other->owner);
         return;
     }
     if (!thisIsPlayer || !otherIsPlayer)
@@ -68,17 +78,23 @@ void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other)
         stopBody(*other);
         impulses.push_back(otherController->direction * dashImpulse);
         other->impulses.push_back(thisController->direction * dashImpulse);
+        thisController->showShove();
+        otherController->showShove();
     }
     else if (thisDashing)
     {
         stopBody(*this);
         other->impulses.clear();
         other->impulses.push_back(thisController->direction * dashImpulse);
+        if (otherController)
+            otherController->showShove();
     }
     else if (otherDashing)
     {
         impulses.clear();
         stopBody(*other);
         impulses.push_back(otherController->direction * dashImpulse);
+        if (thisController)
+            thisController->showShove();
     }
 }

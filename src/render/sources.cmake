@@ -1,6 +1,7 @@
 list(APPEND OSTREL_SOURCES
     src/render/LayerCache.cpp
     src/render/LayerComponent.cpp
+    src/render/ParticleComponent.cpp
     src/render/PictureComponent.cpp
     src/render/RenderComponent.cpp
     src/render/RenderManager.cpp

@@ -6,6 +6,7 @@
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/CheckBoxRenderer.hpp"
@@ -28,6 +29,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace
@@ -60,8 +62,8 @@ const sf::FloatRect gamepadButtonFace(12, 9, 24, 23);
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
 constexpr unsigned playerCount = 4;
 
-// Under the volume row, left of the players.
-const sf::Vector2f messagePosition(200, 500);
+// Under the option rows, left of the players.
+const sf::Vector2f messagePosition(200, 600);
 const sf::Color messageColor(255, 210, 120);
 const sf::Color focusOutlineColor(255, 214, 90);
 constexpr float focusOutlineThickness = 3;
@@ -96,6 +98,7 @@ std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_pt
     const sf::Vector2u plateSize = plate.getImageSize();
     checkBox->setCaptionPicture(plate, *assets->getGuiTexture(labelHover.key),
                                 sf::FloatRect(labelPosition - position, sf::Vector2f(plateSize)));
+    checkBox->onChange.connect([](bool) { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
     return checkBox;
 }
 
@@ -155,6 +158,7 @@ bool OptionsState::init(Game& game)
 
     auto fullscreenRow = buildFullscreenRow(game, look);
     auto volumeRow = buildVolumeRow();
+    auto effectsRow = buildEffectsRow();
 
     auto playersArea = createGroup({800, 200}, playersAreaSize);
     for (unsigned playerNumber = 1; playerNumber <= 4; ++playerNumber)
@@ -163,6 +167,7 @@ bool OptionsState::init(Game& game)
     gui.add(back, "");
     gui.add(fullscreenRow, "");
     gui.add(volumeRow, "");
+    gui.add(effectsRow, "");
     gui.add(playersArea, "");
 
     auto messageLabel = gui::Label::create("");
@@ -195,18 +200,42 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
-    auto* settings = SettingsManager::getInstance();
-    auto row = createGroup({200, 400}, optionRowSize);
-    auto label = createPicture(assetFiles::volumeLabel.key, {0, 0});
+    return buildSliderRow({200, 400}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
+                          SettingsManager::getInstance()->getVolume(), [](float volume) {
+        if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
+        {
+            if (auto audio = jukebox->getComponent<AudioComponent>())
+                audio->setVolume(volume);
+        }
+    });
+}
+
+std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
+{
+    return buildSliderRow({200, 500}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
+                          SettingsManager::getInstance()->getEffects(), [](float volume) {
+        SoundManager* sounds = SoundManager::getInstance();
+        sounds->setVolume(volume);
+        // A sample at the new volume, so the player hears what was chosen.
+        sounds->play(SoundEffect::MenuHover);
+    });
+}
+
+std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& position, const AssetFile& plateFile,
+                                                         const AssetFile& plateHoverFile, unsigned& setting,
+                                                         std::function<void(float)> apply)
+{
+    auto row = createGroup(position, optionRowSize);
+    auto label = createPicture(plateFile.key, {0, 0});
 
     auto slider = gui::Slider::create(0, 100);
     slider->setStep(1);
     slider->setChangeValueOnScroll(true);
-    slider->setValue(static_cast<float>(settings->getVolume()));
+    slider->setValue(static_cast<float>(setting));
     slider->setSize(sliderSize);
     slider->setPosition(optionRowSize.x - sliderSize.x - 85, rowControlY);
 
-    auto value = gui::Label::create(std::to_string(settings->getVolume()));
+    auto value = gui::Label::create(std::to_string(setting));
     value->setTextSize(35);
     // Light on the options picture's dark panel.
     value->getRenderer()->setTextColor(sf::Color::White);
@@ -215,16 +244,13 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
     value->setPosition(optionRowSize.x - 5, 0);
     value->setHorizontalAlignment(gui::Label::HorizontalAlignment::Right);
 
+    // The settings outlive every screen.
     std::weak_ptr<gui::Label> valueLabel = value;
-    slider->onValueChange.connect([settings, valueLabel](float newValue) {
-        settings->getVolume() = static_cast<unsigned>(newValue);
-        if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
-        {
-            if (auto audio = jukebox->getComponent<AudioComponent>())
-                audio->setVolume(newValue);
-        }
+    slider->onValueChange.connect([&setting, apply, valueLabel](float newValue) {
+        setting = static_cast<unsigned>(newValue);
+        apply(newValue);
         if (auto label = valueLabel.lock())
-            label->setText(std::to_string(settings->getVolume()));
+            label->setText(std::to_string(setting));
     });
 
     const auto& renderer = slider->getRenderer();
@@ -239,7 +265,7 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
     // The row's plate lights up with its slider.
     std::weak_ptr<gui::Picture> plate = label;
     const gui::Texture plateTexture = label->getTexture();
-    const gui::Texture plateHoverTexture = *assets->getGuiTexture(assetFiles::volumeLabelHover.key);
+    const gui::Texture plateHoverTexture = *assets->getGuiTexture(plateHoverFile.key);
     slider->onMouseEnter.connect([plate, plateHoverTexture] {
         if (auto picture = plate.lock())
             picture->setTexture(plateHoverTexture);

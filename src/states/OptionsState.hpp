@@ -5,9 +5,12 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+struct AssetFile;
 
 namespace gui
 {
@@ -17,10 +20,10 @@ class Group;
 class Label;
 } // namespace gui
 
-// Fullscreen, music volume and keyboard or gamepad per player; every
-// player's key bindings, and the dash button of a gamepad, which a click on
-// their cap rebinds. Changes go into the settings at once and are saved when
-// the game closes.
+// Fullscreen, music and effects volume, and keyboard or gamepad per player;
+// every player's key bindings, and the dash button of a gamepad, which a
+// click on their cap rebinds. Changes go into the settings at once and are
+// saved when the game closes.
 class OptionsState : public GameState
 {
 public:
@@ -67,6 +70,12 @@ public:
 private:
     std::shared_ptr<gui::Group> buildFullscreenRow(Game& game, const std::shared_ptr<gui::CheckBoxRenderer>& look);
     std::shared_ptr<gui::Group> buildVolumeRow();
+    std::shared_ptr<gui::Group> buildEffectsRow();
+    // A label picture, a 0 ... 100 slider on the setting and its value;
+    // `apply` puts a new value to use.
+    std::shared_ptr<gui::Group> buildSliderRow(const sf::Vector2f& position, const AssetFile& plateFile,
+                                               const AssetFile& plateHoverFile, unsigned& setting,
+                                               std::function<void(float)> apply);
     std::shared_ptr<gui::Group> buildPlayerPanel(unsigned playerNumber, const std::shared_ptr<gui::CheckBoxRenderer>& look);
     // A cap that starts a rebinding when pressed, and its caption on top.
     void addCap(gui::Group& group, const std::string& texture, const sf::Vector2f& position,

@@ -5,6 +5,7 @@
 #include "core/DesignSize.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
@@ -137,6 +138,7 @@ void PlayState::startGame()
     }
     for (const auto& object : playObjects)
         object->activate();
+    SoundManager::getInstance()->play(SoundEffect::GameStart);
 }
 
 void PlayState::update(float /*deltaTime*/)
@@ -155,7 +157,10 @@ void PlayState::update(float /*deltaTime*/)
     }
 
     if (allPlayersDead)
+    {
+        SoundManager::getInstance()->play(SoundEffect::Results);
         GameStateManager::getInstance()->changeState("DeathState");
+    }
 
     if (players.empty())
         return;

@@ -1,6 +1,7 @@
 #include "states/ScreenButton.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -43,6 +44,9 @@ std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& texture
     button->getRenderer()->setTextureOffsetDown({0, 2});
     button->setPosition(position.x, position.y);
     button->setSize(size);
+    // Heard before the press handler runs, which may change the screen.
+    button->onMouseEnter.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuHover); });
+    button->onPress.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
     button->onPress.connect(std::move(onPress));
     return button;
 }
@@ -63,6 +67,9 @@ std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, con
     renderer->setTextColorHover(sf::Color::White);
     button->setPosition(position.x, position.y);
     button->setSize(size);
+    // Heard before the press handler runs, which may change the screen.
+    button->onMouseEnter.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuHover); });
+    button->onPress.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
     button->onPress.connect(std::move(onPress));
     return button;
 }

@@ -1,28 +1,37 @@
 #include "assets/AssetManager.hpp"
 
 #include "assets/AssetFiles.hpp"
+#include "assets/GameObjectFactory.hpp"
 #include "core/Game.hpp"
 #include "gameplay/AudioComponent.hpp"
+#include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "render/LayerComponent.hpp"
+#include "render/ParticleComponent.hpp"
+#include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "support/DisplayTest.hpp"
 #include "support/FreshProcess.hpp"
 #include "support/LogCapture.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -55,6 +64,17 @@ protected:
         ASSERT_TRUE(patternImage(width, height).saveToFile(path.string()));
     }
 
+    // A few samples of a click.
+    void writeSound(const std::string& file)
+    {
+        std::filesystem::path path = assets->assetPath + file;
+        std::filesystem::create_directories(path.parent_path());
+        sf::OutputSoundFile sound;
+        ASSERT_TRUE(sound.openFromFile(path.string(), 22050, 1));
+        const sf::Int16 samples[] = {0, 8000, -8000, 4000, 0};
+        sound.write(samples, 5);
+    }
+
     // Everything loadAssets reads besides the map; the music stays missing,
     // which only leaves the streams unopened.
     void writeFullTree()
@@ -64,6 +84,8 @@ protected:
             writeImage(std::string("Screens/") + screen + ".png", 96, 54);
         for (const AssetFile& image : assetFiles::guiTextures)
             writeImage(image.file, 8, 8);
+        for (const AssetFile& sound : assetFiles::soundEffects)
+            writeSound(sound.file);
         useMap("world.tmx", "topdowntest01.tmx");
     }
 
@@ -139,10 +161,10 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
 
     EXPECT_EQ(assets->game, &game);
     const auto& objects = GameObjectManager::getInstance()->objects;
-    ASSERT_EQ(objects.size(), 2000u + 5u + worldMapObjects.size());
+    ASSERT_EQ(objects.size(), 2000u + 6u + worldMapObjects.size());
     for (std::size_t i = 0; i < 2000; ++i)
         ASSERT_EQ(objects[i]->name, "Bullet") << i;
-    std::vector<std::string> expected = {"Mainmenu", "Gameover", "Credits", "Options", "Jukebox"};
+    std::vector<std::string> expected = {"Mainmenu", "Gameover", "Credits", "Options", "Jukebox", "Effects"};
     expected.insert(expected.end(), worldMapObjects.begin(), worldMapObjects.end());
     EXPECT_EQ(objectNames(2000), expected);
 
@@ -226,13 +248,64 @@ TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
     writeFullTree();
     ASSERT_TRUE(assets->init(game));
 
-    EXPECT_EQ(assets->guiTextures.size(), 25u);
+    EXPECT_EQ(assets->guiTextures.size(), 27u);
     auto play = assets->getGuiTexture("playTexture");
     ASSERT_TRUE(play);
     EXPECT_TRUE(play->isLoaded());
     EXPECT_EQ(assets->getGuiTexture("playTexture"), play);
     EXPECT_TRUE(assets->getGuiTexture("emptyStick")->isLoaded());
     EXPECT_THROW(assets->getGuiTexture("noSuchTexture"), std::out_of_range);
+}
+
+TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEffect)
+{
+    writeFullTree();
+    std::filesystem::remove(assets->assetPath + assetFiles::hitSound.file);
+    std::ofstream(assets->assetPath + assetFiles::shotSound.file) << "not a sound";
+
+    ASSERT_TRUE(assets->init(game));
+
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.lines())
+    {
+        if (line.rfind("[WARNING][AssetManager]Couldn't load sound effect", 0) == 0)
+            warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "[WARNING][AssetManager]Couldn't load sound effect at: " + assets->assetPath +
+                                assetFiles::hitSound.file,
+                            "[WARNING][AssetManager]Couldn't load sound effect at: " + assets->assetPath +
+                                assetFiles::shotSound.file,
+                        }));
+    auto* sounds = SoundManager::getInstance();
+    EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Hit)]);
+    EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Shot)]);
+    EXPECT_EQ(sounds->buffers[static_cast<std::size_t>(SoundEffect::Dash)], assets->soundBuffers.at("Dash"));
+    EXPECT_EQ(assets->soundBuffers.size(), 6u);
+    // Silent, not failing.
+    EXPECT_FALSE(sounds->play(SoundEffect::Hit));
+}
+
+TEST_F(AssetManagerTest, TheEffectsObjectDrawsItsParticlesAndGaugesOverTheBullets)
+{
+    writeFullTree();
+    ASSERT_TRUE(assets->init(game));
+
+    auto effects = GameObjectManager::getInstance()->findObject("Effects");
+    ASSERT_TRUE(effects);
+    EXPECT_EQ(effects->type, ObjectType::Play);
+    auto particles = effects->getComponent<ParticleComponent>();
+    auto gauges = effects->getComponent<DashGaugeComponent>();
+    ASSERT_TRUE(particles);
+    ASSERT_TRUE(gauges);
+    EXPECT_EQ(ParticleComponent::findEffects(), particles);
+    EXPECT_EQ(particles->texture, assets->textures.at("Particle"));
+    const int bulletOrder = GameObjectFactory::bulletDrawOrder;
+    EXPECT_GT(particles->drawOrder, bulletOrder);
+    EXPECT_GT(gauges->drawOrder, particles->drawOrder);
+    const auto& drawList = RenderManager::getInstance()->drawList;
+    EXPECT_EQ(std::count(drawList.begin(), drawList.end(), particles), 1);
+    EXPECT_EQ(std::count(drawList.begin(), drawList.end(), gauges), 1);
 }
 
 TEST_F(AssetManagerTest, AGuiImageThatCannotBeLoadedStopsTheStartUp)
@@ -258,7 +331,7 @@ TEST_F(AssetManagerTest, AMissingMapFailsTheStartUpAfterEverythingElseLoaded)
     EXPECT_EQ(errorLines(),
               (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets->mapPath +
                                         "topdowntest01.tmx: No such file or directory"}));
-    EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2005u);
+    EXPECT_EQ(GameObjectManager::getInstance()->objects.size(), 2006u);
     EXPECT_EQ(assets->music.size(), 5u);
 }
 

@@ -39,7 +39,7 @@ const sf::Vector2i playerOneDownCap(897, 332);
 const sf::IntRect playerOneUpSlot(873, 258, 48, 46);
 const sf::IntRect playerOneLeftSlot(820, 309, 48, 46);
 const sf::IntRect playerOneDownSlot(873, 309, 48, 46);
-const sf::IntRect refusalLine(200, 500, 560, 40);
+const sf::IntRect refusalLine(200, 600, 560, 40);
 // Below every widget of the options screen.
 const sf::IntRect optionsSample(0, 760, 1920, 320);
 

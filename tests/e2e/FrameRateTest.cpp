@@ -47,6 +47,7 @@ const sf::IntRect playerCorner(0, 0, 200, 230);
 // Inside the walls, give or take the few pixels of overlap that pushing
 // against a wall leaves.
 const sf::IntRect arenaInside(28, 28, 1864, 1024);
+constexpr int playerSize = 64;
 const sf::Vector2i restingMouse(5, 1075);
 const sf::Vector2i playButton(960, 498);
 const sf::IntRect menuSample(0, 250, 800, 300);
@@ -98,7 +99,15 @@ protected:
                 return still;
             },
             5s);
-        return previous;
+        return spriteWithin(previous);
+    }
+
+    // The player's 64 x 64 sprite in what is lit around it: its dash gauge
+    // hangs below it and a little past both sides, centred under it.
+    static sf::IntRect spriteWithin(const sf::IntRect& lit)
+    {
+        const int centreX = lit.left + lit.width / 2;
+        return {centreX - playerSize / 2, lit.top, playerSize, playerSize};
     }
 
     // Holds the key for the time and returns how far the player went per

@@ -55,6 +55,7 @@ ostrel_add_e2e_test(ostrel_fault_e2e_tests
 # The screens played as a person would: clicks, keys and screenshots, which
 # are kept under the build folder for people to look at.
 ostrel_add_e2e_test(ostrel_screens_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameFeelTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/CouchPlayTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FrameRateTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/MenuScreensTest.cpp

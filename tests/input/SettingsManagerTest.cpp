@@ -68,6 +68,7 @@ TEST_F(SettingsManagerTest, CommittedSettingsLoad)
     EXPECT_FALSE(settings->getFullscreen());
     EXPECT_EQ(settings->getPlayers(), 2u);
     EXPECT_EQ(settings->getVolume(), 50u);
+    EXPECT_EQ(settings->getEffects(), 70u);
     ASSERT_EQ(settings->useController.size(), 4u);
     for (std::size_t index = 0; index < 4; ++index)
         EXPECT_FALSE(settings->usesController(index));
@@ -393,7 +394,7 @@ TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
     std::filesystem::remove(settings->settingsPath);
     settings->save();
 
-    std::string expected = "fps = 60\nfullscreen = FALSE\nheight = 480\n";
+    std::string expected = "effects = 70\nfps = 60\nfullscreen = FALSE\nheight = 480\n";
     for (int player = 0; player < 4; ++player)
     {
         std::string name = playerNames[player];
@@ -434,3 +435,55 @@ TEST_F(SettingsManagerTest, AnUnknownDashButtonNameIsWarnedAboutAndXDashes)
 }
 
 } // namespace
+
+namespace
+{
+struct EffectsCase
+{
+    const char* name;
+    // The file's line for the key; empty for none.
+    std::string line;
+    // The value set while the game runs; none leaves it as read.
+    int changeTo;
+    unsigned readAs;
+    // What the file ends with after the save.
+    std::string savedTail;
+};
+
+void PrintTo(const EffectsCase& effectsCase, std::ostream* out)
+{
+    *out << effectsCase.name;
+}
+
+class EffectsVolumeTest : public SettingsManagerTest, public ::testing::WithParamInterface<EffectsCase>
+{
+};
+} // namespace
+
+TEST_P(EffectsVolumeTest, IsReadAndOnlyAddedToAFileWithoutItWhenChanged)
+{
+    const EffectsCase& effectsCase = GetParam();
+    const std::string head = "volume = 50\n" + bindingLines();
+    ASSERT_TRUE(load(head + effectsCase.line));
+    EXPECT_EQ(settings->getEffects(), effectsCase.readAs);
+
+    if (effectsCase.changeTo >= 0)
+        settings->getEffects() = static_cast<unsigned>(effectsCase.changeTo);
+    settings->save();
+    EXPECT_EQ(folder.read("settings.txt"), head + effectsCase.savedTail);
+
+    // And it reads back as it was saved.
+    settings->clear();
+    ASSERT_TRUE(load(folder.read("settings.txt")));
+    EXPECT_EQ(settings->getEffects(), effectsCase.changeTo >= 0 ? static_cast<unsigned>(effectsCase.changeTo)
+                                                                : effectsCase.readAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EffectsVolumeTest,
+    ::testing::Values(EffectsCase{"AbsentAndUnchanged", "", -1, 70, ""},
+                      EffectsCase{"AbsentAndChanged", "", 25, 70, "effects = 25\n"},
+                      EffectsCase{"AbsentAndSetToTheDefault", "", 70, 70, ""},
+                      EffectsCase{"PresentAndUnchanged", "effects=40\n", -1, 40, "effects = 40\n"},
+                      EffectsCase{"PresentAndChanged", "effects = 40\n", 0, 40, "effects = 0\n"}),
+    [](const ::testing::TestParamInfo<EffectsCase>& info) { return std::string(info.param.name); });

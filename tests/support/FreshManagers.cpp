@@ -3,6 +3,7 @@
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -57,6 +58,7 @@ void FreshManagers::resetAll()
     PhysicsManager::getInstance()->clear();
     InputManager::getInstance()->clear();
     SettingsManager::getInstance()->clear();
+    SoundManager::getInstance()->clear();
     getGuiContext() = GuiContext();
     if (Debug::logFile.is_open())
         Debug::logFile.close();

@@ -63,6 +63,8 @@ const ImageCase images[] = {
     {assetFiles::fullscreenLabelHover.file, 0, 48, 468},
     {assetFiles::volumeLabel.file, 0, 48, 215},
     {assetFiles::volumeLabelHover.file, 0, 48, 215},
+    {assetFiles::effectsLabel.file, 0, 48, 215},
+    {assetFiles::effectsLabelHover.file, 0, 48, 215},
     {assetFiles::controllerLabel.file, 170, 48, 0},
     {assetFiles::controllerLabelHover.file, 170, 48, 0},
     {assetFiles::checkboxUnchecked.file, 32, 32, 0},
@@ -72,6 +74,7 @@ const ImageCase images[] = {
     {assetFiles::emptyKey.file, 48, 46, 0},
     {assetFiles::emptyButton.file, 48, 46, 0},
     {assetFiles::emptyStick.file, 48, 46, 0},
+    {assetFiles::particle.file, 32, 32, 0},
     {assetFiles::portraits[0], 100, 100, 0},
     {assetFiles::portraits[1], 100, 100, 0},
     {assetFiles::portraits[2], 100, 100, 0},
@@ -253,6 +256,49 @@ TEST_P(AssetTrack, PeaksStayBelowMinusOneDecibelAndEndsAreSilent)
 
 INSTANTIATE_TEST_SUITE_P(Table, AssetTrack,
     testing::Values(assetFiles::music[0].file, assetFiles::music[1].file, assetFiles::music[2].file, assetFiles::music[3].file, assetFiles::music[4].file));
+
+// --- The sound effects -----------------------------------------------------
+
+class AssetEffect : public testing::TestWithParam<AssetFile>
+{
+};
+
+// Heard on the frame its event happens: loud within its first 10 ms, with no
+// click at either end, below -1 dB, and short. The shot, which many spawners
+// play, is the soft one.
+TEST_P(AssetEffect, StartsAtOnceStaysBelowMinusOneDecibelAndEndsSilent)
+{
+    sf::InputSoundFile effect;
+    ASSERT_TRUE(effect.openFromFile(assetDirectory + GetParam().file));
+    EXPECT_EQ(effect.getSampleRate(), 44100u);
+    EXPECT_EQ(effect.getChannelCount(), 2u);
+    EXPECT_LE(effect.getDuration().asSeconds(), 2.f);
+    std::vector<sf::Int16> samples(static_cast<std::size_t>(effect.getSampleCount()));
+    ASSERT_EQ(effect.read(samples.data(), samples.size()), samples.size());
+
+    int peak = 0;
+    int early = 0;
+    const std::size_t firstTenMilliseconds = 2 * 441;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        if (i < firstTenMilliseconds)
+            early = std::max(early, std::abs(static_cast<int>(samples[i])));
+    }
+    const double minusOneDecibel = 32768.0 * std::pow(10.0, -1.0 / 20.0);
+    EXPECT_LT(peak, minusOneDecibel);
+    EXPECT_GT(early, peak / 4) << "the effect must be heard at once";
+    const bool shot = std::string(GetParam().key) == assetFiles::shotSound.key;
+    if (shot)
+        EXPECT_LT(peak, 32768 / 2);
+    else
+        EXPECT_GT(peak, 32768 / 2);
+    EXPECT_LT(std::abs(samples.front()), 256);
+    EXPECT_LT(std::abs(samples.back()), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AssetEffect, testing::ValuesIn(assetFiles::soundEffects),
+    [](const testing::TestParamInfo<AssetFile>& info) { return std::string(info.param.key); });
 
 // --- The level -------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "assets/AssetFiles.hpp"
 #include "core/DesignSize.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -221,6 +222,22 @@ Canvas drawStick()
         [&](float x, float y) { return mix(rgb(0x8A8476), rgb(0xF4F0E4), ((x - cx) + (y - cy)) / 10.f + 0.5f); });
     return canvas;
 }
+
+// A soft white dot: sparks, trails and flashes are all this one picture,
+// tinted and scaled, so that they draw in a single batch.
+Canvas drawParticle()
+{
+    const int size = 32;
+    Canvas canvas(size, size);
+    canvas.paintAll([size](float x, float y) {
+        float dx = (x - size * 0.5f) / (size * 0.5f);
+        float dy = (y - size * 0.5f) / (size * 0.5f);
+        float distance = std::sqrt(dx * dx + dy * dy);
+        float falloff = distance >= 1.f ? 0.f : (1.f - distance) * (1.f - distance);
+        return Color{1.f, 1.f, 1.f, std::min(1.f, falloff * 1.6f)};
+    });
+    return canvas;
+}
 }
 
 bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
@@ -251,9 +268,10 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         AssetFile normal;
         AssetFile hover;
     };
-    // The two option rows' plates match, and stay clear of the volume slider (x 215).
+    // The option rows' plates match, and stay clear of the sliders (x 215).
     const Label labels[] = {{"Fullscreen", 200, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
         {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
+        {"Effects", 200, assetFiles::effectsLabel, assetFiles::effectsLabelHover},
         {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};
     for (const Label& label : labels)
     {
@@ -267,5 +285,6 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
     ok = drawKeyCap().save(path(assetFiles::emptyKey)) && ok;
     ok = drawGamepadButton().save(path(assetFiles::emptyButton)) && ok;
     ok = drawStick().save(path(assetFiles::emptyStick)) && ok;
+    ok = drawParticle().save(path(assetFiles::particle)) && ok;
     return ok;
 }

@@ -234,6 +234,65 @@ void Synth::addDrum(Drum drum, float start, float velocity, float pan)
 
 namespace
 {
+// Two milliseconds in, five out: no click at either end.
+float effectEdge(float t, float duration)
+{
+    return std::min(1.f, t / 0.002f) * std::min(1.f, std::max(0.f, duration - t) / 0.005f);
+}
+
+float glide(float from, float to, float fraction)
+{
+    return from * std::pow(to / from, fraction);
+}
+}
+
+void Synth::addGlide(Wave wave, float start, float duration, float fromHz, float toHz, float decay, float velocity,
+    float pan, float reverb)
+{
+    std::size_t first = static_cast<std::size_t>(start * sampleRate);
+    std::size_t count = static_cast<std::size_t>(duration * sampleRate);
+    float phase = 0.f;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        float t = static_cast<float>(i) / sampleRate;
+        float step = glide(fromHz, toHz, t / duration) / sampleRate;
+        float value = 0.f;
+        switch (wave)
+        {
+        case Wave::Sine: value = std::sin(twoPi * phase); break;
+        case Wave::Square: value = (phase < 0.5f ? 1.f : -1.f) + polyBlep(phase, step)
+            - polyBlep(phase < 0.5f ? phase + 0.5f : phase - 0.5f, step); value *= 0.5f; break;
+        case Wave::Saw: value = (2.f * phase - 1.f - polyBlep(phase, step)) * 0.6f; break;
+        }
+        phase += step;
+        if (phase >= 1.f)
+            phase -= 1.f;
+        mixSample(first + i, value * velocity * std::exp(-t * decay) * effectEdge(t, duration), pan, reverb);
+    }
+}
+
+void Synth::addNoise(float start, float duration, float fromCutoffHz, float toCutoffHz, float decay, float velocity,
+    float pan, float reverb)
+{
+    std::size_t first = static_cast<std::size_t>(start * sampleRate);
+    std::size_t count = static_cast<std::size_t>(duration * sampleRate);
+    float low = 0.f, lower = 0.f;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        float t = static_cast<float>(i) / sampleRate;
+        noiseState ^= noiseState << 13;
+        noiseState ^= noiseState >> 7;
+        noiseState ^= noiseState << 17;
+        float white = static_cast<float>(noiseState >> 40) / static_cast<float>(1ull << 23) - 1.f;
+        float cutoff = std::min(0.9f, twoPi * glide(fromCutoffHz, toCutoffHz, t / duration) / sampleRate);
+        low += cutoff * (white - low);
+        lower += cutoff * (low - lower);
+        mixSample(first + i, lower * 1.5f * velocity * std::exp(-t * decay) * effectEdge(t, duration), pan, reverb);
+    }
+}
+
+namespace
+{
 // A Schroeder-style reverb: parallel damped combs, then series all-passes.
 std::vector<float> reverberate(const std::vector<float>& input, unsigned offset)
 {

@@ -42,6 +42,21 @@ public:
         float reverb);
     void addDrum(Drum drum, float start, float velocity, float pan);
 
+    // The voices of the sound effects: a tone that glides exponentially from
+    // one frequency to another, and a noise burst through a low-pass whose
+    // cutoff glides the same way. Both start within two milliseconds and
+    // decay at `decay` per second (0 holds the level), ending at zero.
+    enum class Wave
+    {
+        Sine,
+        Square,
+        Saw
+    };
+    void addGlide(Wave wave, float start, float duration, float fromHz, float toHz, float decay, float velocity,
+        float pan, float reverb);
+    void addNoise(float start, float duration, float fromCutoffHz, float toCutoffHz, float decay, float velocity,
+        float pan, float reverb);
+
     // Mixes in the reverb, fades in and out, and scales the peak to `peak` of full scale.
     std::vector<sf::Int16> master(float fadeIn, float fadeOut, float peak);
 

@@ -1,11 +1,12 @@
 // ostrel_assetgen <asset directory> <font directory>
-// Draws every image and composes every track the game loads. The output is
+// Draws every image and composes every track and sound effect the game loads. The output is
 // the same, byte for byte, on every run.
 #include "assetgen/CharacterArt.hpp"
 #include "assetgen/GuiArt.hpp"
 #include "assetgen/IconArt.hpp"
 #include "assetgen/MusicComposer.hpp"
 #include "assetgen/ScreenArt.hpp"
+#include "assetgen/SoundComposer.hpp"
 #include "assetgen/TextRenderer.hpp"
 #include "assetgen/TileArt.hpp"
 
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     std::string assetDirectory = argv[1];
     std::string fontDirectory = argv[2];
 
-    for (const char* folder : {"Audio", "Buttons", "Icons", "Labels", "Maps", "Other", "Player", "Projectile", "Screens"})
+    for (const char* folder : {"Audio", "Audio/Effects", "Buttons", "Icons", "Labels", "Maps", "Other", "Player", "Projectile", "Screens"})
     {
         std::error_code error;
         std::filesystem::create_directories(assetDirectory + "/" + folder, error);
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
         {"gui", generateGui},
         {"screens", generateScreens},
         {"music", [](const std::string& dir, const TextRenderer&) { return generateMusic(dir); }},
+        {"effects", [](const std::string& dir, const TextRenderer&) { return generateSoundEffects(dir); }},
         {"icons", [](const std::string& dir, const TextRenderer&) { return generateIcons(dir); }},
     };
     for (const Step& step : steps)

@@ -1,0 +1,124 @@
+#include "render/ParticleComponent.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Transformable.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace
+{
+constexpr float degreesToRadians = 3.14159f / 180;
+constexpr float fullTurn = 360.0f;
+constexpr std::size_t verticesPerParticle = 6;
+} // namespace
+
+ParticleComponent::ParticleComponent(int drawOrder, std::shared_ptr<GameObject> owner,
+                                     std::shared_ptr<sf::Texture> texture)
+    : RenderComponent(drawOrder, std::move(owner)), texture(std::move(texture)), vertices(sf::Triangles)
+{
+    particles.reserve(capacity);
+}
+
+std::shared_ptr<ParticleComponent> ParticleComponent::findEffects()
+{
+    auto effects = GameObjectManager::getInstance()->findObject(effectsObjectName);
+    return effects ? effects->getComponent<ParticleComponent>() : nullptr;
+}
+
+void ParticleComponent::emit(const Particle& particle)
+{
+    if (particles.size() < capacity)
+        particles.push_back(particle);
+}
+
+void ParticleComponent::burst(sf::Vector2f centre, sf::Color color, unsigned count, float speed, float size,
+                              float life)
+{
+    spray(centre, sf::Vector2f(1, 0), fullTurn, color, count, speed, size, life);
+}
+
+void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float spreadDegrees, sf::Color color,
+                              unsigned count, float speed, float size, float life)
+{
+    const float baseAngle = std::atan2(direction.y, direction.x);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const float angle = baseAngle + (nextRandom() - 0.5f) * spreadDegrees * degreesToRadians;
+        const float particleSpeed = speed * (0.5f + 0.5f * nextRandom());
+        Particle particle;
+        particle.position = origin;
+        particle.velocity = sf::Vector2f(std::cos(angle), std::sin(angle)) * particleSpeed;
+        particle.color = color;
+        particle.startSize = size * (0.6f + 0.4f * nextRandom());
+        particle.endSize = 0;
+        particle.life = life * (0.6f + 0.4f * nextRandom());
+        emit(particle);
+    }
+}
+
+void ParticleComponent::clear()
+{
+    particles.clear();
+}
+
+void ParticleComponent::update(float deltaTime)
+{
+    for (auto& particle : particles)
+    {
+        particle.age += deltaTime;
+        particle.position += particle.velocity * deltaTime;
+        // Slowing by a share per second, not per update, looks the same at any rate.
+        particle.velocity *= std::pow(particle.drag, deltaTime);
+    }
+    particles.erase(std::remove_if(particles.begin(), particles.end(),
+                                   [](const Particle& particle) { return particle.age >= particle.life; }),
+                    particles.end());
+}
+
+void ParticleComponent::draw(sf::RenderTarget& target)
+{
+    if (particles.empty())
+        return;
+
+    const sf::Vector2f textureSize =
+        texture ? sf::Vector2f(static_cast<float>(texture->getSize().x), static_cast<float>(texture->getSize().y))
+                : sf::Vector2f(0, 0);
+    vertices.resize(particles.size() * verticesPerParticle);
+    std::size_t v = 0;
+    for (const auto& particle : particles)
+    {
+        const float progress = std::min(particle.age / particle.life, 1.0f);
+        const float half = 0.5f * (particle.startSize + (particle.endSize - particle.startSize) * progress);
+        sf::Vector2f centre = particle.position;
+        if (particle.anchor)
+            centre += particle.anchor->getPosition();
+        sf::Color color = particle.color;
+        color.a = static_cast<sf::Uint8>(color.a * (1 - progress));
+
+        const sf::Vector2f corners[4] = {centre + sf::Vector2f(-half, -half), centre + sf::Vector2f(half, -half),
+                                         centre + sf::Vector2f(half, half), centre + sf::Vector2f(-half, half)};
+        const sf::Vector2f texCoords[4] = {sf::Vector2f(0, 0), sf::Vector2f(textureSize.x, 0), textureSize,
+                                           sf::Vector2f(0, textureSize.y)};
+        for (std::size_t corner : {0, 1, 2, 0, 2, 3})
+            vertices[v++] = sf::Vertex(corners[corner], color, texCoords[corner]);
+    }
+
+    sf::RenderStates states(sf::BlendAdd);
+    states.texture = texture && texture->getSize().x > 0 ? texture.get() : nullptr;
+    target.draw(vertices, states);
+}
+
+float ParticleComponent::nextRandom()
+{
+    // xorshift32, in [0, 1).
+    randomState ^= randomState << 13;
+    randomState ^= randomState >> 17;
+    randomState ^= randomState << 5;
+    return static_cast<float>(randomState >> 8) / static_cast<float>(1u << 24);
+}
