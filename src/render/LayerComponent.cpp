@@ -1,5 +1,7 @@
 #include "render/LayerComponent.hpp"
 
+#include "render/SpriteBatch.hpp"
+
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -12,33 +14,13 @@
 namespace
 {
 
-constexpr std::size_t verticesPerTile = 6;
+constexpr std::size_t verticesPerTile = SpriteBatch::verticesPerSprite;
 
-// The four corners exactly as sf::Sprite places them: positions through the
-// sprite's own transform, texture coordinates from its rectangle, so the
-// batched picture matches drawing the sprites one by one, pixel for pixel.
 // Written from `first` on, into room made beforehand.
 void writeQuad(sf::VertexArray& vertices, std::size_t first, const sf::Sprite& sprite)
 {
-    const sf::IntRect& rect = sprite.getTextureRect();
-    float width = static_cast<float>(std::abs(rect.width));
-    float height = static_cast<float>(std::abs(rect.height));
-    float left = static_cast<float>(rect.left);
-    float right = left + static_cast<float>(rect.width);
-    float top = static_cast<float>(rect.top);
-    float bottom = top + static_cast<float>(rect.height);
-
-    const sf::Transform& transform = sprite.getTransform();
-    sf::Color color = sprite.getColor();
-    sf::Vertex corners[4] = {
-        sf::Vertex(transform.transformPoint(0, 0), color, sf::Vector2f(left, top)),
-        sf::Vertex(transform.transformPoint(0, height), color, sf::Vector2f(left, bottom)),
-        sf::Vertex(transform.transformPoint(width, 0), color, sf::Vector2f(right, top)),
-        sf::Vertex(transform.transformPoint(width, height), color, sf::Vector2f(right, bottom)),
-    };
-    // The same two triangles as the sprite's triangle strip.
-    for (int index : {0, 1, 2, 2, 1, 3})
-        vertices[first++] = corners[index];
+    for (const sf::Vertex& vertex : SpriteBatch::quadOf(sprite))
+        vertices[first++] = vertex;
 }
 
 // True when every tile covers a cell of one grid of its own size, so no two

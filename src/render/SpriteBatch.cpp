@@ -25,7 +25,7 @@ void SpriteBatch::flush(sf::RenderTarget& target)
     texture = nullptr;
 }
 
-void SpriteBatch::appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)
+std::array<sf::Vertex, SpriteBatch::verticesPerSprite> SpriteBatch::quadOf(const sf::Sprite& sprite)
 {
     const sf::IntRect& rect = sprite.getTextureRect();
     float width = static_cast<float>(std::abs(rect.width));
@@ -44,6 +44,11 @@ void SpriteBatch::appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite
         sf::Vertex(transform.transformPoint(width, height), color, sf::Vector2f(right, bottom)),
     };
     // The same two triangles as the sprite's triangle strip.
-    for (int index : {0, 1, 2, 2, 1, 3})
-        vertices.push_back(corners[index]);
+    return {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]};
+}
+
+void SpriteBatch::appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)
+{
+    const auto quad = quadOf(sprite);
+    vertices.insert(vertices.end(), quad.begin(), quad.end());
 }

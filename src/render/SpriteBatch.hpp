@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Vertex.hpp>
 
+#include <array>
 #include <vector>
 
 namespace sf
@@ -26,6 +27,11 @@ public:
     // The sprite's two triangles, placed in the world exactly as sf::Sprite
     // places its corners, so a batch matches the sprites drawn one by one.
     static void appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite);
+    // The two triangles sf::Sprite draws: positions through the sprite's own
+    // transform, texture coordinates from its rectangle, so batched drawing
+    // matches drawing the sprites one by one, pixel for pixel.
+    static constexpr std::size_t verticesPerSprite = 6;
+    static std::array<sf::Vertex, verticesPerSprite> quadOf(const sf::Sprite& sprite);
 
 private:
     const sf::Texture* texture = nullptr;
