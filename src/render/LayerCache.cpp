@@ -106,6 +106,11 @@ void LayerCache::build(sf::RenderTarget& target, const Key& key)
             return;
         }
     }
+    // SFML 2.5 remembers per render texture, not per GL context, that it set
+    // up its drawing states. A picture made again in a context it never drew
+    // in (the window's is new each time the window is made again) would skip
+    // that set-up and come out empty.
+    picture->resetGLStates();
     picture->setView(target.getView());
     picture->clear(sf::Color::Transparent);
     layer->draw(*picture);

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/Window/Context.hpp>
 
 #include <gtest/gtest.h>
 
@@ -258,5 +259,37 @@ TEST_F(BatchedDrawingTest, CachedLayersMatchDrawingTheirTilesPixelForPixel)
             EXPECT_EQ(target.getView().getViewport(), view.getViewport());
         }
         TearDown();
+    }
+}
+
+TEST_F(BatchedDrawingTest, ACachedLayerMadeAgainInAnotherContextStillShowsIt)
+{
+    // The window's GL context is a new one each time the window is made
+    // again; the layer's picture then has to be drawn again in a context it
+    // never drew in before.
+    std::vector<sf::Vector2f> cells;
+    for (int y = 0; y < 12; ++y)
+    {
+        for (int x = 0; x < 21; ++x)
+            cells.push_back(sf::Vector2f(float(x * 16), float(y * 16)));
+    }
+    auto layer = addLayer(tileTexture, cells, 0);
+    LayerCache cache(layer);
+
+    for (const sf::View& view : {pixelView(), letterboxedView()})
+    {
+        sf::Context context;
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
+        target.setView(view);
+        target.clear(sf::Color(10, 20, 30));
+        cache.draw(target);
+        sf::Image fromCache = capture(target);
+
+        target.clear(sf::Color(10, 20, 30));
+        layer->draw(target);
+        sf::Image direct = capture(target);
+        EXPECT_TRUE(samePixels(fromCache, direct)) << differences(fromCache, direct);
+        EXPECT_TRUE(cache.isOpaque());
     }
 }
