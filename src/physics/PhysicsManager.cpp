@@ -5,6 +5,7 @@
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/Circle.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/CollisionComponent.hpp"
 #include "physics/CollisionData.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "physics/VectorMath.hpp"
@@ -110,6 +111,53 @@ Overlap circlesTouch(const Circle& a, const Circle& b)
     return overlap;
 }
 
+// What a pair of bodies tests, decided by their kinds alone.
+struct PairTest
+{
+    enum class Shapes
+    {
+        None,
+        Circles,
+        CircleAndBox,
+    };
+    Shapes shapes = Shapes::None;
+    // For two circles.
+    Overlap (*circles)(const Circle&, const Circle&) = nullptr;
+    bool recordContact = true;
+    // For a circle and a box: the box is body A's, the circle body B's.
+    bool boxIsA = false;
+};
+
+PairTest pairTestOf(int typeA, int typeB)
+{
+    constexpr int playerAndBullet = ObjectType::Player | ObjectType::Bullet;
+    PairTest test;
+    if (((typeA | typeB) & playerAndBullet) == playerAndBullet)
+    {
+        // A bullet never pushes a player: report only.
+        test.shapes = PairTest::Shapes::Circles;
+        test.circles = circlesTouch;
+        test.recordContact = false;
+    }
+    else if (typeA & typeB & ObjectType::Player)
+    {
+        test.shapes = PairTest::Shapes::Circles;
+        test.circles = circleAgainstCircle;
+    }
+    else if ((typeB & ObjectType::Blocker) && (typeA & ObjectType::Player))
+    {
+        test.shapes = PairTest::Shapes::CircleAndBox;
+    }
+    else if ((typeA & ObjectType::Blocker) && (typeB & ObjectType::Player))
+    {
+        test.shapes = PairTest::Shapes::CircleAndBox;
+        test.boxIsA = true;
+    }
+    // Anything else, as bullets against blockers (they pass through) and
+    // spawners, tests nothing.
+    return test;
+}
+
 // A circle collider's position is the top-left corner of its bounds, as the
 // object's position is of its sprite, so the circle lies on what is drawn.
 Circle circleOf(const CircleCollisionComponent& collider)
@@ -199,60 +247,42 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
     if (bodyA->mass == 0 && bodyB->mass == 0)
         return;
 
+    const PairTest test = pairTestOf(typeA, typeB);
+    if (test.shapes == PairTest::Shapes::None)
+        return;
+
     for (const auto& colliderA : bodyA->colliders)
     {
         for (const auto& colliderB : bodyB->colliders)
         {
-            bool recordContact = true;
-            Overlap overlap;
             // Shapes other than the factory's (circles for players and
             // bullets, boxes for blockers) are skipped.
-            if (((typeA | typeB) & (ObjectType::Player | ObjectType::Bullet)) ==
-                (ObjectType::Player | ObjectType::Bullet))
-            {
-                // A bullet never pushes a player: report only.
-                recordContact = false;
-                auto circleA = colliderA->asCircle();
-                auto circleB = colliderB->asCircle();
-                if (!circleA || !circleB)
-                    continue;
-                overlap = circlesTouch(circleOf(*circleA), circleOf(*circleB));
-            }
-            else if (typeA & typeB & ObjectType::Player)
+            Overlap overlap;
+            if (test.shapes == PairTest::Shapes::Circles)
             {
                 auto circleA = colliderA->asCircle();
                 auto circleB = colliderB->asCircle();
                 if (!circleA || !circleB)
                     continue;
-                overlap = circleAgainstCircle(circleOf(*circleA), circleOf(*circleB));
-            }
-            else if ((typeB & ObjectType::Blocker) && (typeA & ObjectType::Player))
-            {
-                auto circleA = colliderA->asCircle();
-                auto boxB = colliderB->asBox();
-                if (!circleA || !boxB)
-                    continue;
-                overlap = circleAgainstBox(circleOf(*circleA), *boxB);
-            }
-            else if ((typeA & ObjectType::Blocker) && (typeB & ObjectType::Player))
-            {
-                auto boxA = colliderA->asBox();
-                auto circleB = colliderB->asCircle();
-                if (!boxA || !circleB)
-                    continue;
-                overlap = circleAgainstBox(circleOf(*circleB), *boxA);
-                // The contact normal points from B (the player) towards A.
-                overlap.normal = -overlap.normal;
+                overlap = test.circles(circleOf(*circleA), circleOf(*circleB));
             }
             else
             {
-                // Bullets pass through blockers; spawners and the rest test nothing.
-                continue;
+                const CollisionComponent& circleSide = test.boxIsA ? *colliderB : *colliderA;
+                const CollisionComponent& boxSide = test.boxIsA ? *colliderA : *colliderB;
+                auto circle = circleSide.asCircle();
+                auto box = boxSide.asBox();
+                if (!circle || !box)
+                    continue;
+                overlap = circleAgainstBox(circleOf(*circle), *box);
+                // The contact normal points from B towards A.
+                if (test.boxIsA)
+                    overlap.normal = -overlap.normal;
             }
 
             if (!overlap.hit || colliderA->contactsDisabled || colliderB->contactsDisabled)
                 continue;
-            if (recordContact)
+            if (test.recordContact)
             {
                 auto contact = std::make_shared<CollisionData>();
                 contact->bodyA = bodyA;
