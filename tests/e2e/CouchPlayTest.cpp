@@ -110,12 +110,10 @@ protected:
 TEST_F(CouchPlayTest, PlayHasTheFocusAndDownThreeTimesThenReturnQuits)
 {
     startGame();
-    // Play shows its hover look, the others their plain one. The menu's
-    // picture shows as soon as the window exists, its buttons a frame later.
+    sf::Image start = takeScreenshot(*game, "focus-on-play");
+    // Play shows its hover look, the others their plain one.
     sf::Image expected = drawOver(loadStagedAsset(assetFiles::mainMenuScreen.file),
                                   loadStagedAsset(assetFiles::playButtonHover.file), {playButton.left, playButton.top});
-    EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), expected, playButton) <= 40; }, 5s));
-    sf::Image start = takeScreenshot(*game, "focus-on-play");
     EXPECT_LE(countDifferences(start, expected, playButton), 40);
     expected = drawOver(loadStagedAsset(assetFiles::mainMenuScreen.file), loadStagedAsset(assetFiles::optionsButton.file),
                         {optionsButtonArea.left, optionsButtonArea.top});
