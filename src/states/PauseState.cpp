@@ -40,7 +40,8 @@ bool PauseState::init(Game& newGame)
     veil->getRenderer()->setTextColor(sf::Color::White);
 
     auto* states = game->gameStateManager;
-    auto resumeButton = createTextButton("Resume", {buttonX, 500}, buttonSize, *game->soundManager, [this] { resume(); });
+    auto resumeButton =
+        createTextButton("Resume", {buttonX, 500}, buttonSize, *game->soundManager, [this] { resume(); });
     auto menuButton = createTextButton("Main menu", {buttonX, 620}, buttonSize, *game->soundManager,
                                        [states] { states->changeState("MainMenuState"); });
 
