@@ -100,8 +100,7 @@ std::shared_ptr<gui::CheckBox> createCheckBox(AssetManager& assets, SoundManager
     const sf::Vector2u plateSize = plate.getImageSize();
     checkBox->setCaptionPicture(plate, *assets.getGuiTexture(labelHover.key),
                                 sf::FloatRect(labelPosition - position, sf::Vector2f(plateSize)));
-    SoundManager* player = &sounds;
-    checkBox->onChange.connect([player](bool) { player->play(SoundEffect::MenuPress); });
+    checkBox->onChange.connect([sounds = &sounds](bool) { sounds->play(SoundEffect::MenuPress); });
     return checkBox;
 }
 
@@ -161,7 +160,7 @@ bool OptionsState::init(Game& game)
                                    halfButtonSize * 2.f, *game.soundManager,
                                    [states] { states->changeState("MainMenuState"); });
 
-    auto fullscreenRow = buildFullscreenRow(game, look);
+    auto fullscreenRow = buildFullscreenRow(look);
     auto volumeRow = buildVolumeRow();
     auto effectsRow = buildEffectsRow();
 
@@ -186,18 +185,17 @@ bool OptionsState::init(Game& game)
     return true;
 }
 
-std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
-                                                             const std::shared_ptr<gui::CheckBoxRenderer>& look)
+std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* settings = game.settingsManager;
+    auto* settings = game->settingsManager;
     auto row = createGroup({200, 300}, optionRowSize);
-    auto checkBox = createCheckBox(*game.assetManager, *game.soundManager, settings->getFullscreen(), look,
+    auto checkBox = createCheckBox(*game->assetManager, *game->soundManager, settings->getFullscreen(), look,
                                    {optionRowSize.x - checkboxSize.x, rowControlY}, assetFiles::fullscreenLabel,
                                    assetFiles::fullscreenLabelHover, {0, 0});
     // The game outlives every screen it shows.
-    checkBox->onChange.connect([settings, &game](bool fullscreen) {
+    checkBox->onChange.connect([settings, game = game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
-        game.createWindow();
+        game->createWindow();
     });
 
     row->add(checkBox, "");

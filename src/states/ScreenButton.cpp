@@ -13,9 +13,8 @@ namespace
 void connectSoundsAndPress(gui::BitmapButton& button, SoundManager& sounds, std::function<void()> onPress)
 {
     // Heard before the press handler runs, which may change the screen.
-    SoundManager* player = &sounds;
-    button.onMouseEnter.connect([player] { player->play(SoundEffect::MenuHover); });
-    button.onPress.connect([player] { player->play(SoundEffect::MenuPress); });
+    button.onMouseEnter.connect([sounds = &sounds] { sounds->play(SoundEffect::MenuHover); });
+    button.onPress.connect([sounds = &sounds] { sounds->play(SoundEffect::MenuPress); });
     button.onPress.connect(std::move(onPress));
 }
 } // namespace
