@@ -74,10 +74,12 @@ void PauseState::menuCommand(MenuCommand command)
 
 void PauseState::resume()
 {
+    // Before the first pause there is no overlay, and no game to go back to.
+    if (!game)
+        return;
     auto& gui = *getGuiContext().gui;
     for (const auto& widget : overlay)
         gui.remove(widget);
     overlay.clear();
-    if (game)
-        game->gameStateManager->resumePlay();
+    game->gameStateManager->resumePlay();
 }
