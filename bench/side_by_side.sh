@@ -13,6 +13,8 @@ set -euo pipefail
 ours=$1/bench/ostrel_game_bench
 baseline=$2/bench/ostrel_game_bench
 rounds=${SIDE_BY_SIDE_ROUNDS:-3}
+# The two cores of the "small laptop" runs.
+two_cores=${SIDE_BY_SIDE_CORES:-0,1}
 for executable in "$ours" "$baseline"; do
     if [ ! -x "$executable" ]; then
         echo "!! Not built: $executable" >&2
@@ -25,10 +27,10 @@ export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 run() {
     local executable=$1
     shift
-    "$@" "$executable" --benchmark_filter='^wholeFrame' --benchmark_min_time=2 --benchmark_format=csv 2>/dev/null |
+    "$@" "$executable" --benchmark_filter='^wholeFrame/' --benchmark_min_time=2 --benchmark_format=csv 2>/dev/null |
         awk -F, '
             /^name,/ { for (i = 1; i <= NF; ++i) { gsub(/"/, "", $i); column[$i] = i } next }
-            /wholeFrame/ {
+            /^"?wholeFrame\// {
                 calls = ("draw_calls_per_frame" in column) ? $column["draw_calls_per_frame"] : "-"
                 if (calls == "") calls = "-"
                 print $column["real_time"], $column["cpu_time"], calls
@@ -42,7 +44,7 @@ for round in $(seq "$rounds"); do
             executable=$ours
             [ "$build" = baseline ] && executable=$baseline
             if [ "$pinning" = two ]; then
-                result=$(run "$executable" taskset -c 0,1)
+                result=$(run "$executable" taskset -c "$two_cores")
             else
                 result=$(run "$executable")
             fi

@@ -15,6 +15,7 @@ struct Coverage
 {
     bool opaque = true;
     bool partial = false;
+    std::size_t shownPixels = 0;
 };
 
 // Only the pixels inside the rectangle count.
@@ -30,6 +31,7 @@ Coverage coverageOf(const sf::Image& image, const sf::IntRect& area)
             sf::Uint8 alpha = pixels[(std::size_t(y) * width + std::size_t(x)) * 4 + 3];
             coverage.opaque = coverage.opaque && alpha == 255;
             coverage.partial = coverage.partial || (alpha != 0 && alpha != 255);
+            coverage.shownPixels += alpha != 0;
         }
     }
     return coverage;
@@ -112,7 +114,11 @@ void LayerCache::build(sf::RenderTarget& target, const Key& key)
     picture->display();
 
     Coverage coverage = coverageOf(picture->getTexture().copyToImage(), key.viewport);
-    if (coverage.partial)
+    // The picture is drawn whole, so a layer that shows on only a few pixels
+    // (a handful of walls over the floor) costs less drawn tile by tile.
+    std::size_t viewportPixels = std::size_t(key.viewport.width) * std::size_t(key.viewport.height);
+    bool sparse = coverage.shownPixels * 2 < viewportPixels;
+    if (coverage.partial || (!coverage.opaque && sparse))
     {
         // Drawn directly from now on; the picture is not needed.
         picture.reset();

@@ -18,7 +18,9 @@ class RenderComponent;
 // pixel it touches fully (alpha 0 or 255 everywhere) is cached, and drawn
 // without blending when it is opaque all over. A layer with see-through
 // pixels is drawn as it is every frame, since blending it through a cached
-// picture would round its colours differently.
+// picture would round its colours differently; so is a layer that shows on
+// less than half the screen, which costs less drawn tile by tile than as one
+// full-screen picture.
 class LayerCache
 {
 public:

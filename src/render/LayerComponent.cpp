@@ -65,7 +65,7 @@ LayerComponent::LayerComponent(int drawOrder, std::shared_ptr<GameObject> owner,
             ++batch;
         if (batch == batches.size())
         {
-            batches.push_back(TextureBatch{texture, sf::VertexArray(sf::Triangles)});
+            batches.push_back(TextureBatch{texture, sf::VertexArray(sf::Quads)});
             tilesInBatch.push_back(0);
         }
         batchOfTile.push_back(batch);

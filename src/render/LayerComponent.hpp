@@ -18,7 +18,7 @@ class Texture;
 class LayerComponent : public RenderComponent
 {
 public:
-    // The tiles of one texture, as triangles already placed in the world.
+    // The tiles of one texture, as quads already placed in the world.
     struct TextureBatch
     {
         const sf::Texture* texture = nullptr;

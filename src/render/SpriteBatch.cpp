@@ -19,7 +19,7 @@ void SpriteBatch::flush(sf::RenderTarget& target)
         return;
     sf::RenderStates states = sf::RenderStates::Default;
     states.texture = texture;
-    target.draw(vertices.data(), vertices.size(), sf::Triangles, states);
+    target.draw(vertices.data(), vertices.size(), sf::Quads, states);
     // Keeps its capacity: the next frame fills it again.
     vertices.clear();
     texture = nullptr;
@@ -43,8 +43,9 @@ std::array<sf::Vertex, SpriteBatch::verticesPerSprite> SpriteBatch::quadOf(const
         sf::Vertex(transform.transformPoint(width, 0), color, sf::Vector2f(right, top)),
         sf::Vertex(transform.transformPoint(width, height), color, sf::Vector2f(right, bottom)),
     };
-    // The same two triangles as the sprite's triangle strip.
-    return {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]};
+    // Round the quad from the bottom-left corner, so that it splits along the
+    // same diagonal as the sprite's triangle strip.
+    return {corners[1], corners[3], corners[2], corners[0]};
 }
 
 void SpriteBatch::appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)

@@ -24,13 +24,15 @@ public:
     // Draws what was collected, if anything, and starts an empty batch.
     void flush(sf::RenderTarget& target);
 
-    // The sprite's two triangles, placed in the world exactly as sf::Sprite
-    // places its corners, so a batch matches the sprites drawn one by one.
+    // The sprite's quad, placed in the world exactly as sf::Sprite places its
+    // corners, so a batch matches the sprites drawn one by one.
     static void appendQuad(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite);
-    // The two triangles sf::Sprite draws: positions through the sprite's own
-    // transform, texture coordinates from its rectangle, so batched drawing
-    // matches drawing the sprites one by one, pixel for pixel.
-    static constexpr std::size_t verticesPerSprite = 6;
+    // The corners sf::Sprite draws, as one sf::Quads quad: positions through
+    // the sprite's own transform, texture coordinates from its rectangle, so
+    // batched drawing matches drawing the sprites one by one, pixel for
+    // pixel. Quads rather than triangles: the software renderer fills an
+    // upright quad as one rectangle, far faster than two triangles.
+    static constexpr std::size_t verticesPerSprite = 4;
     static std::array<sf::Vertex, verticesPerSprite> quadOf(const sf::Sprite& sprite);
 
 private:

@@ -214,11 +214,13 @@ TEST_F(BatchedDrawingTest, CachedLayersMatchDrawingTheirTilesPixelForPixel)
         bool cached;
         bool opaque;
     };
-    // Opaque tiles over the whole target; opaque tiles with holes and empty
-    // cells; see-through tiles, which must be drawn as they are.
+    // Opaque tiles over the whole target; opaque tiles with holes; a few
+    // opaque tiles among empty cells, cheaper drawn as they are; see-through
+    // tiles, which must be drawn as they are.
     const Case cases[] = {
         {"opaque and full", patternImage(32, 16), true, true, true},
-        {"holes", imageWithAlpha(32, 16, 255, true), false, true, false},
+        {"holes", imageWithAlpha(32, 16, 255, true), true, true, false},
+        {"a few tiles", patternImage(32, 16), false, false, false},
         {"see-through", imageWithAlpha(32, 16, 128, false), false, false, false},
     };
     for (const Case& c : cases)

@@ -97,11 +97,11 @@ TEST_F(LayerComponentTest, KeepsItsTilesAndMakesOneBatchPerTexture)
     EXPECT_EQ(layer.drawOrder, 7);
     EXPECT_EQ(layer.tiles, built.tiles);
     ASSERT_EQ(layer.batches.size(), 2u);
-    // In the order each texture first appears; six vertices per tile.
+    // In the order each texture first appears; one quad per tile.
     EXPECT_EQ(layer.batches[0].texture, walls.get());
-    EXPECT_EQ(layer.batches[0].vertices.getVertexCount(), 12u);
+    EXPECT_EQ(layer.batches[0].vertices.getVertexCount(), 8u);
     EXPECT_EQ(layer.batches[1].texture, ground.get());
-    EXPECT_EQ(layer.batches[1].vertices.getVertexCount(), 12u);
+    EXPECT_EQ(layer.batches[1].vertices.getVertexCount(), 8u);
 }
 
 TEST_F(LayerComponentTest, AnAllEmptyLayerHoldsAndDrawsNothing)
