@@ -69,15 +69,7 @@ trap cleanup EXIT
 if [ -n "${OSTREL_DISPLAY:-}" ]; then
     export DISPLAY=$OSTREL_DISPLAY
 else
-    # The server picks a free number itself and tells it once it is ready,
-    # so the display is this server's and no one else's.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+    start_own_xvfb "$work"
 fi
 if ! xdpyinfo >/dev/null 2>&1; then
     echo "!! No X server answers on $DISPLAY" >&2

@@ -13,6 +13,7 @@
 # builds can be measured side by side, e.g. an old one and this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/setup.sh
 
 game=$(cd "${1:-build/game}" && pwd)
 if [ ! -x "$game/bin/ostrel" ]; then
@@ -37,13 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_own_xvfb "$work"
 
 shipped=$game/assets/Maps/topdowntest01.tmx
 

@@ -77,3 +77,18 @@ build_jobs() {
     jobs=$(nproc 2>/dev/null || echo 2)
     echo "${OSTREL_JOBS:-$jobs}"
 }
+
+# Starts a virtual X server of our own and exports its DISPLAY; its pid is
+# left in xvfb_pid for the caller to stop. The server picks a free number
+# itself and writes it into $1/display once it is ready, so the display is
+# this server's and no one else's.
+start_own_xvfb() {
+    local folder=$1
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$folder/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$folder/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(tr -d '[:space:]' <"$folder/display")"
+}

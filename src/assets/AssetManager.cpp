@@ -75,6 +75,9 @@ struct EarlyDecoding
 {
     std::string path;
     std::future<sf::Image> image;
+    // The finished image, once someone waited for it.
+    sf::Image decoded;
+    bool finished = false;
 };
 
 EarlyDecoding& earlyDecoding()
@@ -214,6 +217,17 @@ void AssetManager::decodeFirstScreenAhead()
     early.image = std::async(std::launch::async, PictureComponent::decodeFile, early.path);
 }
 
+const sf::Image& AssetManager::firstScreenPicture()
+{
+    EarlyDecoding& early = earlyDecoding();
+    if (!early.finished && early.image.valid())
+    {
+        early.decoded = early.image.get();
+        early.finished = true;
+    }
+    return early.decoded;
+}
+
 AssetManager* AssetManager::getInstance()
 {
     static AssetManager instance;
@@ -301,10 +315,18 @@ bool AssetManager::loadAssets()
         if (std::string(screen.key) == firstScreen.key)
         {
             EarlyDecoding& early = earlyDecoding();
-            if (early.image.valid() && early.path == assetPath + screen.file)
+            const bool sameFile = early.path == assetPath + screen.file;
+            if (sameFile && early.finished)
+            {
+                std::promise<sf::Image> ready;
+                ready.set_value(std::move(early.decoded));
+                spriteComponent->adoptDecoding(ready.get_future());
+            }
+            else if (sameFile && early.image.valid())
                 spriteComponent->adoptDecoding(std::move(early.image));
             else
                 spriteComponent->decodeAhead();
+            early = EarlyDecoding();
         }
         sf::Vector2u pixels = spriteComponent->getSize();
         sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));

@@ -16,6 +16,7 @@ class Texture;
 
 namespace sf
 {
+class Image;
 class Music;
 class SoundBuffer;
 class Sprite;
@@ -43,6 +44,9 @@ public:
     // both stand between the start and the first frame. loadAssets uses the
     // result when it loads that same file.
     static void decodeFirstScreenAhead();
+    // That picture, waiting for its decoding if need be; an empty image when
+    // none was started or the file did not decode. It stays for loadAssets.
+    static const sf::Image& firstScreenPicture();
 
     // Loads everything and builds every object; false when a step failed
     // (it has logged why).

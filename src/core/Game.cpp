@@ -3,6 +3,7 @@
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
+#include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/SoundManager.hpp"
@@ -20,16 +21,14 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Sleep.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
-
 #include <vector>
-
-#include <algorithm>
 
 namespace
 {
@@ -91,6 +90,7 @@ bool Game::init()
 
     chooseWindowedSize();
     createWindow();
+    showFirstScreen();
 
     gui = &getGuiContext();
     gui->window = &window;
@@ -182,6 +182,24 @@ void Game::createWindow()
     window.setFramerateLimit(settingsManager->getFps());
     applyView();
     sinceWindowCreated.restart();
+}
+
+void Game::showFirstScreen()
+{
+    const sf::Image& picture = AssetManager::firstScreenPicture();
+    const sf::Vector2u size = picture.getSize();
+    sf::Texture texture;
+    // A picture that did not decode is reported by the loading as always;
+    // the window stays black until the menu is drawn.
+    if (size.x == 0 || size.y == 0 || !texture.loadFromImage(picture))
+        return;
+    sf::Sprite sprite(texture);
+    // Where the menu draws it: over the whole design.
+    sprite.setScale(static_cast<float>(designWidth) / static_cast<float>(size.x),
+                    static_cast<float>(designHeight) / static_cast<float>(size.y));
+    window.clear(sf::Color(0, 0, 0, 255));
+    window.draw(sprite);
+    window.display();
 }
 
 void Game::applyView()

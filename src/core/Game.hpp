@@ -64,6 +64,10 @@ public:
     // included: fullscreen in the settings' size when the display offers that
     // mode, else in the desktop's own; windowed in windowedSize.
     void createWindow();
+    // Puts the first screen's picture in the window at once, while the rest
+    // of the game loads: the menu's buttons follow with the first frame of
+    // the loop.
+    void showFirstScreen();
     // Gives the window the game's icon, loaded the first time.
     void setWindowIcon();
     // Shows the design scaled into the window as it is now, for the game and

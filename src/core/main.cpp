@@ -1,3 +1,4 @@
+#include "assets/AssetManager.hpp"
 #include "core/Game.hpp"
 
 #include <SFML/Window/Context.hpp>
@@ -21,14 +22,16 @@ int main()
     // otherwise the allocator raises the threshold after the first one and
     // keeps the freed megabytes for itself.
     mallopt(M_MMAP_THRESHOLD, largeBlockBytes);
+    // The first screen's picture decodes while the graphics driver loads.
+    AssetManager::decodeFirstScreenAhead();
+    Game game;
+    // A failed start-up must not report success.
+    const int status = game.run() ? 0 : 1;
     // One OpenGL context lives until the process ends, so the graphics
     // driver stays loaded while the process-wide managers release their
     // textures after main returns; without it the driver is unloaded and
     // loaded again during exit.
     static sf::Context* const processContext = new sf::Context();
     (void)processContext;
-
-    Game game;
-    // A failed start-up must not report success.
-    return game.run() ? 0 : 1;
+    return status;
 }

@@ -1,16 +1,30 @@
 #include "render/PictureComponent.hpp"
 
+#include "core/RegularFile.hpp"
+
 #include <SFML/Graphics/Texture.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace
 {
 
+// Far above any screen picture the game ships: a 4K picture is a few MB.
+constexpr std::size_t pictureFileLimit = 256u << 20;
+
+// The whole file; empty when it cannot be read (a FIFO or a device is
+// refused rather than waited on).
+std::string readPicture(const std::string& path)
+{
+    std::string bytes;
+    std::string problem;
+    if (!RegularFile::read(path, pictureFileLimit, bytes, problem))
+        bytes.clear();
+    return bytes;
+}
+
 // The width and height of a PNG are the first fields of its first chunk.
-bool pngSize(const std::vector<char>& bytes, sf::Vector2u& size)
+bool pngSize(const std::string& bytes, sf::Vector2u& size)
 {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 24)
@@ -30,7 +44,7 @@ bool pngSize(const std::vector<char>& bytes, sf::Vector2u& size)
     return size.x > 0 && size.y > 0;
 }
 
-sf::Image decode(std::shared_ptr<const std::vector<char>> bytes)
+sf::Image decode(std::shared_ptr<const std::string> bytes)
 {
     sf::Image image;
     image.loadFromMemory(bytes->data(), bytes->size());
@@ -48,9 +62,7 @@ PictureComponent::PictureComponent(int drawOrder, std::shared_ptr<GameObject> ow
 void PictureComponent::loadFile(const std::string& filePath)
 {
     path = filePath;
-    std::ifstream file(path, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<char>>((std::istreambuf_iterator<char>(file)),
-                                                     std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<const std::string>(readPicture(path));
     if (bytes->empty() || !pngSize(*bytes, size))
     {
         // Missing, unreadable or not a PNG: the texture loads it as any
@@ -77,9 +89,7 @@ void PictureComponent::adoptDecoding(std::future<sf::Image> earlier)
 
 sf::Image PictureComponent::decodeFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    auto bytes = std::make_shared<const std::vector<char>>((std::istreambuf_iterator<char>(file)),
-                                                           std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<const std::string>(readPicture(path));
     if (bytes->empty())
         return sf::Image();
     return decode(bytes);

@@ -8,7 +8,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace sf
 {
@@ -54,7 +53,7 @@ public:
 
 private:
     std::string path;
-    std::shared_ptr<const std::vector<char>> fileBytes;
+    std::shared_ptr<const std::string> fileBytes;
     std::future<sf::Image> decoding;
     sf::Vector2u size;
     bool resident = false;
