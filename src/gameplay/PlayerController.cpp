@@ -274,13 +274,7 @@ void PlayerController::showDeath()
     if (!particles)
         return;
     const sf::Vector2f at = centre();
-    Particle flash;
-    flash.position = at;
-    flash.color = sf::Color(255, 255, 255, 230);
-    flash.startSize = 150;
-    flash.endSize = 40;
-    flash.life = 0.25f;
-    particles->emit(flash);
+    particles->flash(at, sf::Color(255, 255, 255, 230), 150, 40, 0.25f);
     particles->burst(at, effectColor(), 48, 520, 18, 0.75f);
     particles->burst(at, sf::Color(255, 230, 160), 24, 760, 10, 0.45f);
 }
@@ -291,13 +285,7 @@ void PlayerController::showShove()
     if (!particles || !spriteComponent || !spriteComponent->sprite)
         return;
     // The flash rides on the shoved player's sprite as it flies off.
-    Particle flash;
-    flash.anchor = spriteComponent->sprite.get();
-    flash.color = sf::Color(255, 255, 255, 255);
-    flash.startSize = 130;
-    flash.endSize = 80;
-    flash.life = 0.35f;
-    particles->emit(flash);
+    particles->flash({0, 0}, sf::Color(255, 255, 255, 255), 130, 80, 0.35f, spriteComponent->sprite.get());
     particles->burst(centre(), sf::Color(255, 255, 200), 14, 420, 10, 0.3f);
 }
 

@@ -79,13 +79,7 @@ void SpawnerController::showShot()
     SoundManager::getInstance()->play(SoundEffect::Shot);
     if (!particles)
         return;
-    Particle flash;
-    flash.position = muzzle;
-    flash.color = sf::Color(255, 220, 140, 230);
-    flash.startSize = 46;
-    flash.endSize = 18;
-    flash.life = 0.12f;
-    particles->emit(flash);
+    particles->flash(muzzle, sf::Color(255, 220, 140, 230), 46, 18, 0.12f);
     particles->spray(muzzle, normalize(muzzleDirection), 40, sf::Color(255, 200, 90), 5, 320, 8, 0.18f);
 }
 

@@ -37,6 +37,19 @@ void ParticleComponent::emit(const Particle& particle)
         particles.push_back(particle);
 }
 
+void ParticleComponent::flash(sf::Vector2f position, sf::Color color, float startSize, float endSize, float life,
+                              const sf::Transformable* anchor)
+{
+    Particle glow;
+    glow.position = position;
+    glow.color = color;
+    glow.startSize = startSize;
+    glow.endSize = endSize;
+    glow.life = life;
+    glow.anchor = anchor;
+    emit(glow);
+}
+
 void ParticleComponent::burst(sf::Vector2f centre, sf::Color color, unsigned count, float speed, float size,
                               float life)
 {

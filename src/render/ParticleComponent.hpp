@@ -54,6 +54,10 @@ public:
     ParticleComponent(int drawOrder, std::shared_ptr<GameObject> owner, std::shared_ptr<sf::Texture> texture);
 
     void emit(const Particle& particle);
+    // A still glow at `position` (on `anchor`'s position when there is one)
+    // that shrinks from `startSize` to `endSize` over its life.
+    void flash(sf::Vector2f position, sf::Color color, float startSize, float endSize, float life,
+               const sf::Transformable* anchor = nullptr);
     // `count` particles flying out in every direction from `centre`, at
     // speeds from half to all of `speed`.
     void burst(sf::Vector2f centre, sf::Color color, unsigned count, float speed, float size, float life);
