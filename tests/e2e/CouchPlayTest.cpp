@@ -19,7 +19,6 @@ namespace
 {
 
 const sf::Vector2i restingMouse(5, 1075);
-const sf::IntRect menuSample(0, 250, 800, 300);
 const sf::IntRect playButton(863, 450, 194, 96);
 const sf::IntRect optionsButtonArea(863, 600, 194, 96);
 // Above the results, where the Gameover picture shows alone.
@@ -77,7 +76,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
     }
 
-    bool showsMainMenu() { return sameArea(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample); }
+    bool showsMainMenu() { return showsReadyMainMenu(game->screenshot()); }
 
     bool showsResults()
     {

@@ -47,7 +47,6 @@ const sf::Vector2i restingMouse(5, 1075);
 const sf::Vector2i playButton(960, 498);
 const sf::Vector2i optionsButton(960, 648);
 const sf::Vector2i backButton(147, 98);
-const sf::IntRect menuSample(0, 250, 800, 300);
 // Below every widget of the options screen.
 const sf::IntRect optionsSample(0, 760, 1920, 320);
 
@@ -111,7 +110,7 @@ protected:
 
     bool showsMainMenu()
     {
-        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample);
+        return showsReadyMainMenu(game->screenshot());
     }
 
     bool showsOptions()

@@ -119,7 +119,7 @@ protected:
 
     bool showsMainMenu()
     {
-        return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::mainMenuScreen.file), menuSample) == 0;
+        return showsReadyMainMenu(game->screenshot());
     }
 
     // Where a lone sprite stands in the area, once it has all but come to

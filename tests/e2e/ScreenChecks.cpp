@@ -1,5 +1,6 @@
 #include "support/ScreenChecks.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,15 @@ sf::Image loadStagedAsset(const std::string& relativePath)
     if (!image.loadFromFile(path))
         throw std::runtime_error("Could not load the staged picture " + path);
     return image;
+}
+
+bool showsReadyMainMenu(const sf::Image& screen)
+{
+    static const sf::Image picture = loadStagedAsset(assetFiles::mainMenuScreen.file);
+    // Left of the buttons, and where the Play button stands.
+    const sf::IntRect pictureSample(0, 250, 800, 300);
+    const sf::IntRect playButton(863, 450, 194, 96);
+    return countDifferences(screen, picture, pictureSample) == 0 && countDifferences(screen, picture, playButton) > 0;
 }
 
 sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position)

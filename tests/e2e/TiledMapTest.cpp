@@ -209,8 +209,7 @@ protected:
         game->moveMouse(5, 1075);
         const sf::Image menu = loadStagedAsset(assetFiles::mainMenuScreen.file);
         const sf::IntRect menuSample(0, 250, 800, 300);
-        EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) == 0; }, 10s))
-            << game->readLog();
+        EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game->screenshot()); }, 10s)) << game->readLog();
         game->click(960, 498);
         game->moveMouse(5, 1075);
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) != 0; }, 5s));

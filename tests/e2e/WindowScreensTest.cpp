@@ -207,11 +207,10 @@ DesignScreens takeDesignScreens()
     GameProcess game(tree, display);
     game.findWindow();
     DesignScreens screens;
-    const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     const sf::IntRect menuSample(0, 250, 800, 300);
 
     game.moveMouse(restingMouse.x, restingMouse.y);
-    EXPECT_TRUE(waitUntil([&] { return countDifferences(game.screenshot(), menuPicture, menuSample) == 0; }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game.screenshot()); }, 10s));
     screens.mainMenu = settledScreenshot(game);
 
     auto visit = [&](sf::Vector2i button, sf::Image& shot) {

@@ -22,6 +22,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // A picture of the staged runtime tree, by its path under assets/.
 sf::Image loadStagedAsset(const std::string& relativePath);
 
+// Whether a screenshot at the design size shows the main menu ready for
+// input: its picture with the buttons over it. While the game loads, the
+// window already shows the picture alone.
+bool showsReadyMainMenu(const sf::Image& screen);
+
 // The picture drawn over the background at the position with alpha blending,
 // as the game draws a texture at its own size.
 sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position);
