@@ -6,6 +6,7 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
+#include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
@@ -118,6 +119,8 @@ bool Game::init()
     assetManager = AssetManager::getInstance();
     if (!assetManager->init(*this))
         return false;
+    // Reached only now: the asset loading makes it and gives it its effects.
+    soundManager = SoundManager::getInstance();
 
     // Inactive objects are initialised too: every object exists from here on.
     for (const auto& object : gameObjectManager->objects)

@@ -17,6 +17,7 @@ class InputManager;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
+class SoundManager;
 class SpriteComponent;
 class UpdateManager;
 struct GuiContext;
@@ -105,6 +106,7 @@ public:
     PhysicsManager* physicsManager = nullptr;
     RenderManager* renderManager = nullptr;
     SettingsManager* settingsManager = nullptr;
+    SoundManager* soundManager = nullptr;
     UpdateManager* updateManager = nullptr;
     GuiContext* gui = nullptr;
     // The sprites of the objects that the steps move, gathered once the

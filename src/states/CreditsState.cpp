@@ -1,9 +1,12 @@
 #include "states/CreditsState.hpp"
 
 #include "assets/AssetFiles.hpp"
+#include "assets/AssetManager.hpp"
+#include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
+#include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
@@ -17,12 +20,14 @@ bool CreditsState::init(Game& game)
 
     // Only the picture is on: the jukebox is off here, and the track that is
     // playing simply goes on by itself.
-    if (auto picture = GameObjectManager::getInstance()->findObject(assetFiles::creditsScreen.key))
+    if (auto picture = game.gameObjectManager->findObject(assetFiles::creditsScreen.key))
         picture->setActive(true);
 
-    auto* states = GameStateManager::getInstance();
-    gui.add(createScreenButton(assetFiles::backButton.key, assetFiles::backButtonHover.key, {50, 50}, {194, 96},
-                               [states] { states->changeState("MainMenuState"); }),
+    auto* assets = game.assetManager;
+    auto* states = game.gameStateManager;
+    gui.add(createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
+                               *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50}, {194, 96},
+                               *game.soundManager, [states] { states->changeState("MainMenuState"); }),
             "");
     gui.focusFirst();
     return true;
@@ -30,10 +35,10 @@ bool CreditsState::init(Game& game)
 
 void CreditsState::menuCommand(MenuCommand command)
 {
-    if (command == MenuCommand::Back)
-        GameStateManager::getInstance()->changeState("MainMenuState");
-    else
+    if (command != MenuCommand::Back)
         GameState::menuCommand(command);
+    else if (game)
+        game->gameStateManager->changeState("MainMenuState");
 }
 
 bool CreditsState::isStill() const

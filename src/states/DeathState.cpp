@@ -2,6 +2,7 @@
 
 #include "assets/AssetFiles.hpp"
 #include "core/DesignSize.hpp"
+#include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -49,10 +50,10 @@ std::shared_ptr<gui::Label> createResultLabel(const std::string& text, unsigned 
 
 } // namespace
 
-std::vector<DeathState::Result> DeathState::rankPlayers()
+std::vector<DeathState::Result> DeathState::rankPlayers(GameObjectManager& objects)
 {
     std::vector<Result> ranked;
-    const auto players = GameObjectManager::getInstance()->getPlayers();
+    const auto players = objects.getPlayers();
     for (std::size_t i = 0; i < players.size(); ++i)
     {
         auto score = players[i]->getComponent<ScoreComponent>();
@@ -66,14 +67,13 @@ std::vector<DeathState::Result> DeathState::rankPlayers()
 bool DeathState::init(Game& game)
 {
     // The scores are read before anything is switched: a new game would zero them.
-    results = rankPlayers();
+    results = rankPlayers(*game.gameObjectManager);
     idleTime = 0;
 
     GameState::init(game);
-    auto* objects = GameObjectManager::getInstance();
     for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})
     {
-        if (auto object = objects->findObject(name))
+        if (auto object = game.gameObjectManager->findObject(name))
             object->setActive(true);
     }
 
@@ -96,10 +96,10 @@ bool DeathState::init(Game& game)
                 "");
     }
 
-    auto* states = GameStateManager::getInstance();
-    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize,
+    auto* states = game.gameStateManager;
+    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize, *game.soundManager,
                                   [states] { states->changeState("PlayState"); });
-    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize,
+    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *game.soundManager,
                                  [states] { states->changeState("MainMenuState"); });
     gui.add(retry, "");
     gui.add(menu, "");
@@ -110,8 +110,8 @@ bool DeathState::init(Game& game)
 void DeathState::update(float deltaTime)
 {
     idleTime += deltaTime;
-    if (idleTime >= idleLimit)
-        GameStateManager::getInstance()->changeState("MainMenuState");
+    if (idleTime >= idleLimit && game)
+        game->gameStateManager->changeState("MainMenuState");
 }
 
 void DeathState::handleEvent(const sf::Event& event)
@@ -134,8 +134,8 @@ void DeathState::handleGamepad(const MenuInput::Press& press)
 
 void DeathState::menuCommand(MenuCommand command)
 {
-    if (command == MenuCommand::Back)
-        GameStateManager::getInstance()->changeState("MainMenuState");
-    else
+    if (command != MenuCommand::Back)
         GameState::menuCommand(command);
+    else if (game)
+        game->gameStateManager->changeState("MainMenuState");
 }

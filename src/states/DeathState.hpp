@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class GameObjectManager;
+
 // The results of a game that everyone has lost: on the Gameover picture,
 // each player's portrait and final score, best first, with Retry and Main
 // menu. Left alone, it gives way to the main menu after a while.
@@ -31,8 +33,9 @@ public:
     // Only input and the idle time change it, and a change of screen is drawn anyway.
     bool isStill() const override { return true; }
 
-    // The final scores, best first; equal scores keep the players' order.
-    static std::vector<Result> rankPlayers();
+    // The final scores of the registry's players, best first; equal scores
+    // keep the players' order.
+    static std::vector<Result> rankPlayers(GameObjectManager& objects);
 
     std::vector<Result> results;
     float idleTime = 0;

@@ -1,5 +1,6 @@
 #include "states/GameState.hpp"
 
+#include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
@@ -9,9 +10,10 @@
 
 GameState::~GameState() = default;
 
-bool GameState::init(Game& /*game*/)
+bool GameState::init(Game& newGame)
 {
-    for (const auto& object : GameObjectManager::getInstance()->objects)
+    game = &newGame;
+    for (const auto& object : game->gameObjectManager->objects)
         object->active = false;
     return true;
 }

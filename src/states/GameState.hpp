@@ -34,4 +34,10 @@ public:
     // Whether the screen changes only on input: such a screen is not drawn
     // again while nothing happens.
     virtual bool isStill() const;
+
+protected:
+    // The game that entered this screen, kept by init: it outlives every
+    // screen. Null before the first init; a screen that was never entered
+    // has nothing to act on, so its handlers then do nothing.
+    Game* game = nullptr;
 };

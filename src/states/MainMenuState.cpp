@@ -1,15 +1,20 @@
 #include "states/MainMenuState.hpp"
 
 #include "assets/AssetFiles.hpp"
+#include "assets/AssetManager.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
+#include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/ScreenButton.hpp"
+
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -21,7 +26,7 @@ constexpr float buttonColumnX = 863;
 bool MainMenuState::init(Game& game)
 {
     GameState::init(game);
-    for (const auto& object : GameObjectManager::getInstance()->objects)
+    for (const auto& object : game.gameObjectManager->objects)
     {
         if (object->type & ObjectType::Menu)
             object->setActive(true);
@@ -30,15 +35,22 @@ bool MainMenuState::init(Game& game)
     auto& gui = *getGuiContext().gui;
     gui.removeAllWidgets();
 
-    auto* states = GameStateManager::getInstance();
-    auto play = createScreenButton(assetFiles::playButton.key, assetFiles::playButtonHover.key, {buttonColumnX, 450}, buttonSize,
-                                   [states] { states->changeState("PlayState"); });
-    auto options = createScreenButton(assetFiles::optionsButton.key, assetFiles::optionsButtonHover.key, {buttonColumnX, 600}, buttonSize,
-                                      [states] { states->changeState("OptionsState"); });
-    auto credits = createScreenButton(assetFiles::creditsButton.key, assetFiles::creditsButtonHover.key, {buttonColumnX, 750}, buttonSize,
-                                      [states] { states->changeState("CreditsState"); });
-    auto quit = createScreenButton(assetFiles::quitButton.key, assetFiles::quitButtonHover.key, {buttonColumnX, 900}, buttonSize,
-                                   [states] { states->game->window.close(); });
+    auto* assets = game.assetManager;
+    auto* states = game.gameStateManager;
+    auto* window = &game.window;
+    const auto columnButton = [&](const AssetFile& picture, const AssetFile& hover, float y,
+                                  std::function<void()> onPress) {
+        return createScreenButton(*assets->getGuiTexture(picture.key), *assets->getGuiTexture(hover.key),
+                                  {buttonColumnX, y}, buttonSize, *game.soundManager, std::move(onPress));
+    };
+    auto play = columnButton(assetFiles::playButton, assetFiles::playButtonHover, 450,
+                             [states] { states->changeState("PlayState"); });
+    auto options = columnButton(assetFiles::optionsButton, assetFiles::optionsButtonHover, 600,
+                                [states] { states->changeState("OptionsState"); });
+    auto credits = columnButton(assetFiles::creditsButton, assetFiles::creditsButtonHover, 750,
+                                [states] { states->changeState("CreditsState"); });
+    // The game outlives every screen it shows, and its window with it.
+    auto quit = columnButton(assetFiles::quitButton, assetFiles::quitButtonHover, 900, [window] { window->close(); });
 
     gui.add(play, "");
     gui.add(options, "");

@@ -68,9 +68,10 @@ const sf::Color messageColor(255, 210, 120);
 const sf::Color focusOutlineColor(255, 214, 90);
 constexpr float focusOutlineThickness = 3;
 
-std::shared_ptr<gui::Picture> createPicture(const std::string& textureKey, const sf::Vector2f& position)
+std::shared_ptr<gui::Picture> createPicture(AssetManager& assets, const std::string& textureKey,
+                                            const sf::Vector2f& position)
 {
-    auto picture = gui::Picture::create(AssetManager::getInstance()->getGuiTexture(textureKey));
+    auto picture = gui::Picture::create(assets.getGuiTexture(textureKey));
     picture->setPosition(position.x, position.y);
     return picture;
 }
@@ -83,31 +84,31 @@ void showOnCap(gui::Group& caption, const std::string& name)
 
 // A checkbox whose label plate, at labelPosition in the same parent, belongs
 // to it: the plate lights up with the box and a click on it ticks the box.
-std::shared_ptr<gui::CheckBox> createCheckBox(bool checked, const std::shared_ptr<gui::CheckBoxRenderer>& look,
+// A tick plays the menu press on `sounds`.
+std::shared_ptr<gui::CheckBox> createCheckBox(AssetManager& assets, SoundManager& sounds, bool checked,
+                                              const std::shared_ptr<gui::CheckBoxRenderer>& look,
                                               const sf::Vector2f& position, const AssetFile& label,
                                               const AssetFile& labelHover, const sf::Vector2f& labelPosition)
 {
-    auto* assets = AssetManager::getInstance();
     auto checkBox = gui::CheckBox::create("");
     // Set before anything is connected, so building the screen triggers nothing.
     checkBox->setChecked(checked);
     checkBox->setSize(checkboxSize);
     checkBox->setPosition(position.x, position.y);
     checkBox->setRenderer(look);
-    const gui::Texture& plate = *assets->getGuiTexture(label.key);
+    const gui::Texture& plate = *assets.getGuiTexture(label.key);
     const sf::Vector2u plateSize = plate.getImageSize();
-    checkBox->setCaptionPicture(plate, *assets->getGuiTexture(labelHover.key),
+    checkBox->setCaptionPicture(plate, *assets.getGuiTexture(labelHover.key),
                                 sf::FloatRect(labelPosition - position, sf::Vector2f(plateSize)));
-    checkBox->onChange.connect([](bool) { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
+    checkBox->onChange.connect([sounds = &sounds](bool) { sounds->play(SoundEffect::MenuPress); });
     return checkBox;
 }
 
-std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook()
+std::shared_ptr<gui::CheckBoxRenderer> createCheckBoxLook(AssetManager& assets)
 {
-    auto* assets = AssetManager::getInstance();
     auto look = std::make_shared<gui::CheckBoxRenderer>();
-    look->setTextureUnchecked(*assets->getGuiTexture(assetFiles::checkboxUnchecked.key));
-    look->setTextureChecked(*assets->getGuiTexture(assetFiles::checkboxChecked.key));
+    look->setTextureUnchecked(*assets.getGuiTexture(assetFiles::checkboxUnchecked.key));
+    look->setTextureChecked(*assets.getGuiTexture(assetFiles::checkboxChecked.key));
     const sf::Color transparent = sf::Color::Transparent;
     look->setBackgroundColor(transparent);
     look->setBackgroundColorChecked(transparent);
@@ -142,7 +143,7 @@ bool OptionsState::init(Game& game)
     auto& gui = *getGuiContext().gui;
     gui.removeAllWidgets();
 
-    auto* objects = GameObjectManager::getInstance();
+    auto* objects = game.gameObjectManager;
     if (auto jukebox = objects->findObject("Jukebox"))
         jukebox->setActive(true);
     if (auto picture = objects->findObject(assetFiles::optionsScreen.key))
@@ -150,13 +151,16 @@ bool OptionsState::init(Game& game)
 
     rebinding.reset();
     gui.setFocusOutline(focusOutlineColor, focusOutlineThickness);
-    auto look = createCheckBoxLook();
+    auto* assets = game.assetManager;
+    auto look = createCheckBoxLook(*assets);
 
-    auto* states = GameStateManager::getInstance();
-    auto back = createScreenButton(assetFiles::backButton.key, assetFiles::backButtonHover.key, {50, 50}, halfButtonSize * 2.f,
+    auto* states = game.gameStateManager;
+    auto back = createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
+                                   *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50},
+                                   halfButtonSize * 2.f, *game.soundManager,
                                    [states] { states->changeState("MainMenuState"); });
 
-    auto fullscreenRow = buildFullscreenRow(game, look);
+    auto fullscreenRow = buildFullscreenRow(look);
     auto volumeRow = buildVolumeRow();
     auto effectsRow = buildEffectsRow();
 
@@ -181,17 +185,17 @@ bool OptionsState::init(Game& game)
     return true;
 }
 
-std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
-                                                             const std::shared_ptr<gui::CheckBoxRenderer>& look)
+std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* settings = SettingsManager::getInstance();
+    auto* settings = game->settingsManager;
     auto row = createGroup({200, 300}, optionRowSize);
-    auto checkBox = createCheckBox(settings->getFullscreen(), look, {optionRowSize.x - checkboxSize.x, rowControlY},
-                                   assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover, {0, 0});
+    auto checkBox = createCheckBox(*game->assetManager, *game->soundManager, settings->getFullscreen(), look,
+                                   {optionRowSize.x - checkboxSize.x, rowControlY}, assetFiles::fullscreenLabel,
+                                   assetFiles::fullscreenLabelHover, {0, 0});
     // The game outlives every screen it shows.
-    checkBox->onChange.connect([settings, &game](bool fullscreen) {
+    checkBox->onChange.connect([settings, game = game](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
-        game.createWindow();
+        game->createWindow();
     });
 
     row->add(checkBox, "");
@@ -200,9 +204,10 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(Game& game,
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
+    auto* objects = game->gameObjectManager;
     return buildSliderRow({200, 400}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
-                          SettingsManager::getInstance()->getVolume(), [](float volume) {
-        if (auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox"))
+                          game->settingsManager->getVolume(), [objects](float volume) {
+        if (auto jukebox = objects->findObject("Jukebox"))
         {
             if (auto audio = jukebox->getComponent<AudioComponent>())
                 audio->setVolume(volume);
@@ -212,9 +217,9 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
 std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 {
+    SoundManager* sounds = game->soundManager;
     return buildSliderRow({200, 500}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
-                          SettingsManager::getInstance()->getEffects(), [](float volume) {
-        SoundManager* sounds = SoundManager::getInstance();
+                          game->settingsManager->getEffects(), [sounds](float volume) {
         sounds->setVolume(volume);
         // A sample at the new volume, so the player hears what was chosen.
         sounds->play(SoundEffect::MenuHover);
@@ -225,8 +230,9 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
                                                          const AssetFile& plateHoverFile, unsigned& setting,
                                                          std::function<void(float)> apply)
 {
+    auto* assets = game->assetManager;
     auto row = createGroup(position, optionRowSize);
-    auto label = createPicture(plateFile.key, {0, 0});
+    auto label = createPicture(*assets, plateFile.key, {0, 0});
 
     auto slider = gui::Slider::create(0, 100);
     slider->setStep(1);
@@ -254,7 +260,6 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
     });
 
     const auto& renderer = slider->getRenderer();
-    auto* assets = AssetManager::getInstance();
     renderer->setTextureTrack(*assets->getGuiTexture(assetFiles::sliderTrack.key));
     renderer->setTextureThumb(*assets->getGuiTexture(assetFiles::sliderThumb.key));
     renderer->setBorderColor(sf::Color::Transparent);
@@ -284,7 +289,8 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
 std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber,
                                                            const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* settings = SettingsManager::getInstance();
+    auto* assets = game->assetManager;
+    auto* settings = game->settingsManager;
     const unsigned flagIndex = playerNumber - 1;
     const std::string playerName = "player" + std::to_string(playerNumber);
     const bool usesController = settings->usesController(flagIndex);
@@ -293,7 +299,8 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                                      (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(usesController, look, {5, 13}, assetFiles::controllerLabel, assetFiles::controllerLabelHover,
+    auto checkBox = createCheckBox(*assets, *game->soundManager, usesController, look, {5, 13},
+                                   assetFiles::controllerLabel, assetFiles::controllerLabelHover,
                                    {checkboxSize.x + 10, 5});
 
     auto keyboardGroup = gui::Group::create();
@@ -318,7 +325,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     // cross is, and the X button.
     const sf::Vector2f stickPosition(keySlotSize.x + 15, rowY);
     const sf::Vector2f stickLabelSize(120, 30);
-    auto stick = createPicture(assetFiles::emptyStick.key, stickPosition);
+    auto stick = createPicture(*assets, assetFiles::emptyStick.key, stickPosition);
     stick->setSize(keySlotSize);
     auto stickLabel = createFittedCaption(
         "Left Stick",
@@ -326,12 +333,13 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                       stickLabelSize.x, stickLabelSize.y),
         18, lightCaption);
     const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
-    auto topButton = createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
+    auto topButton =
+        createPicture(*assets, assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
     topButton->setSize(keySlotSize);
-    auto rightButton = createPicture(assetFiles::emptyButton.key, {6 * keySlotSize.x + 15, rowY});
+    auto rightButton = createPicture(*assets, assetFiles::emptyButton.key, {6 * keySlotSize.x + 15, rowY});
     rightButton->setSize(keySlotSize);
-    auto bottomButton =
-        createPicture(assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
+    auto bottomButton = createPicture(*assets, assetFiles::emptyButton.key,
+                                      {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
     bottomButton->setSize(keySlotSize);
     controllerGroup->add(stick, "");
     controllerGroup->add(stickLabel, "");
@@ -371,7 +379,7 @@ void OptionsState::addCap(gui::Group& group, const std::string& texture, const s
                           const std::string& playerName, const std::string& action, const std::string& shown)
 {
     auto cap = gui::BitmapButton::create("");
-    cap->getRenderer()->setTexture(*AssetManager::getInstance()->getGuiTexture(texture));
+    cap->getRenderer()->setTexture(*game->assetManager->getGuiTexture(texture));
     makeButtonTransparent(cap);
     cap->setPosition(position.x, position.y);
     cap->setSize(keySlotSize);
@@ -394,8 +402,10 @@ void OptionsState::addCap(gui::Group& group, const std::string& texture, const s
 
 void OptionsState::update(float /*deltaTime*/)
 {
-    auto* settings = SettingsManager::getInstance();
-    const std::vector<unsigned> connected = InputManager::getInstance()->connectedControllers();
+    if (!game)
+        return;
+    auto* settings = game->settingsManager;
+    const std::vector<unsigned> connected = game->inputManager->connectedControllers();
     // Gamepads go to the players who use one, in player order, lowest id first.
     std::size_t rank = 0;
     for (unsigned index = 0; index < playerCount && index < settings->useController.size(); ++index)
@@ -441,15 +451,18 @@ void OptionsState::handleGamepad(const MenuInput::Press& press)
 
 void OptionsState::menuCommand(MenuCommand command)
 {
-    if (command == MenuCommand::Back)
-        GameStateManager::getInstance()->changeState("MainMenuState");
-    else
+    if (command != MenuCommand::Back)
         GameState::menuCommand(command);
+    else if (game)
+        game->gameStateManager->changeState("MainMenuState");
 }
 
 void OptionsState::startRebinding(const std::string& playerName, const std::string& action,
                                   const std::shared_ptr<gui::Group>& caption)
 {
+    // Only an entered screen has caps, and the bindings they show.
+    if (!game)
+        return;
     cancelRebinding();
     rebinding = Rebinding{playerName, action, caption};
     showOnCap(*caption, waitingCaption);
@@ -460,7 +473,7 @@ void OptionsState::cancelRebinding()
 {
     if (!rebinding)
         return;
-    auto* settings = SettingsManager::getInstance();
+    auto* settings = game->settingsManager;
     if (auto caption = rebinding->caption.lock())
     {
         showOnCap(*caption, rebinding->action.empty()
@@ -484,7 +497,7 @@ void OptionsState::bindKey(int key)
         refusal = "Space belongs to the game: it can't be bound";
     else if (key == sf::Keyboard::P)
         refusal = "P pauses the game: it can't be bound";
-    auto* settings = SettingsManager::getInstance();
+    auto* settings = game->settingsManager;
     for (unsigned number = 1; number <= playerCount && refusal.empty(); ++number)
     {
         const std::string playerName = "player" + std::to_string(number);
@@ -525,7 +538,7 @@ void OptionsState::bindButton(unsigned button)
         refusal = "Start pauses the game: it can't dash";
     if (refusal.empty())
     {
-        SettingsManager::getInstance()->getDashButton(rebinding->playerName) = static_cast<Button>(button);
+        game->settingsManager->getDashButton(rebinding->playerName) = static_cast<Button>(button);
         Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
     }
     else

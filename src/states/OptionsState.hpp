@@ -68,7 +68,7 @@ public:
     bool isStill() const override;
 
 private:
-    std::shared_ptr<gui::Group> buildFullscreenRow(Game& game, const std::shared_ptr<gui::CheckBoxRenderer>& look);
+    std::shared_ptr<gui::Group> buildFullscreenRow(const std::shared_ptr<gui::CheckBoxRenderer>& look);
     std::shared_ptr<gui::Group> buildVolumeRow();
     std::shared_ptr<gui::Group> buildEffectsRow();
     // A label picture, a 0 ... 100 slider on the setting and its value;

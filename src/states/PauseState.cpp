@@ -1,6 +1,7 @@
 #include "states/PauseState.hpp"
 
 #include "core/DesignSize.hpp"
+#include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -20,8 +21,10 @@ const sf::Vector2f buttonSize(320, 84);
 constexpr float buttonX = (designWidth - 320) / 2.f;
 } // namespace
 
-bool PauseState::init(Game& /*game*/)
+bool PauseState::init(Game& newGame)
 {
+    // Not the base's init: every object stays as the game left it.
+    game = &newGame;
     auto& gui = *getGuiContext().gui;
 
     // A dim veil over the whole play screen, which also keeps the mouse off
@@ -36,9 +39,11 @@ bool PauseState::init(Game& /*game*/)
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);
     veil->getRenderer()->setTextColor(sf::Color::White);
 
-    auto resumeButton = createTextButton("Resume", {buttonX, 500}, buttonSize, [this] { resume(); });
-    auto menuButton = createTextButton("Main menu", {buttonX, 620}, buttonSize,
-                                       [] { GameStateManager::getInstance()->changeState("MainMenuState"); });
+    auto* states = game->gameStateManager;
+    auto resumeButton =
+        createTextButton("Resume", {buttonX, 500}, buttonSize, *game->soundManager, [this] { resume(); });
+    auto menuButton = createTextButton("Main menu", {buttonX, 620}, buttonSize, *game->soundManager,
+                                       [states] { states->changeState("MainMenuState"); });
 
     overlay = {veil, resumeButton, menuButton};
     for (const auto& widget : overlay)
@@ -49,7 +54,9 @@ bool PauseState::init(Game& /*game*/)
 
 void PauseState::update(float deltaTime)
 {
-    auto jukebox = GameObjectManager::getInstance()->findObject("Jukebox");
+    if (!game)
+        return;
+    auto jukebox = game->gameObjectManager->findObject("Jukebox");
     if (jukebox && jukebox->active)
     {
         if (auto audio = jukebox->getComponent<AudioComponent>())
@@ -67,9 +74,12 @@ void PauseState::menuCommand(MenuCommand command)
 
 void PauseState::resume()
 {
+    // Before the first pause there is no overlay, and no game to go back to.
+    if (!game)
+        return;
     auto& gui = *getGuiContext().gui;
     for (const auto& widget : overlay)
         gui.remove(widget);
     overlay.clear();
-    GameStateManager::getInstance()->resumePlay();
+    game->gameStateManager->resumePlay();
 }

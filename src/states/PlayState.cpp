@@ -3,6 +3,7 @@
 #include "assets/AssetFiles.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
+#include "core/Game.hpp"
 #include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SoundManager.hpp"
@@ -102,7 +103,7 @@ bool PlayState::init(Game& game)
     auto& gui = *getGuiContext().gui;
     gui.removeAllWidgets();
 
-    const std::size_t playerCount = GameObjectManager::getInstance()->players.size();
+    const std::size_t playerCount = game.gameObjectManager->players.size();
 
     const std::array<CornerWidgets, 4> corners = {
         buildCorner(Corner::TopLeft, portraitFiles[0]),
@@ -128,22 +129,24 @@ void PlayState::startGame()
 {
     // Fresh bindings for every game: the players register theirs again when
     // they are activated.
-    InputManager::getInstance()->reset();
+    game->inputManager->reset();
 
     std::vector<std::shared_ptr<GameObject>> playObjects;
-    for (const auto& object : GameObjectManager::getInstance()->objects)
+    for (const auto& object : game->gameObjectManager->objects)
     {
         if ((object->type & (ObjectType::Play | ObjectType::Bullet)) == ObjectType::Play)
             playObjects.push_back(object);
     }
     for (const auto& object : playObjects)
         object->activate();
-    SoundManager::getInstance()->play(SoundEffect::GameStart);
+    game->soundManager->play(SoundEffect::GameStart);
 }
 
 void PlayState::update(float /*deltaTime*/)
 {
-    const auto players = GameObjectManager::getInstance()->getPlayers();
+    if (!game)
+        return;
+    const auto players = game->gameObjectManager->getPlayers();
 
     // Over when no player is alive; without any player at all, over at once.
     allPlayersDead = true;
@@ -158,8 +161,8 @@ void PlayState::update(float /*deltaTime*/)
 
     if (allPlayersDead)
     {
-        SoundManager::getInstance()->play(SoundEffect::Results);
-        GameStateManager::getInstance()->changeState("DeathState");
+        game->soundManager->play(SoundEffect::Results);
+        game->gameStateManager->changeState("DeathState");
     }
 
     if (players.empty())
@@ -185,6 +188,6 @@ void PlayState::handleEvent(const sf::Event& event)
 
 void PlayState::menuCommand(MenuCommand command)
 {
-    if (command == MenuCommand::Pause)
-        GameStateManager::getInstance()->changeState("PauseState");
+    if (command == MenuCommand::Pause && game)
+        game->gameStateManager->changeState("PauseState");
 }

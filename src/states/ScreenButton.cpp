@@ -1,12 +1,23 @@
 #include "states/ScreenButton.hpp"
 
-#include "assets/AssetManager.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
+#include "gui/Texture.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 
 #include <utility>
+
+namespace
+{
+void connectSoundsAndPress(gui::BitmapButton& button, SoundManager& sounds, std::function<void()> onPress)
+{
+    // Heard before the press handler runs, which may change the screen.
+    button.onMouseEnter.connect([sounds = &sounds] { sounds->play(SoundEffect::MenuHover); });
+    button.onPress.connect([sounds = &sounds] { sounds->play(SoundEffect::MenuPress); });
+    button.onPress.connect(std::move(onPress));
+}
+} // namespace
 
 void makeButtonTransparent(const std::shared_ptr<gui::BitmapButton>& button)
 {
@@ -30,29 +41,26 @@ void makeButtonTransparent(const std::shared_ptr<gui::BitmapButton>& button)
     renderer->setBackgroundColorDownHover(transparent);
 }
 
-std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& textureKey, const std::string& hoverKey,
+std::shared_ptr<gui::BitmapButton> createScreenButton(const gui::Texture& texture, const gui::Texture& hoverTexture,
                                                       const sf::Vector2f& position, const sf::Vector2f& size,
-                                                      std::function<void()> onPress)
+                                                      SoundManager& sounds, std::function<void()> onPress)
 {
-    auto* assets = AssetManager::getInstance();
     auto button = gui::BitmapButton::create("");
-    button->getRenderer()->setTexture(*assets->getGuiTexture(textureKey));
-    button->getRenderer()->setTextureHover(*assets->getGuiTexture(hoverKey));
+    button->getRenderer()->setTexture(texture);
+    button->getRenderer()->setTextureHover(hoverTexture);
     makeButtonTransparent(button);
     // Held down, the button sinks a little and darkens.
     button->getRenderer()->setTextureColorDown(sf::Color(185, 185, 185));
     button->getRenderer()->setTextureOffsetDown({0, 2});
     button->setPosition(position.x, position.y);
     button->setSize(size);
-    // Heard before the press handler runs, which may change the screen.
-    button->onMouseEnter.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuHover); });
-    button->onPress.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
-    button->onPress.connect(std::move(onPress));
+    connectSoundsAndPress(*button, sounds, std::move(onPress));
     return button;
 }
 
 std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, const sf::Vector2f& position,
-                                                    const sf::Vector2f& size, std::function<void()> onPress)
+                                                    const sf::Vector2f& size, SoundManager& sounds,
+                                                    std::function<void()> onPress)
 {
     auto button = gui::BitmapButton::create(text);
     button->setTextSize(36);
@@ -67,9 +75,6 @@ std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, con
     renderer->setTextColorHover(sf::Color::White);
     button->setPosition(position.x, position.y);
     button->setSize(size);
-    // Heard before the press handler runs, which may change the screen.
-    button->onMouseEnter.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuHover); });
-    button->onPress.connect([] { SoundManager::getInstance()->play(SoundEffect::MenuPress); });
-    button->onPress.connect(std::move(onPress));
+    connectSoundsAndPress(*button, sounds, std::move(onPress));
     return button;
 }

@@ -6,22 +6,28 @@
 #include <memory>
 #include <string>
 
+class SoundManager;
+
 namespace gui
 {
 class BitmapButton;
-}
+class Texture;
+} // namespace gui
 
 // Sets every border and background colour of the button to transparent, so
 // only its textures show.
 void makeButtonTransparent(const std::shared_ptr<gui::BitmapButton>& button);
 
-// The screens' one button recipe: textures by GUI texture key, transparent
-// colours, position, size and press handler. The caller adds it to the GUI.
-std::shared_ptr<gui::BitmapButton> createScreenButton(const std::string& textureKey, const std::string& hoverKey,
+// The screens' one button recipe: its two textures, transparent colours,
+// position, size and press handler; hovering and pressing it play the menu
+// sounds on `sounds`, which must outlive the button. The caller adds it to
+// the GUI.
+std::shared_ptr<gui::BitmapButton> createScreenButton(const gui::Texture& texture, const gui::Texture& hoverTexture,
                                                       const sf::Vector2f& position, const sf::Vector2f& size,
-                                                      std::function<void()> onPress);
+                                                      SoundManager& sounds, std::function<void()> onPress);
 
 // A button of text on a dark plate that lights up when hovered or focused,
-// for the overlays that have no button pictures.
+// for the overlays that have no button pictures; the menu sounds as above.
 std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, const sf::Vector2f& position,
-                                                    const sf::Vector2f& size, std::function<void()> onPress);
+                                                    const sf::Vector2f& size, SoundManager& sounds,
+                                                    std::function<void()> onPress);

@@ -1,6 +1,7 @@
 #include "states/GameStateManager.hpp"
 
 #include "core/GuiContext.hpp"
+#include "gui/Group.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Widget.hpp"
 #include "objects/GameObject.hpp"
@@ -14,6 +15,8 @@
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "support/StartedGame.hpp"
+
+#include <SFML/Window/Event.hpp>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,39 @@ TEST(GameStateManagerBeforeStartTest, NoStateIsCurrentBeforeTheGameStarts)
     // An unknown name changes nothing, even then.
     states->changeState("Nowhere");
     EXPECT_EQ(states->current, nullptr);
+}
+
+TEST(GameStateManagerBeforeStartTest, AScreenNeverEnteredIgnoresTheCommandsAndStepsThatWouldLeaveIt)
+{
+    // Nothing but the screens themselves: no game, no GUI, no objects.
+    auto credits = std::make_shared<CreditsState>();
+    auto death = std::make_shared<DeathState>();
+    auto options = std::make_shared<OptionsState>();
+    auto pause = std::make_shared<PauseState>();
+    auto play = std::make_shared<PlayState>();
+
+    sf::Event lostFocus{};
+    lostFocus.type = sf::Event::LostFocus;
+    sf::Event keyT{};
+    keyT.type = sf::Event::KeyPressed;
+    keyT.key.code = sf::Keyboard::T;
+
+    const std::vector<std::shared_ptr<GameState>> screens = {credits, death, options, pause, play};
+    for (const auto& screen : screens)
+    {
+        screen->update(DeathState::idleLimit);
+        screen->handleEvent(lostFocus);
+        for (MenuCommand command : {MenuCommand::Back, MenuCommand::Pause, MenuCommand::Press})
+            screen->menuCommand(command);
+    }
+    pause->resume();
+    // A cap cannot wait for a key on a screen that shows none.
+    options->startRebinding("player1", "up", gui::Group::create());
+    EXPECT_FALSE(options->isRebinding());
+    options->handleEvent(keyT);
+
+    EXPECT_FALSE(play->allPlayersDead);
+    EXPECT_EQ(GameStateManager::getInstance()->current, nullptr);
 }
 
 TEST_F(GameStateManagerTest, StartUpEntersTheMainMenuWithItsPictureMusicAndFourButtons)
