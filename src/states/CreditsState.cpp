@@ -26,7 +26,7 @@ bool CreditsState::init(Game& game)
     auto* assets = game.assetManager;
     auto* states = game.gameStateManager;
     gui.add(createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
-                               *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50}, {194, 96},
+                               *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50}, screenButtonSize,
                                *game.soundManager, [states] { states->changeState("MainMenuState"); }),
             "");
     gui.focusFirst();

@@ -18,7 +18,6 @@
 
 namespace
 {
-const sf::Vector2f buttonSize(194, 96);
 // The buttons sit in one column centred on x = 960.
 constexpr float buttonColumnX = 863;
 } // namespace
@@ -41,7 +40,7 @@ bool MainMenuState::init(Game& game)
     const auto columnButton = [&](const AssetFile& picture, const AssetFile& hover, float y,
                                   std::function<void()> onPress) {
         return createScreenButton(*assets->getGuiTexture(picture.key), *assets->getGuiTexture(hover.key),
-                                  {buttonColumnX, y}, buttonSize, *game.soundManager, std::move(onPress));
+                                  {buttonColumnX, y}, screenButtonSize, *game.soundManager, std::move(onPress));
     };
     auto play = columnButton(assetFiles::playButton, assetFiles::playButtonHover, 450,
                              [states] { states->changeState("PlayState"); });

@@ -35,7 +35,6 @@
 namespace
 {
 
-const sf::Vector2f halfButtonSize(97, 48);
 const sf::Vector2f optionRowSize(500, 48);
 const sf::Vector2f checkboxSize(32, 32);
 const sf::Vector2f sliderSize(200, 32);
@@ -157,7 +156,7 @@ bool OptionsState::init(Game& game)
     auto* states = game.gameStateManager;
     auto back = createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
                                    *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50},
-                                   halfButtonSize * 2.f, *game.soundManager,
+                                   screenButtonSize, *game.soundManager,
                                    [states] { states->changeState("MainMenuState"); });
 
     auto fullscreenRow = buildFullscreenRow(look);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DesignSize.hpp"
+
 #include <SFML/System/Vector2.hpp>
 
 #include <functional>
@@ -13,6 +15,9 @@ namespace gui
 class BitmapButton;
 class Texture;
 } // namespace gui
+
+// The size the image buttons are drawn at: their pictures' own.
+inline const sf::Vector2f screenButtonSize(static_cast<float>(screenButtonWidth), static_cast<float>(screenButtonHeight));
 
 // Sets every border and background colour of the button to transparent, so
 // only its textures show.
