@@ -193,6 +193,14 @@ void frameWithoutDrawing(benchmark::State& state)
     reportCounters(state, playing);
 }
 
+// Everything the frames sent to the graphics driver since `before`, per
+// frame: the draw list, the GUI and the debug outlines if any.
+void reportDrawCalls(benchmark::State& state, unsigned long before)
+{
+    state.counters["draw_calls_per_frame"] = benchmark::Counter(static_cast<double>(DrawCallCounter::count() - before),
+                                                                benchmark::Counter::kAvgIterations);
+}
+
 // The same, then the render pass into the game's window: the draw list, the
 // GUI and the buffer swap (with no frame-rate limit).
 void wholeFrame(benchmark::State& state)
@@ -210,11 +218,7 @@ void wholeFrame(benchmark::State& state)
         playing.game.render();
     }
     reportCounters(state, playing);
-    // Everything the frame sends to the graphics driver: the draw list, the
-    // GUI and the debug outlines if any.
-    state.counters["draw_calls_per_frame"] =
-        benchmark::Counter(static_cast<double>(DrawCallCounter::count() - drawCallsBefore),
-                           benchmark::Counter::kAvgIterations);
+    reportDrawCalls(state, drawCallsBefore);
 }
 
 // The whole frame again with the feedback at its busiest: every gauge
@@ -253,9 +257,7 @@ void wholeFrameWithEffects(benchmark::State& state)
         playing.game.render();
     }
     reportCounters(state, playing);
-    state.counters["draw_calls_per_frame"] =
-        benchmark::Counter(static_cast<double>(DrawCallCounter::count() - drawCallsBefore),
-                           benchmark::Counter::kAvgIterations);
+    reportDrawCalls(state, drawCallsBefore);
     state.counters["particles_in_the_air"] = particles ? static_cast<double>(particles->particles.size()) : 0;
 }
 

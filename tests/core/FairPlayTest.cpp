@@ -17,6 +17,7 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/StartedGame.hpp"
+#include "support/WalledArenaMap.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -59,25 +60,6 @@ public:
     std::set<int> down;
 };
 
-// An arena of 32-pixel walls around the whole screen with one
-// player in the middle, and nothing that fires.
-const char* const arenaMap = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
- <objectgroup id="1" name="Objects">
-  <object id="1" name="Player" type="Player" x="928" y="508" width="64" height="64">
-   <properties>
-    <property name="PlayerID" type="int" value="0"/>
-    <property name="Texture" value="Player/black.png"/>
-   </properties>
-  </object>
-  <object id="2" name="Blocker" type="Blocker" x="0" y="0" width="1920" height="32"/>
-  <object id="3" name="Blocker" type="Blocker" x="0" y="1048" width="1920" height="32"/>
-  <object id="4" name="Blocker" type="Blocker" x="0" y="0" width="32" height="1080"/>
-  <object id="5" name="Blocker" type="Blocker" x="1888" y="0" width="32" height="1080"/>
- </objectgroup>
-</map>
-)";
-
 constexpr float wall = 32;
 constexpr float arenaWidth = designWidth;
 constexpr float arenaHeight = designHeight;
@@ -119,7 +101,7 @@ protected:
         // The software renderer's worker threads cost more than they save
         // in a window this small; they are asked for before any drawing.
         setenv("LP_NUM_THREADS", "0", 1);
-        start(withFps(defaultSettingsText()), arenaMap);
+        start(withFps(defaultSettingsText()), walledArenaMap);
         InputManager::getInstance()->setDevice(keys);
         game->frameTimer = [this] { return nextFrameTime(); };
     }

@@ -7,6 +7,7 @@
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/XvfbDisplay.hpp"
+#include "support/WalledArenaMap.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,26 +22,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-
-// One player in the middle of an arena walled in by 32 pixels on every side.
-// The map has no tiles, so the screen is black but for the player and the
-// counter.
-const char* const arenaMap = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
- <objectgroup id="1" name="Objects">
-  <object id="1" name="Player" type="Player" x="928" y="508" width="64" height="64">
-   <properties>
-    <property name="PlayerID" type="int" value="0"/>
-    <property name="Texture" value="Player/black.png"/>
-   </properties>
-  </object>
-  <object id="2" name="Blocker" type="Blocker" x="0" y="0" width="1920" height="32"/>
-  <object id="3" name="Blocker" type="Blocker" x="0" y="1048" width="1920" height="32"/>
-  <object id="4" name="Blocker" type="Blocker" x="0" y="0" width="32" height="1080"/>
-  <object id="5" name="Blocker" type="Blocker" x="1888" y="0" width="32" height="1080"/>
- </objectgroup>
-</map>
-)";
 
 // Player 1's portrait and counter, in the top-left corner.
 const sf::IntRect playerCorner(0, 0, 200, 230);
@@ -60,7 +41,7 @@ protected:
         std::string settings = withSetting(defaultSettingsText(), "players", "1");
         settings = withSetting(settings, "fps", std::to_string(fps));
         tree = std::make_unique<GameTree>(settings);
-        tree->writeAsset("Maps/topdowntest01.tmx", arenaMap);
+        tree->writeAsset("Maps/topdowntest01.tmx", walledArenaMap);
         game = std::make_unique<GameProcess>(*tree, display);
         game->findWindow();
         game->moveMouse(restingMouse.x, restingMouse.y);
