@@ -35,7 +35,7 @@ constexpr int multispiralBullets = 4;
 SpawnerController::SpawnerController(float speed, std::shared_ptr<GameObject> owner, sf::Vector2f facing,
                                      float fullAngle)
     : ControllerComponent(speed, std::move(owner), facing), gameObjectManager(GameObjectManager::getInstance()),
-      fireTimer(static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100),
+      fireTimer(staggeredFireTimer()),
       fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
 {
 }
@@ -57,6 +57,21 @@ void SpawnerController::update(float deltaTime)
         fireVolley();
         fireTimer = 0;
     }
+}
+
+float SpawnerController::staggeredFireTimer() const
+{
+    return static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100;
+}
+
+void SpawnerController::restart()
+{
+    // Never the wave pattern (0): a new game starts with one of the others.
+    pattern = (std::rand() % rerolledPatterns) + 1;
+    fireInterval = baseFireInterval;
+    fireTimer = staggeredFireTimer();
+    patternTimer = 0;
+    target.reset();
 }
 
 bool SpawnerController::init()

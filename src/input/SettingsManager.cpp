@@ -6,6 +6,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -13,6 +14,11 @@ namespace
 
 constexpr unsigned playerCount = 4;
 const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
+// The bindings of the settings file the game comes with, per player and action.
+const char* const shippedKeys[4][5] = {{"W", "A", "S", "D", "LShift"},
+                                       {"Up", "Left", "Down", "Right", "RShift"},
+                                       {"I", "J", "K", "L", "U"},
+                                       {"Numpad8", "Numpad4", "Numpad5", "Numpad6", "Numpad0"}};
 constexpr unsigned largestFps = 1000;
 constexpr unsigned largestVolume = 100;
 constexpr unsigned anyNumber = std::numeric_limits<unsigned>::max();
@@ -115,8 +121,9 @@ bool SettingsManager::load()
                                     LogLevel::Info);
         useController.push_back(controller);
 
-        for (const char* action : actionNames)
+        for (std::size_t actionIndex = 0; actionIndex < std::size(actionNames); ++actionIndex)
         {
+            const char* action = actionNames[actionIndex];
             std::string bindingKey = playerName + "." + action;
             settingsFile.getString(bindingKey, keyName);
             // Every binding must hold a real key, or the game would fail later mid-play.
@@ -134,6 +141,16 @@ bool SettingsManager::load()
                                                 " is kept for closing the game",
                                             LogLevel::Error);
                 return false;
+            }
+            // P pauses and Space presses buttons on every screen: a player
+            // given one of them plays with the key the game comes with.
+            if (code->second == sf::Keyboard::P || code->second == sf::Keyboard::Space)
+            {
+                const char* shipped = shippedKeys[number - 1][actionIndex];
+                Debug::log<SettingsManager>("Key name \"" + keyName + "\" for " + bindingKey +
+                                                " belongs to the game; using " + shipped,
+                                            LogLevel::Warning);
+                code = keyNameToCode.find(shipped);
             }
             keyBindings[playerName][action] = code->second;
         }

@@ -18,7 +18,8 @@ public:
     void clear();
 
     // False when the file cannot be read or a key binding names no key or
-    // Escape.
+    // Escape. A binding to P or Space takes the player's key of the shipped
+    // settings instead, with a Warning.
     bool load();
     // Puts the typed values back and rewrites the file; only the bindings
     // changed since load are put, so the others keep the texts load read.

@@ -11,7 +11,6 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -75,16 +74,12 @@ void GameObject::activate()
     // binds its input afresh.
     if (auto player = getComponent<PlayerController>())
     {
-        player->direction = sf::Vector2f(0, 0);
+        player->restart();
         player->init();
     }
 
-    // Never the wave pattern (0): a new game starts with one of the others.
     if (auto spawner = getComponent<SpawnerController>())
-    {
-        spawner->pattern = (std::rand() % 8) + 1;
-        spawner->fireInterval = spawner->baseFireInterval;
-    }
+        spawner->restart();
 
     // No spark of the last game is left in the new one.
     if (auto particles = getComponent<ParticleComponent>())

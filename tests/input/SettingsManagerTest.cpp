@@ -21,7 +21,14 @@ namespace
 const char* const playerNames[] = {"player1", "player2", "player3", "player4"};
 const char* const actions[] = {"up", "left", "down", "right", "dash"};
 
-// Twenty distinct bindings: player N uses the letters from 5 * (N - 1) on.
+// Twenty distinct bindings: player N uses the letters from 5 * (N - 1) on,
+// passing over P, which belongs to the game.
+int bindingCode(int player, int action)
+{
+    const int code = player * 5 + action;
+    return code < sf::Keyboard::P ? code : code + 1;
+}
+
 std::string bindingLines()
 {
     std::string lines;
@@ -30,7 +37,7 @@ std::string bindingLines()
         for (int action = 0; action < 5; ++action)
         {
             lines += std::string(playerNames[player]) + "." + actions[action] + " = " +
-                     keyCodeToName.at(player * 5 + action) + "\n";
+                     keyCodeToName.at(bindingCode(player, action)) + "\n";
         }
     }
     return lines;
@@ -225,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   withoutLine(bindingLines(), "player2.dash = J\n") + "player2.dash = Foo\n",
                                   "Unknown key name \"Foo\" for player2.dash"},
                       FailureCase{"NameInLowerCase",
-                                  withoutLine(bindingLines(), "player4.right = S\n") + "player4.right = lshift\n",
+                                  withoutLine(bindingLines(), "player4.right = T\n") + "player4.right = lshift\n",
                                   "Unknown key name \"lshift\" for player4.right"},
                       FailureCase{"NoFirstBinding", withoutLine(bindingLines(), "player1.up = A\n"),
                                   "Unknown key name \"\" for player1.up"}),
@@ -362,6 +369,20 @@ std::vector<FileCase> fileCases()
              s.getFullscreen() = true;
          },
          "# only bindings\n" + bindings + "fullscreen = TRUE\nvolume = 35\nplayer2.useController = TRUE\n"},
+        // P pauses and Space presses buttons: such a binding gives way to the
+        // player's key of the shipped settings, and the file keeps its line.
+        {"ReservedKeysTakeTheShippedOnes",
+         withoutLine(withoutLine(bindings, "player1.up = A\n"), "player3.dash = O\n") +
+             "player1.up = P\nplayer3.dash = Space\n",
+         {warning("Key name \"P\" for player1.up belongs to the game; using W"),
+          warning("Key name \"Space\" for player3.dash belongs to the game; using U")},
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.getKeyBinding("player1", "up"), sf::Keyboard::W);
+             EXPECT_EQ(s.getKeyBinding("player3", "dash"), sf::Keyboard::U);
+         },
+         nullptr,
+         withoutLine(withoutLine(bindings, "player1.up = A\n"), "player3.dash = O\n") +
+             "player1.up = P\nplayer3.dash = Space\n"},
         {"IndentedComment", "  # note\n\t# volume = 7\nvolume = 20\n" + bindings, {},
          [](SettingsManager& s) { EXPECT_EQ(s.getVolume(), 20u); }, nullptr,
          "  # note\n\t# volume = 7\nvolume = 20\n" + bindings},
@@ -400,7 +421,7 @@ TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
         std::string name = playerNames[player];
         // Actions in key order: dash, down, left, right, up.
         for (int action : {4, 2, 1, 3, 0})
-            expected += name + "." + actions[action] + " = " + keyCodeToName.at(player * 5 + action) + "\n";
+            expected += name + "." + actions[action] + " = " + keyCodeToName.at(bindingCode(player, action)) + "\n";
         expected += name + ".useController = FALSE\n";
     }
     expected += "players = 1\nvolume = 1\nwidth = 720\n";

@@ -9,12 +9,19 @@ namespace
 {
 const std::string reportPrefix = "[INFO][RigidBodyComponent]Collision between ";
 
+// A dashing player dashed along the direction and has let go of its keys
+// since: what it hands over is the dash it started.
 std::shared_ptr<PlayerController> addController(const std::shared_ptr<RigidBodyComponent>& body, bool dashing,
                                                 sf::Vector2f direction)
 {
     auto controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
     controller->dashing = dashing;
-    controller->direction = direction;
+    controller->direction = dashing ? sf::Vector2f(0, 0) : direction;
+    if (dashing)
+    {
+        controller->dashDirection = direction;
+        controller->dashStrength = PlayerController::dashImpulse;
+    }
     controller->body = body;
     body->owner->addComponent(controller);
     return controller;
