@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -29,6 +30,9 @@ constexpr int mostSweepPieces = 256;
 // Pushes out of one blocker may push into another; a few rounds settle a
 // corner.
 constexpr int pushOutRounds = 4;
+// A pair apart for more steps than this and touching again starts a new
+// contact (a sixth of a second).
+constexpr std::uint64_t contactGapSteps = 10;
 
 struct Overlap
 {
@@ -240,8 +244,9 @@ void PhysicsManager::step(float deltaTime)
 
 void PhysicsManager::beginDetection()
 {
-    touchedBefore.swap(touching);
-    touching.clear();
+    ++walks;
+    for (auto pair = lastTouched.begin(); pair != lastTouched.end();)
+        pair = walks - pair->second > contactGapSteps ? lastTouched.erase(pair) : std::next(pair);
 }
 
 void PhysicsManager::detectCollisions()
@@ -250,30 +255,37 @@ void PhysicsManager::detectCollisions()
     // Only a pair with a player can test anything, so a body that is not a
     // player only meets the players after it. The walk is still the full
     // i < j order, with A's active flag read once before its pairs and B's
-    // once per pair, because a report may switch bodies off mid-walk.
-    std::vector<std::size_t> playerIndices;
+    // once per pair, because a report may switch bodies off mid-walk; no
+    // report switches one on, so the bodies active as the walk starts are
+    // all it needs to visit.
+    std::vector<std::size_t> active;
+    std::vector<std::size_t> activePlayers;
     for (std::size_t i = 0; i < bodies.size(); ++i)
     {
-        if (bodies[i]->owner->type & ObjectType::Player)
-            playerIndices.push_back(i);
+        const GameObject& owner = *bodies[i]->owner;
+        if (!owner.active)
+            continue;
+        active.push_back(i);
+        if (owner.type & ObjectType::Player)
+            activePlayers.push_back(i);
     }
-    if (playerIndices.empty())
+    if (activePlayers.empty())
         return;
 
-    for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t a = 0; a < active.size(); ++a)
     {
-        const auto& bodyA = bodies[i];
+        const auto& bodyA = bodies[active[a]];
         if (!bodyA->owner->active)
             continue;
         if (bodyA->owner->type & ObjectType::Player)
         {
-            for (std::size_t j = i + 1; j < bodies.size(); ++j)
-                detectPair(bodyA, bodies[j]);
+            for (std::size_t b = a + 1; b < active.size(); ++b)
+                detectPair(bodyA, bodies[active[b]]);
         }
         else
         {
-            auto firstLater = std::upper_bound(playerIndices.begin(), playerIndices.end(), i);
-            for (auto player = firstLater; player != playerIndices.end(); ++player)
+            auto firstLater = std::upper_bound(activePlayers.begin(), activePlayers.end(), active[a]);
+            for (auto player = firstLater; player != activePlayers.end(); ++player)
                 detectPair(bodyA, bodies[*player]);
         }
     }
@@ -337,9 +349,9 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 contact->normal = overlap.normal;
                 contacts.push_back(contact);
             }
-            const BodyPair pair(bodyA.get(), bodyB.get());
-            touching.insert(pair);
-            bodyA->onCollision(bodyB, touchedBefore.count(pair) == 0);
+            auto [touched, starts] = lastTouched.try_emplace(BodyPair(bodyA.get(), bodyB.get()), walks);
+            touched->second = walks;
+            bodyA->onCollision(bodyB, starts);
         }
     }
 }
@@ -373,10 +385,17 @@ void PhysicsManager::resolveCollisions()
 
 void PhysicsManager::integrate(float deltaTime)
 {
+    // Inactive bodies are frozen: their impulses wait for them. A player
+    // counted out on the way stays where it is.
+    std::vector<RigidBodyComponent*> moving;
     std::vector<const BoxCollisionComponent*> blockers;
     for (const auto& body : bodies)
     {
-        if (!(body->owner->type & ObjectType::Blocker) || !body->owner->active)
+        const GameObject& owner = *body->owner;
+        if (!owner.active)
+            continue;
+        moving.push_back(body.get());
+        if (!(owner.type & ObjectType::Blocker))
             continue;
         for (const auto& collider : body->colliders)
         {
@@ -385,12 +404,8 @@ void PhysicsManager::integrate(float deltaTime)
         }
     }
 
-    for (const auto& body : bodies)
+    for (RigidBodyComponent* body : moving)
     {
-        // Inactive bodies are frozen: their impulses wait for them.
-        if (!body->owner->active)
-            continue;
-
         sf::Vector2f sum(0, 0);
         for (const auto& force : body->forces)
             sum += force;

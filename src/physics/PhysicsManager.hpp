@@ -3,8 +3,9 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,8 @@ public:
     void step(float deltaTime);
     // Tests every pair (i < j) of active bodies that contains a player.
     void detectCollisions();
-    // What a walk over the pairs starts with: the pairs that touched in the
-    // last step are kept apart, so that a report can tell a contact that
-    // starts from one that goes on.
+    // What a walk over the pairs starts with: a new step for telling a
+    // contact that starts from one that goes on.
     void beginDetection();
     // Separates the contacts in order, leaving alone those already moving apart.
     void resolveCollisions();
@@ -65,7 +65,9 @@ private:
     // into a blocker (a gap narrower than the player).
     bool pushOutOfBlockers(RigidBodyComponent& body, const std::vector<const BoxCollisionComponent*>& blockers);
 
-    // The pairs found overlapping in this step's walk, and in the last one.
-    std::set<BodyPair> touching;
-    std::set<BodyPair> touchedBefore;
+    // The pairs found overlapping lately, with the walk that last found
+    // them. Two players pushing at each other touch on one step and not on
+    // the next: a contact goes on until the pair has been apart a while.
+    std::map<BodyPair, std::uint64_t> lastTouched;
+    std::uint64_t walks = 0;
 };

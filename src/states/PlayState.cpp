@@ -131,14 +131,17 @@ void PlayState::startGame()
     // they are activated.
     game->inputManager->reset();
 
+    // Bullets too: activation parks them at rest and off, so no bullet of
+    // the last game flies on or lends its speed to a volley of this one.
     std::vector<std::shared_ptr<GameObject>> playObjects;
     for (const auto& object : game->gameObjectManager->objects)
     {
-        if ((object->type & (ObjectType::Play | ObjectType::Bullet)) == ObjectType::Play)
+        if (object->type & ObjectType::Play)
             playObjects.push_back(object);
     }
     for (const auto& object : playObjects)
         object->activate();
+    game->gameObjectManager->nextBullet = 0;
     game->soundManager->play(SoundEffect::GameStart);
 }
 

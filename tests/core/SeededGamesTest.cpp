@@ -117,6 +117,7 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
     const int games = gameCount();
     int unending = 0;
     int misranked = 0;
+    int ties = 0;
     int longestSteps = 0;
     long long allSteps = 0;
     std::string firstProblem;
@@ -155,11 +156,22 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
             continue;
         }
 
-        // Best first: no player may be ranked above one who lived longer.
+        // Best first: no player may be ranked above one who lived longer,
+        // and those who lived equally long share a place.
         const std::vector<DeathState::Result>& results = states->deathState->results;
         bool inOrder = results.size() == players.size();
-        for (std::size_t rank = 1; inOrder && rank < results.size(); ++rank)
-            inOrder = survived[results[rank - 1].player] >= survived[results[rank].player];
+        for (std::size_t rank = 0; inOrder && rank < results.size(); ++rank)
+        {
+            const int lived = survived[results[rank].player];
+            inOrder = results[rank].stepsSurvived == lived;
+            if (rank > 0)
+            {
+                const int livedBefore = survived[results[rank - 1].player];
+                inOrder = inOrder && livedBefore >= lived &&
+                          (livedBefore == lived) == (results[rank].rank == results[rank - 1].rank);
+                ties += livedBefore == lived ? 1 : 0;
+            }
+        }
         if (!inOrder)
         {
             ++misranked;
@@ -175,9 +187,9 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
     std::printf("| %d seeded games, 4 random players | longest %.1f s, mean %.1f s | over %d s: %d | misranked: %d "
-                "| %.1f s wall time |\n",
+                "| shared places: %d | %.1f s wall time |\n",
                 games, longestSteps / 60.0, static_cast<double>(allSteps) / games / 60.0, gameBoundSeconds,
-                unending, misranked, seconds);
+                unending, misranked, ties, seconds);
     EXPECT_EQ(unending, 0) << firstProblem;
     EXPECT_EQ(misranked, 0) << firstProblem;
 }

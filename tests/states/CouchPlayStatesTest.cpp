@@ -293,7 +293,9 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
     // aiming, bullets in flight; then everyone is hit.
     for (int step = 0; step < 30; ++step)
         game->stepSimulation();
-    objects->takeBullet()->active = true;
+    auto flying = objects->takeBullet();
+    flying->active = true;
+    flying->getComponent<RigidBodyComponent>()->velocity = {900, 0};
     auto controller = players[0]->getComponent<PlayerController>();
     device->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};
     game->stepSimulation();
@@ -331,6 +333,8 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
     }
     for (const auto& bullet : objects->bullets)
         EXPECT_FALSE(bullet->active);
+    EXPECT_EQ(flying->getComponent<RigidBodyComponent>()->velocity, sf::Vector2f(0, 0));
+    EXPECT_EQ(objects->nextBullet, 0u);
 
     // The first step of the new game already dashes.
     device->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};
