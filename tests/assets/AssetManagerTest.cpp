@@ -80,6 +80,7 @@ protected:
     void writeFullTree()
     {
         writeImage(assetFiles::bullet.file, 16, 16);
+        writeImage(assetFiles::particle.file, 8, 8);
         for (const char* screen : {"Mainscreen", "Gameover", "Credits", "Options"})
             writeImage(std::string("Screens/") + screen + ".png", 96, 54);
         for (const AssetFile& image : assetFiles::guiTextures)

@@ -473,8 +473,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: the layers hold more "
                  "than 1000000 cells (<layer> \"Background\" is 2000 x 2000)\n"},
         MapFault{"TooLarge", [] { return shippedMapText() + "<!--" + std::string(16 * 1024 * 1024, ' ') + "-->"; },
-                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: larger than 16777216 "
-                 "bytes\n"},
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: " +
+                     std::to_string(shippedMapText().size() + 16 * 1024 * 1024 + 7) +
+                     " bytes, more than the 16777216 bytes allowed\n"},
         MapFault{"TileWidthZero",
                  [] {
                      std::string map = shippedMapText();
