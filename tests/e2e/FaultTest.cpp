@@ -630,6 +630,31 @@ TEST(MissingMediaTest, UndecodablePictureIsNamedWithAWarning)
         << log;
 }
 
+// A FIFO would keep the picture decoder waiting for good.
+TEST(MissingMediaTest, FifosInPlaceOfAScreenAndTheIconAreNamedWithAWarning)
+{
+    GameTree tree;
+    const std::string icon = assetFiles::iconFile(assetFiles::windowIconSize);
+    for (const std::string& file : {std::string(assetFiles::mainMenuScreen.file), icon})
+    {
+        tree.removeAsset(file);
+        ASSERT_EQ(mkfifo((tree.path() + "/assets/" + file).c_str(), 0644), 0);
+    }
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Couldn't load ../assets/" +
+                                  std::string(assetFiles::mainMenuScreen.file) + ": not a regular file\n"))
+        << log;
+    EXPECT_TRUE(contains(log, "[WARNING][Game]Couldn't load window icon at: ../assets/" + icon +
+                                  ": not a regular file but a FIFO\n"))
+        << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
                          ::testing::Values(assetFiles::bullet.file, assetFiles::mainMenuScreen.file,
                                            assetFiles::portraits[1], assetFiles::music[4].file, "Audio"),
