@@ -2,7 +2,8 @@
 # Time to quit and peak memory of the game on files made to hurt it, on the
 # real executable in a real window on a virtual X server of its own. Each case
 # is a runtime tree of its own; the game is started under /usr/bin/time -v and,
-# as soon as its window shows, Escape is pressed once a second until it ends.
+# as soon as its window shows, Escape is pressed five times a second until it
+# ends.
 # "quit" is the time from the first Escape to the end, "total" from the start;
 # a game still running after the limit (OSTREL_HOSTILE_LIMIT seconds, 30) is
 # killed and reported as hung.
@@ -22,6 +23,8 @@ if [ ! -x "$game/bin/ostrel" ]; then
     exit 1
 fi
 limit=${OSTREL_HOSTILE_LIMIT:-30}
+# The peak comes from GNU time; python3 writes the large picture.
+step "Installing missing packages" ensure_packages time xvfb xdotool python3
 
 export ALSOFT_DRIVERS=null LP_NUM_THREADS=2
 work=$(mktemp -d /tmp/ostrel-hostile-XXXXXX)
@@ -175,9 +178,9 @@ measure() {
             [ -z "$first_escape" ] && first_escape=$(date +%s%3N)
             xdotool windowfocus "$window" 2>/dev/null || true
             xdotool keydown Escape 2>/dev/null || true
-            sleep 0.15
+            sleep 0.1
             xdotool keyup Escape 2>/dev/null || true
-            sleep 0.85
+            sleep 0.1
         else
             sleep 0.1
         fi
