@@ -6,6 +6,7 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
+#include "core/PictureFile.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -213,9 +214,10 @@ void Game::applyView()
 void Game::setWindowIcon()
 {
     // Without its icon the game still plays; the desktop shows its default.
-    if (windowIcon.getSize().x == 0 && !windowIcon.loadFromFile(windowIconPath))
+    std::string reason;
+    if (windowIcon.getSize().x == 0 && !PictureFile::read(windowIconPath, PictureFile::sideLimit, windowIcon, reason))
     {
-        Debug::log<Game>("Couldn't load window icon at: " + windowIconPath, LogLevel::Warning);
+        Debug::log<Game>("Couldn't load window icon at: " + windowIconPath + ": " + reason, LogLevel::Warning);
         return;
     }
     window.setIcon(windowIcon.getSize().x, windowIcon.getSize().y, windowIcon.getPixelsPtr());

@@ -47,6 +47,20 @@ bool readWholeNumber(const std::string& text, long long& value)
     return true;
 }
 
+// A value of the file as the log shows it: quoted, and cut after 200
+// characters (not inside a UTF-8 character), so that a huge value is not
+// copied into the log whole.
+std::string quoted(const std::string& value)
+{
+    constexpr std::size_t longestLogged = 200;
+    if (value.size() <= longestLogged)
+        return "\"" + value + "\"";
+    std::size_t cut = longestLogged;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + value.substr(0, cut) + "\"... (" + std::to_string(value.size()) + " bytes)";
+}
+
 // Whether the button table has the name; if so, button becomes that button.
 bool buttonNamed(const std::string& name, Button& button)
 {
@@ -99,7 +113,8 @@ bool SettingsManager::load()
         return false;
     }
 
-    readNumber("fps", fps, 0, largestFps);
+    // 0 is no limit at all; a negative rate means nothing, so it keeps the default.
+    readNumber("fps", fps, 0, largestFps, fps);
     readNumber("width", width, 0, anyNumber);
     readNumber("height", height, 0, anyNumber);
     settingsFile.getBool("fullscreen", fullscreen);
@@ -130,7 +145,7 @@ bool SettingsManager::load()
             auto code = keyNameToCode.find(keyName);
             if (code == keyNameToCode.end())
             {
-                Debug::log<SettingsManager>("Unknown key name \"" + keyName + "\" for " + bindingKey,
+                Debug::log<SettingsManager>("Unknown key name " + quoted(keyName) + " for " + bindingKey,
                                             LogLevel::Error);
                 return false;
             }
@@ -158,10 +173,18 @@ bool SettingsManager::load()
         Button& dashButton = dashButtons[playerName];
         std::string buttonName;
         settingsFile.getString(playerName + ".dashButton", buttonName);
-        if (!buttonName.empty() && !buttonNamed(buttonName, dashButton))
-            Debug::log<SettingsManager>("Unknown button name \"" + buttonName + "\" for " + playerName +
+        Button named = dashButton;
+        if (!buttonName.empty() && !buttonNamed(buttonName, named))
+            Debug::log<SettingsManager>("Unknown button name " + quoted(buttonName) + " for " + playerName +
                                             ".dashButton; X dashes",
                                         LogLevel::Warning);
+        // As the options screen refuses it.
+        else if (named == Button::Start)
+            Debug::log<SettingsManager>("Button \"Start\" for " + playerName +
+                                            ".dashButton refused: Start pauses the game, so it can't dash; X dashes",
+                                        LogLevel::Warning);
+        else
+            dashButton = named;
     }
     loadedKeyBindings = keyBindings;
     loadedDashButtons = dashButtons;
@@ -204,26 +227,28 @@ void SettingsManager::save()
     if (settingsFile.modified)
     {
         settingsFile.modified = false;
-        settingsFile.write();
+        if (!settingsFile.write())
+            Debug::log<SettingsManager>("Couldn't save settings file! " + settingsFile.problem, LogLevel::Error);
     }
 }
 
-void SettingsManager::readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest)
+void SettingsManager::readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest,
+                                 unsigned belowLowest)
 {
     std::string text = std::to_string(field);
     settingsFile.getString(key, text);
     long long value = 0;
     if (!readWholeNumber(text, value))
     {
-        Debug::log<SettingsManager>("Value \"" + text + "\" of " + key + " is not a whole number; using " +
+        Debug::log<SettingsManager>("Value " + quoted(text) + " of " + key + " is not a whole number; using " +
                                         std::to_string(field),
                                     LogLevel::Warning);
         return;
     }
     if (value < static_cast<long long>(lowest) || value > static_cast<long long>(highest))
     {
-        field = value < static_cast<long long>(lowest) ? lowest : highest;
-        Debug::log<SettingsManager>("Value \"" + text + "\" of " + key + " is outside " + std::to_string(lowest) +
+        field = value < static_cast<long long>(lowest) ? belowLowest : highest;
+        Debug::log<SettingsManager>("Value " + quoted(text) + " of " + key + " is outside " + std::to_string(lowest) +
                                         " to " + std::to_string(highest) + "; using " + std::to_string(field),
                                     LogLevel::Warning);
         return;

@@ -67,6 +67,11 @@ private:
 
     // The key's whole number into field. A value that is no whole number
     // keeps the field as it is, one outside lowest to highest is moved to the
-    // nearer end; both with a Warning naming the key and the value.
-    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest);
+    // nearer end (or to belowLowest, when below); both with a Warning naming
+    // the key and the value.
+    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest)
+    {
+        readNumber(key, field, lowest, highest, lowest);
+    }
+    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest, unsigned belowLowest);
 };

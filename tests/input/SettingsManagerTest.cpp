@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -343,6 +345,21 @@ std::vector<FileCase> fileCases()
         {"PlayersNine", "players = 9\n" + bindings, {warning("Value \"9\" of players is outside 1 to 4; using 4")},
          players(4), nullptr, "players = 4\n" + bindings},
         {"FpsZeroIsNoLimit", "fps = 0\n" + bindings, {}, fps(0), nullptr, "fps = 0\n" + bindings},
+        // A negative rate would be below 0, which means no limit at all.
+        {"FpsNegativeKeepsTheDefault", "fps = -60\n" + bindings,
+         {warning("Value \"-60\" of fps is outside 0 to 1000; using 60")}, fps(60), nullptr, "fps = 60\n" + bindings},
+        {"HugeValueIsLoggedCutShort", "width = " + std::string(1000000, '9') + "x\n" + bindings,
+         {warning("Value \"" + std::string(200, '9') + "\"... (1000001 bytes) of width is not a whole number; using 720")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 720u); }, nullptr, "width = 720\n" + bindings},
+        {"HugeValueIsCutBetweenCharacters", "width = " + std::string(199, '9') + "\xC3\xA9" + "\n" + bindings,
+         {warning("Value \"" + std::string(199, '9') + "\"... (201 bytes) of width is not a whole number; using 720")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 720u); }, nullptr, "width = 720\n" + bindings},
+        // As the options screen refuses it; the file keeps its line.
+        {"StartAsDashButton", bindings + "player2.dashButton = Start\n",
+         {warning("Button \"Start\" for player2.dashButton refused: Start pauses the game, so it can't dash; X "
+                  "dashes")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getDashButton("player2"), Button::X); }, nullptr,
+         bindings + "player2.dashButton = Start\n"},
         {"FpsInScientificNotation", "fps = 1e9\n" + bindings,
          {warning("Value \"1e9\" of fps is not a whole number; using 60")}, fps(60), nullptr, "fps = 60\n" + bindings},
         {"FpsTooHigh", "fps = 1000000000\n" + bindings,
@@ -446,6 +463,20 @@ TEST_F(SettingsManagerTest, ReboundKeysAndDashButtonsAreSavedInTheirOwnLinesAndO
     expected.replace(expected.find("player1.up = A"), 14, "player1.up = T");
     expected.replace(expected.find("player2.dashButton = X"), 22, "player2.dashButton = A");
     EXPECT_EQ(folder.read("settings.txt"), expected);
+}
+
+TEST_F(SettingsManagerTest, AFailedSaveIsLoggedAsAnError)
+{
+    ASSERT_TRUE(load(bindingLines()));
+    settings->getVolume() = 40;
+    std::filesystem::remove(settings->settingsPath);
+    ASSERT_EQ(mkfifo(settings->settingsPath.c_str(), 0644), 0);
+
+    ::testing::internal::CaptureStderr();
+    settings->save();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.linesOf("SettingsManager").back(), "[ERROR][SettingsManager]Couldn't save settings file! " +
+                                                         settings->settingsPath + ": not a regular file but a FIFO");
 }
 
 TEST_F(SettingsManagerTest, AnUnknownDashButtonNameIsWarnedAboutAndXDashes)

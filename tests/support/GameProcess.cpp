@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -396,9 +397,11 @@ std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds limit)
     while (!exitStatus && gamePid > 0)
     {
         int status = 0;
-        pid_t result = waitpid(gamePid, &status, WNOHANG);
+        rusage usage{};
+        pid_t result = wait4(gamePid, &status, WNOHANG, &usage);
         if (result == gamePid)
         {
+            peakMemory = usage.ru_maxrss;
             if (WIFEXITED(status))
                 exitStatus = WEXITSTATUS(status);
             else if (WIFSIGNALED(status))

@@ -72,6 +72,9 @@ public:
     // The exit status (128 + the signal number when a signal ended it), or
     // nothing when the game is still running after the time limit.
     std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // The most memory the game held at once, in kB, as its end reported it
+    // (it counts the test's own memory at the start too); 0 until it has ended.
+    long peakMemoryKb() const { return peakMemory; }
     void kill();
 
     // Lets a few frames pass so that the game sees what was just sent.
@@ -85,5 +88,6 @@ private:
     std::string displayName;
     pid_t gamePid = -1;
     std::optional<int> exitStatus;
+    long peakMemory = 0;
     unsigned long gameWindow = 0;
 };
