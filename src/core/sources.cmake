@@ -4,4 +4,5 @@ list(APPEND OSTREL_SOURCES
     src/core/Game.cpp
     src/core/GuiContext.cpp
     src/core/RegularFile.cpp
+    src/core/StopSignal.cpp
 )
