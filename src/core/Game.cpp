@@ -199,8 +199,8 @@ void Game::placeWindow()
     // starts 420 pixels down, partly off the screen. Where it still stands
     // there no window manager placed it, and the game centres it; a window
     // manager's choice is kept.
-    const sf::Vector2i desktop(static_cast<int>(sf::VideoMode::getDesktopMode().width),
-                               static_cast<int>(sf::VideoMode::getDesktopMode().height));
+    const sf::VideoMode desktopMode = sf::VideoMode::getDesktopMode();
+    const sf::Vector2i desktop(static_cast<int>(desktopMode.width), static_cast<int>(desktopMode.height));
     const sf::Vector2i size(window.getSize());
     const sf::Vector2i whereSfmlAsked((desktop.x - size.x) / 2, (desktop.x - size.y) / 2);
     const sf::Vector2i centred(std::max(0, (desktop.x - size.x) / 2), std::max(0, (desktop.y - size.y) / 2));
