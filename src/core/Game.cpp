@@ -7,6 +7,7 @@
 #include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
 #include "core/PictureFile.hpp"
+#include "core/StopSignal.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -29,6 +30,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace
@@ -80,8 +82,13 @@ unsigned checkedSide(SettingsManager& settings, const std::string& key, unsigned
 
 bool Game::init()
 {
+    // The log cannot say why it could not be opened, nor that another copy
+    // runs on this tree; the player who started this one must hear it.
     if (!Debug::openLogFile())
+    {
+        std::cerr << Debug::logProblem << std::endl;
         return false;
+    }
 
     settingsManager = SettingsManager::getInstance();
     if (!settingsManager->load())
@@ -176,6 +183,7 @@ void Game::createWindow()
     {
         window.create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), "Ostrel", sf::Style::Default,
                       sf::ContextSettings());
+        placeWindow();
     }
     setWindowIcon();
     // Re-creating a window drops its frame-rate limit and its view, so both
@@ -183,6 +191,22 @@ void Game::createWindow()
     window.setFramerateLimit(settingsManager->getFps());
     applyView();
     sinceWindowCreated.restart();
+}
+
+void Game::placeWindow()
+{
+    // SFML asks for a new window at half the desktop's width less the
+    // window's own size, on both axes: at 1920 x 1080 a full-height window
+    // starts 420 pixels down, partly off the screen. Where it still stands
+    // there no window manager placed it, and the game centres it; a window
+    // manager's choice is kept.
+    const sf::VideoMode desktopMode = sf::VideoMode::getDesktopMode();
+    const sf::Vector2i desktop(static_cast<int>(desktopMode.width), static_cast<int>(desktopMode.height));
+    const sf::Vector2i size(window.getSize());
+    const sf::Vector2i whereSfmlAsked((desktop.x - size.x) / 2, (desktop.x - size.y) / 2);
+    const sf::Vector2i centred(std::max(0, (desktop.x - size.x) / 2), std::max(0, (desktop.y - size.y) / 2));
+    if (window.getPosition() == whereSfmlAsked && whereSfmlAsked != centred)
+        window.setPosition(centred);
 }
 
 void Game::showFirstScreen()
@@ -239,6 +263,12 @@ bool Game::run()
     {
         runFrame();
         ++frames;
+        const int signalNumber = StopSignal::received();
+        if (signalNumber != 0 && window.isOpen())
+        {
+            Debug::log<Game>(std::string("Closing on ") + StopSignal::name(signalNumber), LogLevel::Info);
+            window.close();
+        }
     }
     // How fast the loop went, which tells whether the frame-rate limit held.
     Debug::log<Game>("Ran " + std::to_string(frames) + " frames in " +
@@ -397,8 +427,7 @@ void Game::shutdown()
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
     releaseObjects();
-    if (Debug::logFile.is_open())
-        Debug::logFile.close();
+    Debug::closeLogFile();
 }
 
 void Game::releaseObjects()

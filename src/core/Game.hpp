@@ -64,6 +64,9 @@ public:
     // included: fullscreen in the settings' size when the display offers that
     // mode, else in the desktop's own; windowed in windowedSize.
     void createWindow();
+    // Centres a new window on the desktop by its own size where no window
+    // manager has placed it.
+    void placeWindow();
     // Puts the first screen's picture in the window at once, while the rest
     // of the game loads: the menu's buttons follow with the first frame of
     // the loop.

@@ -5,4 +5,5 @@ list(APPEND OSTREL_SOURCES
     src/core/GuiContext.cpp
     src/core/PictureFile.cpp
     src/core/RegularFile.cpp
+    src/core/StopSignal.cpp
 )

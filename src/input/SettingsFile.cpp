@@ -2,6 +2,7 @@
 
 #include "core/RegularFile.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -373,4 +374,70 @@ void SettingsFile::clear()
     problem.clear();
     valuesAtStart.clear();
     keysSet.clear();
+}
+
+namespace
+{
+
+// The name replaceFile gives its temporary: the file's own name, a full stop
+// and the six letters or digits mkostemp picks. Names a person would type
+// there ("backup", "BEFORE", "Backup", "202501") are not taken for one, so a
+// copy kept by hand stays; the few temporaries that look like them stay too.
+bool isSaveTemporaryName(const std::string& name, const std::string& fileName)
+{
+    constexpr std::size_t randomLength = 6;
+    const std::string prefix = fileName + ".";
+    if (name.size() != prefix.size() + randomLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    std::size_t digits = 0;
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    {
+        const char c = name[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c >= 'a' && c <= 'z')
+            ++lower;
+        else if (c >= 'A' && c <= 'Z')
+            ++upper;
+        else
+            return false;
+    }
+    const char first = name[prefix.size()];
+    const bool capitalised = upper == 1 && lower == randomLength - 1 && first >= 'A' && first <= 'Z';
+    return digits != randomLength && lower != randomLength && upper != randomLength && !capitalised;
+}
+
+} // namespace
+
+std::vector<std::string> SettingsFile::removeStaleTemporaries()
+{
+    const std::string target = resolveTarget(path);
+    const std::string folder = folderOf(target);
+    const std::string fileName = target.substr(target.rfind('/') + 1);
+
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory))
+    {
+        if (isSaveTemporaryName(entry->d_name, fileName))
+            names.emplace_back(entry->d_name);
+    }
+
+    std::vector<std::string> removed;
+    for (const std::string& name : names)
+    {
+        // A link or another user's file is nobody's temporary of ours.
+        struct stat info{};
+        if (fstatat(dirfd(directory), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != geteuid())
+            continue;
+        if (unlinkat(dirfd(directory), name.c_str(), 0) == 0)
+            removed.push_back(folder + "/" + name);
+    }
+    closedir(directory);
+    return removed;
 }

@@ -49,6 +49,11 @@ public:
     void setString(const std::string& key, const std::string& value);
     void setUnsigned(const std::string& key, unsigned value);
     void setBool(const std::string& key, bool value);
+    // Removes what saves cut short by a crash or a kill left beside the file:
+    // regular files of this user named as write names its temporaries.
+    // Only while no other process can be saving the same file. Returns the
+    // paths removed.
+    std::vector<std::string> removeStaleTemporaries();
     // Forgets the file and everything read, set and remembered.
     void clear();
 

@@ -107,6 +107,10 @@ bool SettingsManager::load()
 {
     settingsFile.entries.clear();
     settingsFile.path = settingsPath;
+    // The game opens its log first, and holding the log keeps every other
+    // copy off this tree: no save of another copy can be under way.
+    for (const std::string& removed : settingsFile.removeStaleTemporaries())
+        Debug::log<SettingsManager>("Removed " + removed + ", left by a save that was cut short", LogLevel::Info);
     if (!settingsFile.read())
     {
         Debug::log<SettingsManager>("Couldn't load settings file! " + settingsFile.problem, LogLevel::Error);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -605,3 +607,60 @@ TEST(SettingsFileTest, AFileThatCannotBeReadWholeOrWouldGrowTooLargeIsNotRewritt
 }
 
 } // namespace
+
+// A save killed before its rename leaves its temporary beside the file; the
+// next start removes it, and nothing else.
+TEST(SettingsFileTest, RemovesOnlyTheTemporariesOfCutShortSaves)
+{
+    TempFolder folder;
+    folder.write("settings.txt", "width = 720\n");
+    const std::vector<std::string> temporaries = {"settings.txt.Ab12Cd", "settings.txt.q7ZxK2", "settings.txt.ZZZZZ9"};
+    // Names a person gives a copy, names of other lengths or of other files.
+    const std::vector<std::string> others = {"settings.txt.backup", "settings.txt.BEFORE", "settings.txt.Backup",
+                                             "settings.txt.202501", "settings.txt.tmp",    "settings.txt.Ab12Cde",
+                                             "settings.txt.Ab-2Cd", "settings.txtxAb12Cd", "other.txt.Ab12Cd"};
+    for (const std::string& name : temporaries)
+        folder.write(name, "width = 7");
+    for (const std::string& name : others)
+        folder.write(name, "kept");
+    // A link under a temporary's name and a folder are nobody's temporaries.
+    folder.write("target.txt", "kept");
+    std::filesystem::create_symlink(folder.file("target.txt"), folder.file("settings.txt.Lnk4Ed"));
+    std::filesystem::create_directory(folder.file("settings.txt.Dir5Fg"));
+
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+    std::vector<std::string> removed = file.removeStaleTemporaries();
+
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected;
+    const std::string canonicalFolder = std::filesystem::canonical(folder.path).string();
+    for (const std::string& name : temporaries)
+        expected.push_back(canonicalFolder + "/" + name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const std::string& name : temporaries)
+        EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(folder.read(name), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("settings.txt.Lnk4Ed")));
+    EXPECT_EQ(folder.read("target.txt"), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("settings.txt.Dir5Fg")));
+    EXPECT_EQ(folder.read("settings.txt"), "width = 720\n");
+}
+
+// Through a link the save writes beside the linked file, so that is where
+// its temporaries are.
+TEST(SettingsFileTest, RemovesTheTemporariesBesideTheLinkedFile)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("real"));
+    folder.write("real/settings.txt", "width = 720\n");
+    folder.write("real/settings.txt.Ab12Cd", "width");
+    std::filesystem::create_symlink(folder.file("real/settings.txt"), folder.file("settings.txt"));
+
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+    EXPECT_EQ(file.removeStaleTemporaries().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("real/settings.txt.Ab12Cd")));
+}

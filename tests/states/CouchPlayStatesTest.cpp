@@ -111,7 +111,6 @@ std::string withGamepadForPlayerOne()
 
 std::size_t countInLog(const GameTree& tree, const std::string& part)
 {
-    Debug::logFile.flush();
     const std::string log = tree.readLog();
     std::size_t found = 0;
     for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))

@@ -3,6 +3,7 @@
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
+#include "core/StopSignal.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
@@ -60,9 +61,9 @@ void FreshManagers::resetAll()
     SettingsManager::getInstance()->clear();
     SoundManager::getInstance()->clear();
     getGuiContext() = GuiContext();
-    if (Debug::logFile.is_open())
-        Debug::logFile.close();
-    Debug::logFile.clear();
+    Debug::closeLogFile();
     Debug::logDirectory = "../logs/";
+    Debug::logProblem.clear();
+    StopSignal::reset();
     std::srand(unseededRandom);
 }
