@@ -163,17 +163,20 @@ void Game::createWindow()
     if (wasWindowed)
         windowedSize = window.getSize();
 
+    // A window of another depth than the screen's cannot be made (X refuses
+    // a 32-bit window on a 16-bit screen), so the window takes the desktop's.
+    const unsigned pixelDepth = sf::VideoMode::getDesktopMode().bitsPerPixel;
     windowIsFullscreen = settingsManager->getFullscreen();
     if (windowIsFullscreen)
     {
-        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), 32);
+        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), pixelDepth);
         if (!mode.isValid())
             mode = sf::VideoMode::getDesktopMode();
         window.create(mode, "Ostrel", sf::Style::Fullscreen, sf::ContextSettings());
     }
     else
     {
-        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), "Ostrel", sf::Style::Default,
+        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, pixelDepth), "Ostrel", sf::Style::Default,
                       sf::ContextSettings());
     }
     setWindowIcon();
@@ -232,15 +235,18 @@ bool Game::run()
     }
 
     sf::Clock running;
-    unsigned long frames = 0;
+    unsigned long passes = 0;
+    framesDrawn = 0;
     while (window.isOpen())
     {
         runFrame();
-        ++frames;
+        ++passes;
     }
-    // How fast the loop went, which tells whether the frame-rate limit held.
-    Debug::log<Game>("Ran " + std::to_string(frames) + " frames in " +
-                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms",
+    // How fast the game drew, which tells whether the frame-rate limit held;
+    // a still screen rests through most passes without drawing.
+    Debug::log<Game>("Drew " + std::to_string(framesDrawn) + " frames in " +
+                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms (" +
+                         std::to_string(passes) + " passes of the loop)",
                      LogLevel::Info);
 
     shutdown();
@@ -373,8 +379,7 @@ void Game::interpolateSprites()
 
 void Game::render()
 {
-    window.clear(sf::Color(0, 0, 0, 255));
-    renderManager->draw(window);
+    renderManager->drawFrame(window);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -385,6 +390,7 @@ void Game::render()
     }
     gui->gui->draw();
     window.display();
+    ++framesDrawn;
     redrawRequested = false;
     drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
     sinceDrawn.restart();

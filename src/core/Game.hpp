@@ -117,6 +117,8 @@ public:
     // Anything that changes a still screen without a window event sets this;
     // the next frame is then drawn.
     bool redrawRequested = true;
+    // Frames drawn and shown since the frame loop began.
+    unsigned long framesDrawn = 0;
     // The screen the latest frame drawn showed, and when it was drawn.
     const GameState* drawnState = nullptr;
     sf::Clock sinceDrawn;

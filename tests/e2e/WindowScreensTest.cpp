@@ -401,7 +401,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
         keepScreenshot(screen, "toggle-" + std::to_string(toggle + 1));
     }
 
-    // The game logs at exit how many frames it ran in how long: with the
+    // The game logs at exit how many frames it drew in how long: with the
     // limit lost, a software renderer would run far more than 20 a second.
     clickDesignAndRest(game, backButton);
     clickDesignAndRest(game, playButton);
@@ -414,7 +414,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
     const std::string log = tree.readLog();
     std::smatch ran;
-    ASSERT_TRUE(std::regex_search(log, ran, std::regex(R"(\[Game\]Ran (\d+) frames in (\d+) ms)"))) << log;
+    ASSERT_TRUE(std::regex_search(log, ran, std::regex(R"(\[Game\]Drew (\d+) frames in (\d+) ms)"))) << log;
     const double frames = std::stod(ran[1]);
     const double seconds = std::stod(ran[2]) / 1000;
     EXPECT_GT(frames, 0);

@@ -236,7 +236,7 @@ TEST_F(BatchedDrawingTest, CachedLayersMatchDrawingTheirTilesPixelForPixel)
                 cells.push_back(sf::Vector2f(float(x * 16), float(y * 16)));
         }
         auto layer = addLayer(texture, cells, 0);
-        LayerCache cache(layer);
+        LayerCache cache({layer});
 
         for (const sf::View& view : {pixelView(), letterboxedView(), pixelView()})
         {
@@ -244,9 +244,9 @@ TEST_F(BatchedDrawingTest, CachedLayersMatchDrawingTheirTilesPixelForPixel)
             ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
             target.setView(view);
             target.clear(sf::Color(10, 20, 30));
-            cache.draw(target);
+            cache.draw(target, RenderManager::cachedPixelBudget);
             // Twice: the second time from the picture made the first time.
-            cache.draw(target);
+            cache.draw(target, RenderManager::cachedPixelBudget);
             sf::Image fromCache = capture(target);
 
             target.clear(sf::Color(10, 20, 30));
@@ -276,7 +276,7 @@ TEST_F(BatchedDrawingTest, ACachedLayerMadeAgainInAnotherContextStillShowsIt)
             cells.push_back(sf::Vector2f(float(x * 16), float(y * 16)));
     }
     auto layer = addLayer(tileTexture, cells, 0);
-    LayerCache cache(layer);
+    LayerCache cache({layer});
 
     for (const sf::View& view : {pixelView(), letterboxedView()})
     {
@@ -285,7 +285,7 @@ TEST_F(BatchedDrawingTest, ACachedLayerMadeAgainInAnotherContextStillShowsIt)
         ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
         target.setView(view);
         target.clear(sf::Color(10, 20, 30));
-        cache.draw(target);
+        cache.draw(target, RenderManager::cachedPixelBudget);
         sf::Image fromCache = capture(target);
 
         target.clear(sf::Color(10, 20, 30));
