@@ -377,7 +377,7 @@ void Game::interpolateSprites()
     }
 }
 
-void Game::render()
+void Game::drawFrame()
 {
     renderManager->drawFrame(window);
     if (renderManager->drawColliders)
@@ -389,6 +389,11 @@ void Game::render()
         }
     }
     gui->gui->draw();
+}
+
+void Game::render()
+{
+    drawFrame();
     window.display();
     ++framesDrawn;
     redrawRequested = false;

@@ -48,6 +48,9 @@ public:
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
+    // Everything one frame shows, into the window's back buffer.
+    void drawFrame();
+    // The frame drawn and shown.
     void render();
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a

@@ -139,6 +139,14 @@ void RenderManager::prepareLayers(sf::RenderTarget& target)
     }
 }
 
+unsigned long RenderManager::backgroundBlits() const
+{
+    unsigned long blits = 0;
+    for (const auto& cache : layerCaches)
+        blits += cache->blits();
+    return blits;
+}
+
 std::size_t RenderManager::pixelAllowanceFor(const LayerCache* cache) const
 {
     std::size_t others = 0;

@@ -36,8 +36,8 @@ public:
     // that follow each other and share a texture go out as one batch; tile
     // layers that follow each other come from one cached picture; empty
     // layers are skipped; full-screen pictures hold a texture only while they
-    // are drawn. The picture is the same as calling draw on each component in
-    // turn.
+    // are drawn. On a target of its own pixels the picture is the same as
+    // calling draw on each component in turn.
     void draw(sf::RenderTarget& target);
     // A whole frame's drawing: the same picture as clearing the target to
     // frameBackground and drawing. When tile layers are the first thing
@@ -49,6 +49,9 @@ public:
     // so the first frame that shows them need not: for the idle time of a
     // still screen. Cheap once they are made.
     void prepareLayers(sf::RenderTarget& target);
+
+    // The layers' pictures copied by a framebuffer blit so far.
+    unsigned long backgroundBlits() const;
 
     // Every frame starts from opaque black.
     static const sf::Color frameBackground;
