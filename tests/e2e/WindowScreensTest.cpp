@@ -534,3 +534,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeSetting{"Huge", "100000", {1280, 720}, "Game"},
                       SizeSetting{"Absent", "", {720, 480}, "Game"}),
     [](const ::testing::TestParamInfo<SizeSetting>& info) { return std::string(info.param.name); });
+
+TEST(ScreenDepthTest, OnASixteenBitScreenTheGameShowsItsMenuAndPlays)
+{
+    XvfbDisplay display(1920, 1080, 16);
+    GameTree tree(withSetting(defaultSettingsText(), "players", "1"));
+    GameProcess game(tree, display);
+    game.findWindow();
+    // Colours come out to the screen's 5 and 6 bits, within the tolerance.
+    sf::Image screen;
+    EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(screen = game.screenshot()); }, 10s));
+    keepScreenshot(screen, "main-menu");
+
+    clickDesignAndRest(game, playButton);
+    const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
+    EXPECT_TRUE(waitUntil(
+        [&] { return compareScaled(screen = game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; },
+        5s));
+    keepScreenshot(screen, "play");
+
+    game.requestClose();
+    ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
+    EXPECT_EQ(countOccurrences(tree.readLog(), "[ERROR]"), 0) << tree.readLog();
+}
