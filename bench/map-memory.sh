@@ -7,9 +7,10 @@
 # (1 x 1 cell each) before its own.
 #
 # Each map is started twice. First the game runs until its memory has stayed
-# put for two seconds (the map is loaded, or refused); the figure is the peak
-# resident memory (VmHWM) of the process, with its exit status when it ended
-# by itself. Then Escape is held from the moment the window shows: the time
+# put for two seconds (the map is loaded, or refused), or for
+# MAP_MEMORY_QUIT_LIMIT seconds (default 300: "too slow"); the figure is the
+# peak resident memory (VmHWM) of the process, with its exit status when it
+# ended by itself. Then Escape is held from the moment the window shows: the time
 # from the start to the game's exit (or to its refusal of the map).
 #
 #   bench/map-memory.sh [staged game folder]   (default: build/game)
@@ -141,8 +142,9 @@ measure() {
         [ -n "$hwm" ] && peak=$hwm
         if [ -n "$rss" ] && [ "$rss" = "$last" ]; then same=$((same + 1)); else same=0; fi
         last=$rss
-        if [ "$same" -ge 20 ]; then
+        if [ "$same" -ge 20 ] || (($(date +%s%3N) - started > ${MAP_MEMORY_QUIT_LIMIT:-300} * 1000)); then
             status="loaded"
+            [ "$same" -ge 20 ] || status="too slow"
             kill -KILL "$game_pid" 2>/dev/null || true
             wait "$game_pid" 2>/dev/null || true
             break
