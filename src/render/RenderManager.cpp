@@ -147,6 +147,14 @@ unsigned long RenderManager::backgroundBlits() const
     return blits;
 }
 
+std::size_t RenderManager::layerPictures() const
+{
+    std::size_t pictures = 0;
+    for (const auto& cache : layerCaches)
+        pictures += cache->heldPixels() > 0;
+    return pictures;
+}
+
 std::size_t RenderManager::pixelAllowanceFor(const LayerCache* cache) const
 {
     std::size_t others = 0;

@@ -52,6 +52,8 @@ public:
 
     // The layers' pictures copied by a framebuffer blit so far.
     unsigned long backgroundBlits() const;
+    // The pictures the layers are drawn from now.
+    std::size_t layerPictures() const;
 
     // Every frame starts from opaque black.
     static const sf::Color frameBackground;
