@@ -10,8 +10,9 @@
 # put for two seconds (the map is loaded, or refused), or for
 # MAP_MEMORY_QUIT_LIMIT seconds (default 300: "too slow"); the figure is the
 # peak resident memory (VmHWM) of the process, with its exit status when it
-# ended by itself. Then Escape is held from the moment the window shows: the time
-# from the start to the game's exit (or to its refusal of the map).
+# ended by itself. Then Escape is held from two seconds after the window
+# shows: the time from the press to the game's exit ("-" when the game had
+# already ended, refusing the map).
 #
 #   bench/map-memory.sh [staged game folder]   (default: build/game)
 #
@@ -91,16 +92,20 @@ make_tree() {
     cp "$game/config/settings.txt" "$tree/config/"
 }
 
-# Prints the milliseconds from the start until the game has ended, Escape
-# held from the moment its window shows; after MAP_MEMORY_QUIT_LIMIT seconds
-# (default 300) the game is killed and the limit printed with a ">".
+# Prints the milliseconds from pressing Escape until the game has ended:
+# Escape is held from two seconds after the window shows (the menu is up, or
+# the map refused), while the game has nothing to do but get ready for play.
+# After MAP_MEMORY_QUIT_LIMIT seconds (default 300) the game is killed and
+# the limit printed with a ">".
 time_to_quit() {
-    local tree=$work/tree started window="" limit_ms=$((${MAP_MEMORY_QUIT_LIMIT:-300} * 1000))
+    local tree=$work/tree started shown=0 window="" pressed="" limit_ms=$((${MAP_MEMORY_QUIT_LIMIT:-300} * 1000))
     started=$(date +%s%3N)
     (cd "$tree/bin" && exec ./ostrel >"$tree/output.txt" 2>&1) &
     game_pid=$!
     while kill -0 "$game_pid" 2>/dev/null; do
-        if (($(date +%s%3N) - started > limit_ms)); then
+        local now
+        now=$(date +%s%3N)
+        if ((now - started > limit_ms)); then
             kill -KILL "$game_pid" 2>/dev/null || true
             wait "$game_pid" 2>/dev/null || true
             game_pid=""
@@ -110,14 +115,22 @@ time_to_quit() {
         fi
         if [ -z "$window" ]; then
             window=$(xdotool search --onlyvisible --pid "$game_pid" --name '^Ostrel$' 2>/dev/null | head -n 1 || true)
-            [ -n "$window" ] && xdotool windowfocus "$window" keydown Escape >/dev/null 2>&1 || true
+            [ -n "$window" ] && shown=$now
+        elif [ -z "$pressed" ] && ((now - shown >= 2000)); then
+            xdotool windowfocus "$window" keydown Escape >/dev/null 2>&1 || true
+            pressed=$(date +%s%3N)
         fi
         sleep 0.02
     done
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
     xdotool keyup Escape >/dev/null 2>&1 || true
-    echo $(($(date +%s%3N) - started))
+    # A map refused ends the game before the window has been up for long.
+    if [ -z "$pressed" ]; then
+        echo "-"
+    else
+        echo $(($(date +%s%3N) - pressed))
+    fi
 }
 
 measure() {
@@ -157,7 +170,7 @@ measure() {
     local errors
     errors=$(grep -h "\[ERROR\]" "$tree/logs/Release.log" 2>/dev/null | sed 's/^\[[0-9:]*\]/    /' || true)
     make_tree "$map"
-    printf '%-34s %9s kB peak   %-8s after %6d ms (2 s of it settling when loaded); quit in %7s ms\n' \
+    printf '%-34s %9s kB peak   %-8s after %6d ms (2 s of it settling when loaded); quit %7s ms after Escape\n' \
         "$name ($(stat -c %s "$map") B)" "$peak" "$status" "$seconds" "$(time_to_quit)"
     [ -n "$errors" ] && echo "$errors"
     return 0
