@@ -15,13 +15,19 @@
 #
 #   REAL_PLAY_CORES    cores for the game and the X server, as taskset -c
 #                      takes them ("0,1"), or "all" (default)
-#   REAL_PLAY_ROUNDS   turns each build takes (default 3)
-#   REAL_PLAY_SECONDS  seconds measured per turn, after 2 s of play (default 10)
+#   REAL_PLAY_ROUNDS   turns each build takes (default 10)
+#   REAL_PLAY_SECONDS  seconds measured per turn, after 1 s of play (default 3)
+#
+# Each turn is a fresh start of the game and a game of its own, measured
+# while all four players are likely alive: bullets end a game within some
+# seconds, and a screen of results or a menu draws far fewer frames than
+# play. A turn that has left the arena by its end (a patch of the floor no
+# longer looks as it did when the measuring began) is not counted, and said so.
 #
 # Prints each turn, then per build: frames per second (median and range of
-# the one-second samples of all turns), process CPU per frame and draw calls
-# per frame (medians of the turns), and each build's frame rate over the
-# first's.
+# the turns, and of their one-second samples), process CPU per frame (median
+# and range of the turns) and draw calls per frame, and the first build's
+# frame rate and CPU per frame against each other's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -46,9 +52,9 @@ if [ ! -f "$counter" ]; then
 fi
 
 cores=${REAL_PLAY_CORES:-all}
-rounds=${REAL_PLAY_ROUNDS:-3}
-seconds=${REAL_PLAY_SECONDS:-10}
-warm_up=2
+rounds=${REAL_PLAY_ROUNDS:-10}
+seconds=${REAL_PLAY_SECONDS:-3}
+warm_up=1
 pin=()
 [ "$cores" != all ] && pin=(taskset -c "$cores")
 
@@ -95,7 +101,7 @@ for index in "${!builds[@]}"; do
 done
 
 # Each player walks a square of its own, a quarter turn apart, so that all
-# four cross the arena and dodge now and then.
+# four cross the arena.
 walk() {
     local moves=("w a s d" "Up Left Down Right" "i j k l" "KP_8 KP_4 KP_5 KP_6")
     local step=0
@@ -122,6 +128,12 @@ wait_for_window() {
     [ -n "$window" ] && echo "$window"
 }
 
+# The mean colour of a patch of the arena's floor, bottom left, where the
+# players and bullets cover only a little of it.
+floor_colour() {
+    import -window root -crop 200x200+200+700 +repage -format '%[fx:mean]' info: 2>/dev/null || echo 0
+}
+
 # turn <build index> <round>: appends "fps cpu_us_per_frame draw_calls_per_frame" to turns<index>
 # and the one-second frame rates to samples<index>.
 turn() {
@@ -144,11 +156,14 @@ turn() {
     walk &
     walker_pid=$!
     sleep "$warm_up"
-    local from
+    local from floor_before
     from=$(wc -l <"$counts")
+    floor_before=$(floor_colour)
     sleep "$seconds"
-    local to
+    local to floor_after
     to=$(wc -l <"$counts")
+    floor_after=$(floor_colour)
+    [ -n "${REAL_PLAY_SCREENSHOTS:-}" ] && import -window root "$REAL_PLAY_SCREENSHOTS-$index-$round.png" 2>/dev/null
     kill "$walker_pid" 2>/dev/null || true
     wait "$walker_pid" 2>/dev/null || true
     walker_pid=""
@@ -157,6 +172,10 @@ turn() {
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
 
+    if ! awk -v a="$floor_before" -v b="$floor_after" 'BEGIN { d = a - b; exit !(d < 0.05 && d > -0.05) }'; then
+        echo "   round $round, ${builds[$index]}: not counted, the game had left the arena"
+        return
+    fi
     # The lines between the start and the end of the measured time.
     sed -n "$((from + 1)),${to}p" "$counts" >"$counts.window"
     awk 'NR > 1 { printf "%.2f\n", ($2 - frames) * 1000 / ($1 - ms) } { ms = $1; frames = $2 }' \
@@ -184,15 +203,31 @@ for round in $(seq "$rounds"); do
 done
 
 first_fps=""
+first_cpu=""
 for index in "${!builds[@]}"; do
+    if [ ! -s "$work/turns$index" ]; then
+        echo "   ${builds[$index]}: no turn counted"
+        continue
+    fi
     fps=$(median <"$work/samples$index")
     low=$(sort -g "$work/samples$index" | head -n 1)
     high=$(sort -g "$work/samples$index" | tail -n 1)
     turn_fps=$(awk '{ print $1 }' "$work/turns$index" | median)
+    turn_low=$(awk '{ print $1 }' "$work/turns$index" | sort -g | head -n 1)
+    turn_high=$(awk '{ print $1 }' "$work/turns$index" | sort -g | tail -n 1)
     cpu=$(awk '{ print $2 }' "$work/turns$index" | median)
+    cpu_low=$(awk '{ print $2 }' "$work/turns$index" | sort -g | head -n 1)
+    cpu_high=$(awk '{ print $2 }' "$work/turns$index" | sort -g | tail -n 1)
     calls=$(awk '{ print $3 }' "$work/turns$index" | median)
-    [ -z "$first_fps" ] && first_fps=$turn_fps
-    ratio=$(awk -v a="$turn_fps" -v b="$first_fps" 'BEGIN { printf "%.2f", a / b }')
-    echo "   ${builds[$index]}: $fps fps median of one-second samples ($low-$high), $turn_fps fps median of turns" \
-        "(${ratio}x the first build); $cpu us CPU per frame; $calls draw calls per frame"
+    counted=$(wc -l <"$work/turns$index")
+    echo "   ${builds[$index]}, $counted turns: $turn_fps fps median of turns ($turn_low-$turn_high)," \
+        "$fps median of one-second samples ($low-$high); $cpu us CPU per frame ($cpu_low-$cpu_high);" \
+        "$calls draw calls per frame"
+    if [ -z "$first_fps" ]; then
+        first_fps=$turn_fps
+        first_cpu=$cpu
+    else
+        awk -v a="$first_fps" -v b="$turn_fps" -v ca="$first_cpu" -v cb="$cpu" -v other="${builds[$index]}" 'BEGIN {
+            printf "   %s against %s: %.2fx the frames per second, %.2fx less CPU per frame\n", "'"${builds[0]}"'", other, a / b, cb / ca }'
+    fi
 done
