@@ -22,6 +22,9 @@ using Node = rapidxml::xml_node<char>;
 // small enough that the largest map loads in well under a gigabyte.
 constexpr long long maximumCells = 1000000;
 
+// Each layer is an object and a step of the drawing; a level has a handful.
+constexpr std::size_t maximumLayers = 10000;
+
 // Tileset and template files hold a few lines each.
 constexpr std::size_t companionSizeLimit = 1024 * 1024;
 
@@ -389,6 +392,8 @@ struct Reader
             }
             else if (name == "layer")
             {
+                if (map.layers.size() == maximumLayers)
+                    return fail("the map has more than " + std::to_string(maximumLayers) + " tile layers");
                 map.layers.emplace_back();
                 read = readLayer(node, group, map.layers.back());
             }

@@ -171,17 +171,20 @@ void Game::createWindow()
     if (wasWindowed)
         windowedSize = window.getSize();
 
+    // A window of another depth than the screen's cannot be made (X refuses
+    // a 32-bit window on a 16-bit screen), so the window takes the desktop's.
+    const unsigned pixelDepth = sf::VideoMode::getDesktopMode().bitsPerPixel;
     windowIsFullscreen = settingsManager->getFullscreen();
     if (windowIsFullscreen)
     {
-        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), 32);
+        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), pixelDepth);
         if (!mode.isValid())
             mode = sf::VideoMode::getDesktopMode();
         window.create(mode, "Ostrel", sf::Style::Fullscreen, sf::ContextSettings());
     }
     else
     {
-        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), "Ostrel", sf::Style::Default,
+        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, pixelDepth), "Ostrel", sf::Style::Default,
                       sf::ContextSettings());
         placeWindow();
     }
@@ -258,11 +261,12 @@ bool Game::run()
     }
 
     sf::Clock running;
-    unsigned long frames = 0;
+    unsigned long passes = 0;
+    framesDrawn = 0;
     while (window.isOpen())
     {
         runFrame();
-        ++frames;
+        ++passes;
         const int signalNumber = StopSignal::received();
         if (signalNumber != 0 && window.isOpen())
         {
@@ -270,9 +274,11 @@ bool Game::run()
             window.close();
         }
     }
-    // How fast the loop went, which tells whether the frame-rate limit held.
-    Debug::log<Game>("Ran " + std::to_string(frames) + " frames in " +
-                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms",
+    // How fast the game drew, which tells whether the frame-rate limit held;
+    // a still screen rests through most passes without drawing.
+    Debug::log<Game>("Drew " + std::to_string(framesDrawn) + " frames in " +
+                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms (" +
+                         std::to_string(passes) + " passes of the loop)",
                      LogLevel::Info);
 
     shutdown();
@@ -403,10 +409,9 @@ void Game::interpolateSprites()
     }
 }
 
-void Game::render()
+void Game::drawFrame()
 {
-    window.clear(sf::Color(0, 0, 0, 255));
-    renderManager->draw(window);
+    renderManager->drawFrame(window);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -416,7 +421,13 @@ void Game::render()
         }
     }
     gui->gui->draw();
+}
+
+void Game::render()
+{
+    drawFrame();
     window.display();
+    ++framesDrawn;
     redrawRequested = false;
     drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
     sinceDrawn.restart();

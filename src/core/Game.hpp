@@ -48,6 +48,9 @@ public:
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
+    // Everything one frame shows, into the window's back buffer.
+    void drawFrame();
+    // The frame drawn and shown.
     void render();
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a
@@ -120,6 +123,8 @@ public:
     // Anything that changes a still screen without a window event sets this;
     // the next frame is then drawn.
     bool redrawRequested = true;
+    // Frames drawn and shown since the frame loop began.
+    unsigned long framesDrawn = 0;
     // The screen the latest frame drawn showed, and when it was drawn.
     const GameState* drawnState = nullptr;
     sf::Clock sinceDrawn;

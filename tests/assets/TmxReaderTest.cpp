@@ -263,6 +263,23 @@ TEST(TmxReaderTest, CellsOfAllLayersUpToTheLimitAreRead)
     EXPECT_EQ(error, "the layers hold more than 1000000 cells (<layer> \"C\" is 1 x 1)");
 }
 
+TEST(TmxReaderTest, LayersUpToTheLimitAreReadAndOneMoreIsTooMany)
+{
+    std::string layers;
+    for (int i = 0; i < 9999; ++i)
+        layers += "<layer name='L' width='1' height='1'><data>0</data></layer>";
+    const std::string start = "<map width='1' height='1' tilewidth='8' tileheight='8'>";
+    const std::string last = "<layer name='Last' width='1' height='1'><data>0</data></layer>";
+    auto map = parse(start + layers + last + "</map>");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->layers.size(), 10000u);
+
+    // Layers inside a group count as any other.
+    std::string error;
+    EXPECT_EQ(parse(start + layers + last + "<group>" + last + "</group></map>", &error), nullptr);
+    EXPECT_EQ(error, "the map has more than 10000 tile layers");
+}
+
 // The XML parser skips a document type declaration whole, brackets and all,
 // then parses what follows by recursion: end tags hidden in the declaration
 // must not pay for the nesting after it.
