@@ -3,5 +3,6 @@ list(APPEND OSTREL_SOURCES
     src/core/DesignView.cpp
     src/core/Game.cpp
     src/core/GuiContext.cpp
+    src/core/RandomGenerator.cpp
     src/core/RegularFile.cpp
 )

@@ -2,6 +2,7 @@ ostrel_add_test(ostrel_core_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DebugTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DesignViewTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/GameLoopTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/RandomGeneratorTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/StillScreenTest.cpp
 )
 target_link_libraries(ostrel_core_tests PRIVATE ostrel_e2e_support)
