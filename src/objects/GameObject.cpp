@@ -4,6 +4,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -11,7 +12,6 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -82,7 +82,7 @@ void GameObject::activate()
     // Never the wave pattern (0): a new game starts with one of the others.
     if (auto spawner = getComponent<SpawnerController>())
     {
-        spawner->pattern = (std::rand() % 8) + 1;
+        spawner->pattern = static_cast<int>(spawner->gameObjectManager->gameRandom.below(8)) + 1;
         spawner->fireInterval = spawner->baseFireInterval;
     }
 

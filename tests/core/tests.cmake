@@ -27,3 +27,11 @@ unset(OSTREL_TEST_TIMEOUT)
 unset(OSTREL_TEST_PROCESSORS)
 target_link_libraries(ostrel_fair_play_tests PRIVATE ostrel_e2e_support)
 add_dependencies(ostrel_fair_play_tests ostrel stage_runtime)
+
+# Whole games in the test's own process, stepped without drawing: the same
+# seed and the same keys on each step give the same game.
+ostrel_add_test(ostrel_seeded_game_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/SeededGameTest.cpp
+)
+target_link_libraries(ostrel_seeded_game_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_seeded_game_tests ostrel stage_runtime)

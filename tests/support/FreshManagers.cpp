@@ -15,19 +15,6 @@
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 
-#include <cstdlib>
-
-namespace
-{
-// The game never seeds rand(), so a fresh process starts from seed 1.
-constexpr unsigned unseededRandom = 1;
-} // namespace
-
-void FreshManagers::OnTestStart(const testing::TestInfo&)
-{
-    std::srand(unseededRandom);
-}
-
 void FreshManagers::OnTestEnd(const testing::TestInfo&)
 {
     releaseObjects();
@@ -64,5 +51,4 @@ void FreshManagers::resetAll()
         Debug::logFile.close();
     Debug::logFile.clear();
     Debug::logDirectory = "../logs/";
-    std::srand(unseededRandom);
 }
