@@ -1,4 +1,5 @@
 list(APPEND OSTREL_SOURCES
+    src/core/ContentHash.cpp
     src/core/Debug.cpp
     src/core/DesignView.cpp
     src/core/Game.cpp
