@@ -5,6 +5,7 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,6 +105,11 @@ public:
     // Where the frame time comes from: the clock unless a test scripts it.
     std::function<sf::Time()> frameTimer;
     sf::Time elapsed;
+    // Where each game's seed comes from: the system's entropy unless a test
+    // or a replay gives one.
+    std::function<std::uint64_t()> seedSource;
+    // The seed of the game in play, or of the last one: what a replay records.
+    std::uint64_t gameSeed = 0;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;

@@ -4,6 +4,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"

@@ -5,6 +5,8 @@
 #include "core/DesignSize.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
+#include "core/Hexadecimal.hpp"
+#include "core/RandomGenerator.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
@@ -130,6 +132,11 @@ void PlayState::startGame()
     // Fresh bindings for every game: the players register theirs again when
     // they are activated.
     game->inputManager->reset();
+
+    // The same seed and the same inputs give the same game.
+    game->gameSeed = game->seedSource ? game->seedSource() : RandomGenerator::freshSeed();
+    game->gameObjectManager->gameRandom.seed(game->gameSeed);
+    Debug::log<PlayState>("Game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
 
     // Bullets too: activation parks them at rest and off, so no bullet of
     // the last game flies on or lends its speed to a volley of this one.

@@ -121,11 +121,12 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
     int longestSteps = 0;
     long long allSteps = 0;
     std::string firstProblem;
+    unsigned seed = 0;
+    game->seedSource = [&seed] { return seed; };
     const auto began = std::chrono::steady_clock::now();
     for (int gameNumber = 0; gameNumber < games; ++gameNumber)
     {
-        const unsigned seed = 1000u + static_cast<unsigned>(gameNumber);
-        std::srand(seed);
+        seed = 1000u + static_cast<unsigned>(gameNumber);
         device->keysDown.clear();
         states->changeState("MainMenuState");
         states->changeState("PlayState");

@@ -3,6 +3,7 @@ ostrel_add_test(ostrel_core_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DesignViewTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/GameLoopTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/PictureFileTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/RandomGeneratorTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/StillScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/StopSignalTest.cpp
 )
@@ -43,3 +44,11 @@ ostrel_add_test(ostrel_seeded_games_tests
 )
 target_link_libraries(ostrel_seeded_games_tests PRIVATE ostrel_e2e_support)
 add_dependencies(ostrel_seeded_games_tests ostrel stage_runtime)
+
+# Whole games in the test's own process, stepped without drawing: the same
+# seed and the same keys on each step give the same game.
+ostrel_add_test(ostrel_seeded_game_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/SeededGameTest.cpp
+)
+target_link_libraries(ostrel_seeded_game_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_seeded_game_tests ostrel stage_runtime)

@@ -20,3 +20,4 @@ ostrel_add_fuzz_input_test(fuzz_picture PictureFuzzer.cpp ${OSTREL_ASSET_DIR}/Ic
 add_dependencies(ostrel_fuzz_picture_tests assets)
 ostrel_add_fuzz_input_test(fuzz_settings_line SettingsLineFuzzer.cpp ${OSTREL_FUZZ_CORPUS}/settings)
 ostrel_add_fuzz_input_test(fuzz_settings_file SettingsFileFuzzer.cpp ${OSTREL_FUZZ_CORPUS}/settings)
+ostrel_add_fuzz_input_test(fuzz_replay ReplayFuzzer.cpp ${OSTREL_FUZZ_CORPUS}/replay)

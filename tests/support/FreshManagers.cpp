@@ -16,19 +16,6 @@
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
 
-#include <cstdlib>
-
-namespace
-{
-// The game never seeds rand(), so a fresh process starts from seed 1.
-constexpr unsigned unseededRandom = 1;
-} // namespace
-
-void FreshManagers::OnTestStart(const testing::TestInfo&)
-{
-    std::srand(unseededRandom);
-}
-
 void FreshManagers::OnTestEnd(const testing::TestInfo&)
 {
     releaseObjects();
@@ -65,5 +52,4 @@ void FreshManagers::resetAll()
     Debug::logDirectory = "../logs/";
     Debug::logProblem.clear();
     StopSignal::reset();
-    std::srand(unseededRandom);
 }
