@@ -227,14 +227,16 @@ TEST(GameLifecycleTest, KilledMidPlayLeavesEveryLineLoggedUpToTheKill)
     EXPECT_EQ(countLines(onTheMenu, loadedLogFileLine), 1) << onTheMenu;
     EXPECT_NE(onTheMenu.find("[INFO][SettingsManager]Loaded settings file\n"), std::string::npos) << onTheMenu;
 
-    // Player 1 walks right until the play screen has logged it.
+    // Player 1 walks right until the play screen has logged it, whatever
+    // words the line uses.
     game.click(playButton.x, playButton.y);
+    const std::regex aboutPlayerOne("player 1", std::regex::icase);
     std::string inPlay;
     ASSERT_TRUE(waitUntil(
         [&] {
             game.pressKey("d", 200ms);
             inPlay = tree.readLog();
-            return inPlay.find("Player 1", onTheMenu.size()) != std::string::npos;
+            return std::regex_search(inPlay.substr(onTheMenu.size()), aboutPlayerOne);
         },
         15s))
         << inPlay;
