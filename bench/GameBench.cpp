@@ -5,6 +5,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/WorldEvent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -233,10 +234,24 @@ void wholeFrameWithEffects(benchmark::State& state)
         return;
     }
     std::vector<std::shared_ptr<PlayerController>> controllers;
+    std::vector<WorldEvent> hitsAndShoves;
     for (const auto& player : GameObjectManager::getInstance()->getPlayers())
     {
         if (auto controller = player->getComponent<PlayerController>())
+        {
             controllers.push_back(controller);
+            for (WorldEvent::Kind kind : {WorldEvent::Kind::Death, WorldEvent::Kind::Shove})
+            {
+                WorldEvent event;
+                event.kind = kind;
+                event.object = player.get();
+                event.other = player.get();
+                event.playerNumber = controller->playerIndex + 1;
+                event.position = player->getPosition();
+                event.cause = "hit by a bullet";
+                hitsAndShoves.push_back(event);
+            }
+        }
     }
     auto particles = ParticleComponent::findEffects();
     unsigned frame = 0;
@@ -244,14 +259,9 @@ void wholeFrameWithEffects(benchmark::State& state)
     for (auto _ : state)
     {
         for (const auto& controller : controllers)
-        {
             controller->dashTimer = std::fmod(static_cast<float>(frame) * Game::stepTime, controller->dashCooldown);
-            if (frame % 30 == 0)
-            {
-                controller->showDeath();
-                controller->showShove();
-            }
-        }
+        if (frame % 30 == 0)
+            playing.game.effects.play(hitsAndShoves);
         ++frame;
         playing.simulate();
         playing.game.render();

@@ -207,7 +207,7 @@ bool readObjectNumber(const TmxObject& object, const TmxProperty& property, Plac
 
 } // namespace
 
-AssetManager::AssetManager()
+AssetManager::AssetManager() : mapFile(assetFiles::mapFile)
 {
     // SFML reports through sf::err() while the music streams close at exit:
     // making it first makes it outlive them.
@@ -245,6 +245,8 @@ void AssetManager::clear()
 {
     assetPath = defaultAssetPath;
     mapPath = assetPath + "Maps/";
+    mapFile = assetFiles::mapFile;
+    players = 0;
     // Waits for a decoding nobody took over and forgets it: the next start
     // may read another folder under the same name.
     earlyDecoding() = EarlyDecoding();
@@ -428,7 +430,7 @@ bool AssetManager::loadAssets()
     loadSoundEffects();
     createEffects(factory);
 
-    return loadMap(mapPath + assetFiles::mapFile);
+    return loadMap(mapPath + mapFile);
 }
 
 void AssetManager::loadSoundEffects()
@@ -585,7 +587,8 @@ void AssetManager::loadLayers(const TmxMap& map, const std::string& path,
 bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount)
 {
     GameObjectFactory factory;
-    unsigned players = SettingsManager::getInstance()->getPlayers();
+    if (players == 0)
+        players = SettingsManager::getInstance()->getPlayers();
     unsigned textureCounter = 0;
     std::string problem;
     // The groups' names and visibility are not consulted: hidden groups count.

@@ -71,6 +71,11 @@ public:
     // mapPath with it).
     std::string assetPath = defaultAssetPath;
     std::string mapPath = assetPath + "Maps/";
+    // The map in mapPath the world is built from.
+    std::string mapFile;
+    // The world's players: the settings' number unless set before loading
+    // (a replay's); loading sets it to the number it used.
+    unsigned players = 0;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<gui::Texture>> guiTextures;
     // Each bound to the texture of the same key.

@@ -17,6 +17,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "replay/ReplayFile.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
@@ -145,6 +146,13 @@ bool Game::init()
         if (auto sprite = object->getComponent<SpriteComponent>())
             movingSprites.push_back(sprite);
     }
+    session.simulation.attach(*gameObjectManager, *updateManager, *physicsManager);
+    effects.attach(*gameObjectManager, *soundManager);
+    session.players = assetManager->players;
+    session.mapFile = assetManager->mapFile;
+    std::string problem;
+    if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
+        Debug::log<Game>("The map's replays cannot be checked: " + problem, LogLevel::Warning);
 
     gameStateManager = GameStateManager::getInstance();
     gameStateManager->game = this;
@@ -353,9 +361,10 @@ void Game::rest()
 
 int Game::advanceSimulation(float frameTime)
 {
-    physicsManager->accumulator += frameTime;
+    physicsManager->accumulator += frameTime * simulationSpeed;
+    const int mostSteps = maxStepsPerFrame * static_cast<int>(simulationSpeed);
     int steps = 0;
-    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < maxStepsPerFrame)
+    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < mostSteps)
     {
         stepSimulation();
         physicsManager->accumulator -= stepTime;
@@ -376,25 +385,29 @@ void Game::stepSimulation()
     // Keys let go during a pause still reach the players, who would otherwise
     // drift on after it.
     inputManager->update();
+    const StepInputs inputs = session.simulation.takeSeatInputs();
     // A paused game holds the world still.
     if (gameStateManager->current->runsWorld())
     {
-        physicsManager->step(stepTime);
-        updateObjects(stepTime);
+        const bool stepped = session.inProgress() && session.advance(inputs);
+        updateCosmetics(stepTime);
+        if (stepped)
+            effects.play(gameObjectManager->events);
     }
     gameStateManager->current->update(stepTime);
 }
 
-void Game::updateObjects(float stepLength)
+void Game::updateCosmetics(float stepLength)
 {
     for (const auto& object : updateManager->objects)
     {
-        // Read once: a component that switches its object off does not stop
-        // the object's later components this step.
         if (!object->active)
             continue;
         for (const auto& component : object->components)
-            component->update(stepLength);
+        {
+            if (component->isCosmetic())
+                component->update(stepLength);
+        }
     }
 }
 
@@ -435,6 +448,8 @@ void Game::render()
 
 void Game::shutdown()
 {
+    // A game left by closing the window ends here.
+    session.finish();
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
     releaseObjects();

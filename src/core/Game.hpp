@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/GameSession.hpp"
+#include "gameplay/WorldEffects.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
@@ -41,11 +44,14 @@ public:
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
-    // One step of the world, stepTime long: input reaches the players, then
-    // physics, the component updates and the screen's update.
+    // One step, stepTime long: the seats' input is taken; while the screen
+    // runs the world and a game is on, the simulation advances with it and
+    // its events are shown; then what only shows moves on, and the screen's
+    // update runs.
     void stepSimulation();
-    // Component updates of every active object in the update list.
-    void updateObjects(float stepLength);
+    // The cosmetic components (sprites, particles, music) of every active
+    // object in the update list.
+    void updateCosmetics(float stepLength);
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
@@ -90,7 +96,7 @@ public:
     bool windowIsFullscreen = false;
 
     // Every number of the game is tuned for this step.
-    static constexpr float stepTime = 1.0f / 60;
+    static constexpr float stepTime = Simulation::stepTime;
     // A longer stall slows the game down for a moment instead of freezing it
     // or making it jump.
     static constexpr int maxStepsPerFrame = 8;
@@ -110,6 +116,12 @@ public:
     std::function<std::uint64_t()> seedSource;
     // The seed of the game in play, or of the last one: what a replay records.
     std::uint64_t gameSeed = 0;
+    // The game in play or watched, and the world it steps.
+    GameSession session;
+    WorldEffects effects;
+    // How fast a watched replay runs: 1, 2 or 4 steps for every step of
+    // real time.
+    float simulationSpeed = 1;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;

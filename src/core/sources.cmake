@@ -3,9 +3,11 @@ list(APPEND OSTREL_SOURCES
     src/core/Debug.cpp
     src/core/DesignView.cpp
     src/core/Game.cpp
+    src/core/GameSession.cpp
     src/core/GuiContext.cpp
     src/core/PictureFile.cpp
     src/core/RandomGenerator.cpp
     src/core/RegularFile.cpp
+    src/core/StateChecksum.cpp
     src/core/StopSignal.cpp
 )

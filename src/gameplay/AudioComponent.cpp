@@ -58,3 +58,8 @@ void AudioComponent::update(float deltaTime)
         playTime = 0;
     }
 }
+
+bool AudioComponent::isCosmetic() const
+{
+    return true;
+}

@@ -16,6 +16,8 @@ public:
     void update(float deltaTime) override;
     // A new game: no points, and the interval and its timers as at the start.
     void restart();
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
 
     int score = 0;
     // One per step lived: the exact time survived, which the results rank by.

@@ -8,4 +8,5 @@ list(APPEND OSTREL_SOURCES
     src/gameplay/ScoreComponent.cpp
     src/gameplay/SoundManager.cpp
     src/gameplay/SpawnerController.cpp
+    src/gameplay/WorldEffects.cpp
 )

@@ -18,3 +18,16 @@ bool Component::init()
 void Component::update(float /*deltaTime*/)
 {
 }
+
+bool Component::isCosmetic() const
+{
+    return false;
+}
+
+void Component::save(StateWriter& /*out*/) const
+{
+}
+
+void Component::load(StateReader& /*in*/)
+{
+}

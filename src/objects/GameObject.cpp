@@ -71,13 +71,9 @@ void GameObject::activate()
     if (auto score = getComponent<ScoreComponent>())
         score->restart();
 
-    // The play screen empties the input registry just before, so the player
-    // binds its input afresh.
+    // The play screen binds the players' input afresh once they are all back.
     if (auto player = getComponent<PlayerController>())
-    {
         player->restart();
-        player->init();
-    }
 
     if (auto spawner = getComponent<SpawnerController>())
         spawner->restart();

@@ -3,6 +3,8 @@
 #include "core/DesignSize.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/Circle.hpp"
 #include "physics/CircleCollisionComponent.hpp"
@@ -12,6 +14,7 @@
 #include "physics/VectorMath.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -232,6 +235,60 @@ PhysicsManager* PhysicsManager::getInstance()
 void PhysicsManager::clear()
 {
     *this = PhysicsManager();
+}
+
+void PhysicsManager::forgetContacts()
+{
+    lastTouched.clear();
+    walks = 0;
+}
+
+void PhysicsManager::save(StateWriter& out) const
+{
+    // By places, in their order: the map's own order is the bodies'
+    // addresses, which differ from run to run.
+    auto placeOf = [this](const RigidBodyComponent* body) {
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+        {
+            if (bodies[i].get() == body)
+                return static_cast<std::uint32_t>(i);
+        }
+        return StateWriter::noObject;
+    };
+    std::vector<std::array<std::uint64_t, 3>> touched;
+    for (const auto& [pair, walk] : lastTouched)
+        touched.push_back({placeOf(pair.first), placeOf(pair.second), walk});
+    std::sort(touched.begin(), touched.end());
+    out.write(walks);
+    out.write(static_cast<std::uint32_t>(touched.size()));
+    for (const auto& [first, second, walk] : touched)
+    {
+        out.write(static_cast<std::uint32_t>(first));
+        out.write(static_cast<std::uint32_t>(second));
+        out.write(walk);
+    }
+}
+
+bool PhysicsManager::load(StateReader& in)
+{
+    lastTouched.clear();
+    in.read(walks);
+    std::uint32_t count = 0;
+    in.read(count);
+    for (std::uint32_t i = 0; i < count && !in.failed(); ++i)
+    {
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        std::uint64_t walk = 0;
+        in.read(first);
+        in.read(second);
+        in.read(walk);
+        if (first >= bodies.size() || second >= bodies.size())
+            in.fail();
+        else
+            lastTouched[BodyPair(bodies[first].get(), bodies[second].get())] = walk;
+    }
+    return !in.failed();
 }
 
 void PhysicsManager::step(float deltaTime)

@@ -11,6 +11,8 @@
 
 class BoxCollisionComponent;
 class RigidBodyComponent;
+class StateReader;
+class StateWriter;
 struct CollisionData;
 
 // The physics pass: finds overlapping colliders, separates contacting bodies,
@@ -21,6 +23,12 @@ public:
     static PhysicsManager* getInstance();
     // Forgets everything it holds, back to the state it was made in.
     void clear();
+    // A new game: no contact of the last one goes on.
+    void forgetContacts();
+    // The contacts in flight, by the places of their bodies, for a snapshot
+    // of the world; false when what is read names no body of this pass.
+    void save(StateWriter& out) const;
+    bool load(StateReader& in);
 
     // One step of deltaTime seconds: detect, resolve, integrate.
     void step(float deltaTime);

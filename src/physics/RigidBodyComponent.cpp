@@ -1,9 +1,11 @@
 #include "physics/RigidBodyComponent.hpp"
 
-#include "core/Debug.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/CollisionComponent.hpp"
 
 #include <limits>
@@ -16,6 +18,16 @@ void stopBody(RigidBodyComponent& body)
     body.impulses.clear();
     body.acceleration = sf::Vector2f(0, 0);
     body.velocity = sf::Vector2f(0, 0);
+}
+
+void noteEvent(WorldEvent::Kind kind, GameObject& object, GameObject& other)
+{
+    WorldEvent event;
+    event.kind = kind;
+    event.object = &object;
+    event.other = &other;
+    event.position = object.getPosition();
+    GameObjectManager::getInstance()->events.push_back(event);
 }
 } // namespace
 
@@ -44,8 +56,7 @@ void RigidBodyComponent::killOwner(const std::string& cause)
 void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other, bool contactStarts)
 {
     if (contactStarts)
-        Debug::log<RigidBodyComponent>("Collision between " + owner->name + " and " + other->owner->name,
-                                       LogLevel::Info);
+        noteEvent(WorldEvent::Kind::Contact, *owner, *other->owner);
 
     bool thisIsPlayer = owner->type & ObjectType::Player;
     bool otherIsPlayer = other->owner->type & ObjectType::Player;
@@ -86,13 +97,27 @@ void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other, 
     if (thisShoves)
     {
         other->impulses.push_back(thisController->shove(*other->owner));
-        if (otherController)
-            otherController->showShove();
+        noteEvent(WorldEvent::Kind::Shove, *other->owner, *owner);
     }
     if (otherShoves)
     {
         impulses.push_back(otherController->shove(*owner));
-        if (thisController)
-            thisController->showShove();
+        noteEvent(WorldEvent::Kind::Shove, *owner, *other->owner);
     }
+}
+
+void RigidBodyComponent::save(StateWriter& out) const
+{
+    out.write(forces);
+    out.write(impulses);
+    out.write(acceleration);
+    out.write(velocity);
+}
+
+void RigidBodyComponent::load(StateReader& in)
+{
+    in.read(forces);
+    in.read(impulses);
+    in.read(acceleration);
+    in.read(velocity);
 }

@@ -23,10 +23,13 @@ public:
     // The collision report: `this` is the first body of an overlapping pair,
     // `other` the second. Bullets kill players; a dashing player hands the
     // dash over to each player it runs into, once per dash. Only a contact
-    // that starts is logged.
+    // that starts is noted for the log.
     void onCollision(std::shared_ptr<RigidBodyComponent> other, bool contactStarts = true);
     // The owner is out of the game: a player is shown dying and says why.
     void killOwner(const std::string& cause);
+    // The motion and the forces; mass and colliders never change.
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
 
     // Persistent: stay until their owner removes them.
     std::vector<sf::Vector2f> forces;

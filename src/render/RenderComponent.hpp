@@ -18,6 +18,8 @@ public:
     // Takes any render target, so the window and off-screen textures draw
     // the same way.
     virtual void draw(sf::RenderTarget& target) = 0;
+    // Whatever draws only shows the world.
+    bool isCosmetic() const override;
 
     // Set at construction and never changed: the draw list is sorted on it.
     int drawOrder;

@@ -34,6 +34,7 @@ constexpr float columnWidth = 260;
 const sf::Vector2f portraitSize(100, 100);
 const sf::Vector2f buttonSize(320, 84);
 constexpr float buttonY = 950;
+constexpr float buttonGap = 40;
 
 const char* const rankNames[] = {"1st", "2nd", "3rd", "4th"};
 
@@ -122,11 +123,20 @@ bool DeathState::init(Game& game)
     }
 
     auto* states = game.gameStateManager;
-    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize, *game.soundManager,
+    auto* session = &game.session;
+    const float firstButtonX = screenCentreX - buttonSize.x * 1.5f - buttonGap;
+    auto retry = createTextButton("Retry", {firstButtonX, buttonY}, buttonSize, *game.soundManager,
                                   [states] { states->changeState("PlayState"); });
-    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *game.soundManager,
-                                 [states] { states->changeState("MainMenuState"); });
+    // The game just seen, once more from its replay.
+    auto watch = createTextButton("Watch replay", {firstButtonX + buttonSize.x + buttonGap, buttonY}, buttonSize,
+                                  *game.soundManager, [states, session] {
+                                      session->watchNext(session->replay);
+                                      states->changeState("PlayState");
+                                  });
+    auto menu = createTextButton("Main menu", {firstButtonX + 2 * (buttonSize.x + buttonGap), buttonY}, buttonSize,
+                                 *game.soundManager, [states] { states->changeState("MainMenuState"); });
     gui.add(retry, "");
+    gui.add(watch, "");
     gui.add(menu, "");
     gui.setFocusedWidget(retry);
     return true;

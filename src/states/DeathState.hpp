@@ -9,7 +9,8 @@ class GameObjectManager;
 
 // The results of a game that everyone has lost: on the Gameover picture,
 // each player's portrait, final score and time survived, longest first, with
-// Retry and Main menu. Left alone, it gives way to the main menu after a while.
+// Retry, Watch replay and Main menu. Left alone, it gives way to the main
+// menu after a while.
 class DeathState : public GameState
 {
 public:

@@ -7,6 +7,7 @@
 #include "core/GuiContext.hpp"
 #include "core/Hexadecimal.hpp"
 #include "core/RandomGenerator.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
@@ -124,31 +125,47 @@ bool PlayState::init(Game& game)
         gui.add(corners[i].portrait, "");
         gui.add(corners[i].label, "");
     }
+
+    replayLabel = nullptr;
+    if (game.session.isWatching())
+    {
+        replayLabel = gui::Label::create("Replay 1x");
+        replayLabel->setTextSize(counterTextSize);
+        replayLabel->setOrigin(0.5f, 0);
+        replayLabel->setPosition(screenWidth / 2, 10);
+        replayLabel->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+        replayLabel->getRenderer()->setBorderColor(sf::Color::Transparent);
+        replayLabel->getRenderer()->setTextColor(sf::Color::White);
+        gui.add(replayLabel, "");
+    }
     return true;
 }
 
 void PlayState::startGame()
 {
-    // Fresh bindings for every game: the players register theirs again when
-    // they are activated.
+    // Fresh bindings for every game: the players bind theirs again below.
     game->inputManager->reset();
-
-    // The same seed and the same inputs give the same game.
-    game->gameSeed = game->seedSource ? game->seedSource() : RandomGenerator::freshSeed();
-    game->gameObjectManager->gameRandom.seed(game->gameSeed);
-    Debug::log<PlayState>("Game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
-
-    // Bullets too: activation parks them at rest and off, so no bullet of
-    // the last game flies on or lends its speed to a volley of this one.
-    std::vector<std::shared_ptr<GameObject>> playObjects;
-    for (const auto& object : game->gameObjectManager->objects)
+    GameSession& session = game->session;
+    game->simulationSpeed = 1;
+    if (session.watchesNext())
     {
-        if (object->type & ObjectType::Play)
-            playObjects.push_back(object);
+        session.startWatching();
+        game->gameSeed = session.replay.seed;
+        Debug::log<PlayState>("Watching the replay of game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
     }
-    for (const auto& object : playObjects)
-        object->activate();
-    game->gameObjectManager->nextBullet = 0;
+    else
+    {
+        // The same seed and the same inputs give the same game.
+        game->gameSeed = game->seedSource ? game->seedSource() : RandomGenerator::freshSeed();
+        Debug::log<PlayState>("Game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
+        session.startLive(game->gameSeed);
+        for (const auto& player : game->gameObjectManager->players)
+        {
+            if (auto controller = player->getComponent<PlayerController>())
+                controller->bindControls();
+        }
+    }
+    game->effects.restart();
     game->soundManager->play(SoundEffect::GameStart);
 }
 
@@ -169,8 +186,10 @@ void PlayState::update(float /*deltaTime*/)
         }
     }
 
-    if (allPlayersDead)
+    // A watched replay ends where its game did, or where it was left.
+    if (allPlayersDead || game->session.replayRanOut())
     {
+        game->session.finish();
         game->soundManager->play(SoundEffect::Results);
         game->gameStateManager->changeState("DeathState");
     }
@@ -185,6 +204,8 @@ void PlayState::update(float /*deltaTime*/)
         if (auto score = players[i]->getComponent<ScoreComponent>())
             labels[i]->setText(std::to_string(score->score));
     }
+    if (replayLabel)
+        replayLabel->setText("Replay " + std::to_string(static_cast<int>(game->simulationSpeed)) + "x");
 }
 
 void PlayState::handleEvent(const sf::Event& event)
@@ -192,8 +213,28 @@ void PlayState::handleEvent(const sf::Event& event)
     // Nobody plays on in a window that is not in front.
     if (event.type == sf::Event::LostFocus)
         menuCommand(MenuCommand::Pause);
+    else if (event.type == sf::Event::KeyPressed && game && game->session.isWatching() && speedOf(event.key.code) > 0)
+        game->simulationSpeed = speedOf(event.key.code);
     else
         GameState::handleEvent(event);
+}
+
+float PlayState::speedOf(sf::Keyboard::Key key)
+{
+    switch (key)
+    {
+    case sf::Keyboard::Num1:
+    case sf::Keyboard::Numpad1:
+        return 1;
+    case sf::Keyboard::Num2:
+    case sf::Keyboard::Numpad2:
+        return 2;
+    case sf::Keyboard::Num4:
+    case sf::Keyboard::Numpad4:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 void PlayState::menuCommand(MenuCommand command)

@@ -1,15 +1,13 @@
 // What a player sees and hears when something happens: the sound each event
-// asks for, and the particles it leaves.
+// of a step asks for, and the particles it leaves, once the step is over.
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gameplay/SpawnerController.hpp"
-#include "input/SettingsManager.hpp"
+#include "gameplay/WorldEffects.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/SpriteComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -30,21 +28,11 @@ class FeedbackTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SettingsManager* settings = SettingsManager::getInstance();
-        settings->useController = {false, false, false, false};
-        for (const char* player : {"player1", "player2"})
-            settings->keyBindings[player] = {{"up", sf::Keyboard::W},
-                                             {"left", sf::Keyboard::A},
-                                             {"down", sf::Keyboard::S},
-                                             {"right", sf::Keyboard::D},
-                                             {"dash", sf::Keyboard::LShift}};
-        GameStateManager* states = GameStateManager::getInstance();
-        states->current = states->playState;
-
         auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
         particles = std::make_shared<ParticleComponent>(11, effects, nullptr);
         effects->addComponent(particles);
         GameObjectManager::getInstance()->addObject(effects);
+        this->effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance());
     }
 
     // A player whose sprite is centred on the object plus (16, 16), as the
@@ -60,18 +48,38 @@ protected:
         auto controller = std::make_shared<PlayerController>(body->owner, index, 500.0f);
         body->owner->addComponent(sprite);
         body->owner->addComponent(controller);
+        GameObjectManager::getInstance()->addObject(body->owner);
         EXPECT_TRUE(controller->init());
         sprite->update(0);
+        effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance());
         return controller;
     }
 
-    // One frame's worth of the object's updates after the physics step.
+    void playInput(PlayerController& player, int bits)
+    {
+        SeatInput input;
+        input.bits = static_cast<std::uint8_t>(bits);
+        player.applyInput(input);
+    }
+
+    // What the game does once a step is over: shows the step's events.
+    void showEvents()
+    {
+        effects.play(GameObjectManager::getInstance()->events);
+        GameObjectManager::getInstance()->events.clear();
+    }
+
+    // One step's worth of the object's updates after the physics step, and
+    // its events shown.
     void step(const std::shared_ptr<GameObject>& object)
     {
         PhysicsManager::getInstance()->step(1.0f / 60);
         for (const auto& component : object->components)
             component->update(1.0f / 60);
+        showEvents();
     }
+
+    WorldEffects effects;
 
     std::shared_ptr<ParticleComponent> particles;
 };
@@ -79,9 +87,10 @@ protected:
 TEST_F(FeedbackTest, ADashIsHeardOnceAndLeavesATrailAlongItsWayWhileARefusedDashDoesNothing)
 {
     auto player = addPlayer("Player", 0, {100, 100});
-    player->direction = sf::Vector2f(1, 0);
 
-    player->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(*player, PlayerInput::Right | PlayerInput::Dash);
+    EXPECT_EQ(requests(SoundEffect::Dash), 0u) << "nothing shows before the step is over";
+    showEvents();
     EXPECT_EQ(requests(SoundEffect::Dash), 1u);
     const std::size_t puff = particles->particles.size();
     EXPECT_GT(puff, 0u);
@@ -102,7 +111,8 @@ TEST_F(FeedbackTest, ADashIsHeardOnceAndLeavesATrailAlongItsWayWhileARefusedDash
 
     // Still cooling down: no sound, no trail.
     const std::size_t before = particles->particles.size();
-    player->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(*player, PlayerInput::Right | PlayerInput::Dash);
+    step(player->owner);
     EXPECT_EQ(requests(SoundEffect::Dash), 1u);
     EXPECT_EQ(particles->particles.size(), before);
 }
@@ -114,6 +124,7 @@ TEST_F(FeedbackTest, APlayerHitByTwoBulletsInOneStepDiesOnceWithOneBurst)
     scene::addBullet("Bullet", {100, 110});
 
     PhysicsManager::getInstance()->step(1.0f / 60);
+    showEvents();
 
     EXPECT_FALSE(player->owner->active);
     EXPECT_EQ(requests(SoundEffect::Hit), 1u);
@@ -128,11 +139,12 @@ TEST_F(FeedbackTest, AShoveFlashesOnThePlayerItShovesAndFollowsItAway)
     auto dasher = addPlayer("Player", 0, {100, 100});
     // Close enough for the players' overlap test (the squared radii summed).
     auto standing = addPlayer("Player", 1, {115, 100});
-    dasher->direction = sf::Vector2f(1, 0);
-    dasher->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(*dasher, PlayerInput::Right | PlayerInput::Dash);
+    showEvents();
     particles->clear();
 
     PhysicsManager::getInstance()->step(1.0f / 60);
+    showEvents();
 
     EXPECT_EQ(requests(SoundEffect::Shove), 1u);
     const auto& shovedSprite = standing->owner->getComponent<SpriteComponent>()->sprite;
@@ -162,6 +174,7 @@ TEST_F(FeedbackTest, AVolleyOfFourBulletsIsOneShotAndOneMuzzleFlash)
     spawner->fireTimer = spawner->fireInterval;
 
     spawner->update(0.0f);
+    showEvents();
 
     EXPECT_EQ(requests(SoundEffect::Shot), 1u);
     ASSERT_FALSE(particles->particles.empty());

@@ -1,0 +1,68 @@
+#include "core/GameSession.hpp"
+
+#include "core/Debug.hpp"
+#include "core/Game.hpp"
+#include "core/Hexadecimal.hpp"
+
+#include <chrono>
+#include <utility>
+
+void GameSession::startLive(std::uint64_t seed)
+{
+    finish();
+    replay = Replay(seed, players, mapFile, mapHash);
+    simulation.start(seed);
+    mode = Mode::Live;
+}
+
+void GameSession::watchNext(Replay recorded)
+{
+    replay = std::move(recorded);
+    watchRequested = true;
+}
+
+void GameSession::startWatching()
+{
+    finish();
+    watchRequested = false;
+    simulation.start(replay.seed);
+    mode = Mode::Watching;
+}
+
+bool GameSession::advance(const StepInputs& seatInputs)
+{
+    if (mode == Mode::Watching)
+    {
+        if (simulation.steps >= replay.steps.size())
+            return false;
+        simulation.advance(replay.steps[simulation.steps]);
+        return true;
+    }
+    // A game longer than a replay holds plays on; its replay keeps the
+    // first hours.
+    replay.recordStep(seatInputs);
+    simulation.advance(seatInputs);
+    return true;
+}
+
+bool GameSession::replayRanOut() const
+{
+    return mode == Mode::Watching && simulation.steps >= replay.steps.size();
+}
+
+bool GameSession::finish()
+{
+    if (mode == Mode::None)
+        return false;
+    const bool live = mode == Mode::Live;
+    mode = Mode::None;
+    Debug::log<Game>("Game checksum " + hexadecimal(simulation.checksum()) + " after " +
+                         std::to_string(simulation.steps) + " steps",
+                     LogLevel::Info);
+    if (!live)
+        return true;
+    std::string problem;
+    if (!ReplayArchive(archiveFolder).store(replay, std::chrono::system_clock::now(), problem))
+        Debug::log<GameSession>("Couldn't keep the game's replay: " + problem, LogLevel::Warning);
+    return true;
+}

@@ -1,0 +1,3 @@
+list(APPEND OSTREL_SOURCES
+    src/simulation/Simulation.cpp
+)
