@@ -19,11 +19,6 @@
 
 #include <utility>
 
-namespace
-{
-const sf::Vector2f bulletParkingPosition(-200, -200);
-} // namespace
-
 GameObjectFactory::GameObjectFactory()
     : gameObjectManager(GameObjectManager::getInstance()), physicsManager(PhysicsManager::getInstance()),
       renderManager(RenderManager::getInstance()), updateManager(UpdateManager::getInstance())
@@ -56,7 +51,8 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
 void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds,
                                      std::shared_ptr<sf::Sprite> sprite)
 {
-    auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet, bulletParkingPosition);
+    auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet,
+                                               ProjectileController::parkingPosition);
 
     auto spriteComponent = std::make_shared<SpriteComponent>(bulletDrawOrder, object);
     spriteComponent->setSprite(std::move(sprite));

@@ -36,7 +36,7 @@ public:
     // `size` is the player image's size; only its x is used, for the radius.
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed, int drawOrder,
                       std::shared_ptr<sf::Sprite> sprite);
-    // Parked at (-200, -200), outside the visible field; `bounds` is the play area.
+    // Parked at the projectile parking position; `bounds` is the play area.
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds, std::shared_ptr<sf::Sprite> sprite);
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);

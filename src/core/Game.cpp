@@ -13,6 +13,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
+#include "physics/ColliderOutline.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
@@ -380,7 +381,7 @@ void Game::render()
         for (const auto& body : renderManager->outlineList)
         {
             if (body->owner->active)
-                Debug::drawColliders(window, body);
+                drawColliderOutlines(window, *body);
         }
     }
     gui->gui->draw();

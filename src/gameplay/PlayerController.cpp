@@ -1,5 +1,6 @@
 #include "gameplay/PlayerController.hpp"
 
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
@@ -56,6 +57,12 @@ bool PlayerController::init()
 
     bindControls();
     return true;
+}
+
+void PlayerController::reset()
+{
+    direction = sf::Vector2f(0, 0);
+    init();
 }
 
 void PlayerController::bindControls()

@@ -1,5 +1,6 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "core/Constants.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "objects/GameObject.hpp"
@@ -26,7 +27,6 @@ const std::map<int, std::string> patternNames = {
 
 namespace
 {
-constexpr float fullTurn = 360.0f;
 // The re-roll draws 0 ... 7, so "Multispiral" only comes from activation.
 constexpr int rerolledPatterns = 8;
 constexpr int multispiralBullets = 4;
@@ -63,6 +63,13 @@ bool SpawnerController::init()
 {
     particles = ParticleComponent::findEffects();
     return ControllerComponent::init();
+}
+
+void SpawnerController::reset()
+{
+    // Never the wave pattern (0).
+    pattern = (std::rand() % 8) + 1;
+    fireInterval = baseFireInterval;
 }
 
 void SpawnerController::fireVolley()
@@ -222,5 +229,5 @@ float SpawnerController::sweepAngle() const
 
 float SpawnerController::spiralAngle() const
 {
-    return fullTurn / patternDuration * patternTimer - halfAngle;
+    return fullTurnDegrees / patternDuration * patternTimer - halfAngle;
 }

@@ -36,6 +36,9 @@ public:
 
     // Finds the game's particles as well as the (absent) body.
     bool init() override;
+    // A new game starts with one of the patterns after the wave, at the base
+    // interval.
+    void reset() override;
     void update(float deltaTime) override;
 
     void fireWave();

@@ -43,6 +43,16 @@ void RigidBodyComponent::update(float /*deltaTime*/)
         collider->setPosition(owner->getPosition());
 }
 
+void RigidBodyComponent::reset()
+{
+    for (const auto& collider : colliders)
+        collider->setPosition(owner->spawnPosition);
+    forces.clear();
+    impulses.clear();
+    acceleration = sf::Vector2f(0, 0);
+    velocity = sf::Vector2f(0, 0);
+}
+
 void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other)
 {
     Debug::log<RigidBodyComponent>("Collision between " + owner->name + " and " + other->owner->name,
