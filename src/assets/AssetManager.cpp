@@ -4,12 +4,12 @@
 #include "assets/GameObjectFactory.hpp"
 #include "assets/LayerBuilder.hpp"
 #include "assets/TmxMap.hpp"
+#include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/RegularFile.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/DashGaugeComponent.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -17,8 +17,8 @@
 #include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
 #include "render/ParticleComponent.hpp"
-#include "render/RenderManager.hpp"
 #include "render/PictureComponent.hpp"
+#include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>

@@ -1,7 +1,5 @@
 list(APPEND OSTREL_SOURCES
     src/core/Debug.cpp
     src/core/DesignView.cpp
-    src/core/Game.cpp
-    src/core/GuiContext.cpp
     src/core/RegularFile.cpp
 )

@@ -1,7 +1,7 @@
 #include "gameplay/AudioComponent.hpp"
 
+#include "audio/AudioOutput.hpp"
 #include "core/Constants.hpp"
-#include "gameplay/AudioOutput.hpp"
 
 #include <SFML/Audio/Music.hpp>
 

@@ -1,8 +1,8 @@
 #include "gameplay/PlayerController.hpp"
 
+#include "audio/SoundManager.hpp"
 #include "core/Constants.hpp"
 #include "core/Debug.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"

@@ -1,8 +1,8 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "audio/SoundManager.hpp"
 #include "core/Constants.hpp"
 #include "gameplay/ProjectileController.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/VectorMath.hpp"

@@ -1,8 +1,8 @@
-#include "gameplay/SoundManager.hpp"
+#include "audio/SoundManager.hpp"
 
+#include "audio/AudioOutput.hpp"
 #include "core/Constants.hpp"
 #include "core/Debug.hpp"
-#include "gameplay/AudioOutput.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 

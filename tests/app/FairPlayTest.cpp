@@ -4,8 +4,8 @@
 // depend on the frame rate, and no dash may carry a player through a wall.
 // Each case prints its row of figures.
 
+#include "app/Game.hpp"
 #include "core/DesignSize.hpp"
-#include "core/Game.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputDevice.hpp"

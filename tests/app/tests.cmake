@@ -1,0 +1,26 @@
+ostrel_add_test(ostrel_app_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/GameLoopTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/StillScreenTest.cpp
+)
+target_link_libraries(ostrel_app_tests PRIVATE ostrel_e2e_support)
+
+# The real start-up in the test's own process: a display and a runtime tree of
+# its own, with the staged assets.
+ostrel_add_test(ostrel_app_startup_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/GameStartupTest.cpp
+)
+target_link_libraries(ostrel_app_startup_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_app_startup_tests ostrel stage_runtime)
+
+# The real game in the test's own process, played through the frame loop with
+# a scripted clock at many frame rates: a minute of play at a thousand frames
+# a second draws sixty thousand frames.
+set(OSTREL_TEST_TIMEOUT 900)
+set(OSTREL_TEST_PROCESSORS 2)
+ostrel_add_test(ostrel_fair_play_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/FairPlayTest.cpp
+)
+unset(OSTREL_TEST_TIMEOUT)
+unset(OSTREL_TEST_PROCESSORS)
+target_link_libraries(ostrel_fair_play_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_fair_play_tests ostrel stage_runtime)
