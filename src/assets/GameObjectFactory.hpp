@@ -8,15 +8,19 @@
 class GameObject;
 class GameObjectManager;
 class PhysicsManager;
+class PictureComponent;
 class RenderManager;
 class RigidBodyComponent;
 class SpriteComponent;
 class UpdateManager;
+struct AssetFile;
 
 namespace sf
 {
+class Music;
 class Sprite;
-}
+class Texture;
+} // namespace sf
 
 // Assembles the objects the world is made of and hands them and their
 // components to the managers. Used only while loading.
@@ -25,6 +29,9 @@ class GameObjectFactory
 public:
     // The bullets' draw order: above every layer of the usual maps.
     static constexpr int bulletDrawOrder = 10;
+    // Sparks over everything that moves, and the dash gauges over the sparks.
+    static constexpr int particleDrawOrder = 11;
+    static constexpr int dashGaugeDrawOrder = 12;
     static constexpr float bulletSpeed = 1000.0f;
     static constexpr float playerMass = 0.25f;
     static constexpr float bulletMass = 1.0f;
@@ -43,6 +50,14 @@ public:
     // `type` must hold ObjectType::Background or ObjectType::Foreground;
     // any other layer is refused with a warning.
     void createLayer(int type, std::vector<std::shared_ptr<sf::Sprite>> tiles, int drawOrder);
+    // A full-screen picture showing `texture`, for the loader to fill; only
+    // the main menu's counts as a menu object.
+    std::shared_ptr<PictureComponent> createScreenPicture(const AssetFile& screen,
+                                                          std::shared_ptr<sf::Texture> texture);
+    // The "Jukebox": the music, playing `tracks` in turn, looping.
+    void createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks, float volume);
+    // The "Effects" object: the particles and the players' dash gauges.
+    void createEffects(std::shared_ptr<sf::Texture> particleTexture);
 
     GameObjectManager* gameObjectManager;
     PhysicsManager* physicsManager;
