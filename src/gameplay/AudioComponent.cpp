@@ -6,7 +6,7 @@
 #include <SFML/Audio/Music.hpp>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <utility>
 
 AudioComponent::AudioComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner))
@@ -48,7 +48,7 @@ void AudioComponent::update(float deltaTime)
     if (playTime >= trackDuration)
     {
         tracks[currentTrack]->stop();
-        currentTrack = static_cast<unsigned>(std::rand()) % tracks.size();
+        currentTrack = random.below(static_cast<std::uint32_t>(tracks.size()));
         trackDuration = tracks[currentTrack]->getDuration().asSeconds();
         playTime = 0;
     }
