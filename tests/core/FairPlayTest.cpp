@@ -10,6 +10,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
+#include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
@@ -35,6 +36,7 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -613,6 +615,61 @@ TEST_F(ShoveTest, AShovedPlayerStaysOutOfEveryBlockerAndInTheArena)
     // The first few say enough.
     for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
         ADD_FAILURE() << problems[i];
+}
+
+// Player 1 on a gamepad: a stick pushed into a corner of a square pad walks
+// no faster than the keys do diagonally, and a stick barely out of its dead
+// zone dashes as far as the keys.
+TEST_F(FairPlayTest, NoStickWalksFasterThanTheKeysAndEveryStickDashesWhole)
+{
+    struct Hand
+    {
+        const char* name;
+        std::vector<sf::Keyboard::Key> keys;
+        sf::Vector2f stick;
+    };
+    // How far the player goes from its spot in a second, the dash pressed
+    // at 0.2 s or not at all.
+    auto distance = [this](const Hand& hand, bool dash) {
+        const bool gamepad = hand.keys.empty();
+        SettingsManager::getInstance()->useController.at(0) = gamepad;
+        keys->connected = gamepad ? std::set<unsigned>{0} : std::set<unsigned>{};
+        newGame(reference);
+        placePlayer({200, 508});
+        keys->axes[{0, sf::Joystick::X}] = hand.stick.x;
+        keys->axes[{0, sf::Joystick::Y}] = hand.stick.y;
+        keys->keysDown.insert(hand.keys.begin(), hand.keys.end());
+        runUntil(0.2);
+        if (dash)
+        {
+            keys->keysDown.insert(sf::Keyboard::LShift);
+            keys->buttonsDown.insert({0, static_cast<unsigned>(Button::X)});
+        }
+        runUntil(1.0);
+        keys->keysDown.clear();
+        keys->buttonsDown.clear();
+        keys->axes.clear();
+        const sf::Vector2f moved = player->getPosition() - sf::Vector2f(200, 508);
+        return std::sqrt(moved.x * moved.x + moved.y * moved.y);
+    };
+    const Hand keysRight{"keys, right", {sf::Keyboard::D}, {}};
+    const Hand keysDiagonal{"keys, down and right", {sf::Keyboard::S, sf::Keyboard::D}, {}};
+    const float keyWalk = distance(keysDiagonal, false);
+    // Diagonally the dash ends at the bottom wall.
+    const float keyDashRight = distance(keysRight, true) - distance(keysRight, false);
+    const float keyDashDiagonal = distance(keysDiagonal, true) - keyWalk;
+    for (const Hand& hand : {Hand{"stick at (90, 90)", {}, {90, 90}}, Hand{"stick at (100, 100)", {}, {100, 100}},
+                             Hand{"stick at (100, 0)", {}, {100, 0}}, Hand{"stick at (30, 0)", {}, {30, 0}},
+                             Hand{"stick at (50, 0)", {}, {50, 0}}})
+    {
+        const float walk = distance(hand, false);
+        const float dash = distance(hand, true) - walk;
+        const float keyDash = hand.stick.y != 0 ? keyDashDiagonal : keyDashRight;
+        std::printf("| %-22s | %5.0f px in a second (keys diagonally %5.0f) | a dash adds %5.0f px (keys %5.0f) |\n",
+                    hand.name, walk, keyWalk, dash, keyDash);
+        EXPECT_LE(walk, keyWalk * 1.01f) << hand.name;
+        EXPECT_NEAR(dash, keyDash, keyDash * 0.02f) << hand.name;
+    }
 }
 
 TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
