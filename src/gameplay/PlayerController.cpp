@@ -1,5 +1,7 @@
 #include "gameplay/PlayerController.hpp"
 
+#include "audio/SoundManager.hpp"
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
@@ -130,7 +132,7 @@ void PlayerController::forgetHeldInput()
     stickLean = sf::Vector2f(0, 0);
 }
 
-void PlayerController::restart()
+void PlayerController::reset()
 {
     direction = sf::Vector2f(0, 0);
     forgetHeldInput();

@@ -2,7 +2,7 @@
 
 #include "gameplay/ControllerComponent.hpp"
 #include "input/InputTypes.hpp"
-#include "input/SeatInput.hpp"
+#include "core/SeatInput.hpp"
 
 #include <array>
 #include <string>
@@ -29,13 +29,14 @@ public:
 
     // Finds the body and makes the input callbacks; binds nothing.
     bool init() override;
+    // A new game: standing still, no key held, the dash ready. The play
+    // screen binds the input afresh once every player is back.
+    void reset() override;
     // Binds the player's keys or gamepad with the input registry, which the
     // play screen has emptied just before.
     void bindControls();
     // Dash timers, the movement impulse and the facing.
     void update(float deltaTime) override;
-    // A new game: standing still, no key held, the dash ready.
-    void restart();
 
     // The input side: what the registry reports, noted for the next step.
     void handleKeyPressed(sf::Keyboard::Key key);

@@ -35,7 +35,7 @@ public:
 
     // A new game: a pattern other than the wave, the timers as at the start
     // (the first volley staggered at random again) and no target.
-    void restart();
+    void reset() override;
     void update(float deltaTime) override;
     // The timers, the pattern and the target.
     void save(StateWriter& out) const override;

@@ -2,7 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/SoundManager.hpp"
+#include "audio/SoundManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"

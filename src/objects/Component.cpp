@@ -19,6 +19,10 @@ void Component::update(float /*deltaTime*/)
 {
 }
 
+void Component::reset()
+{
+}
+
 bool Component::isCosmetic() const
 {
     return false;

@@ -16,6 +16,9 @@ public:
     // Set-up once every object exists; false stops the start-up.
     virtual bool init();
     virtual void update(float deltaTime);
+    // Back to the start of a game, when the owner is activated; the base
+    // keeps nothing of a game.
+    virtual void reset();
 
     // What only shows or sounds (sprites, particles, music) is cosmetic: it
     // is no part of the simulation, is updated outside its steps and keeps

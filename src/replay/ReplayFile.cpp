@@ -3,7 +3,7 @@
 #include "core/ContentHash.hpp"
 #include "core/Hexadecimal.hpp"
 #include "core/RegularFile.hpp"
-#include "input/SeatInput.hpp"
+#include "core/SeatInput.hpp"
 #include "replay/Replay.hpp"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/SeatInput.hpp"
+#include "core/SeatInput.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // What a player sees and hears when something happens: the sound each event
 // of a step asks for, and the particles it leaves, once the step is over.
+#include "audio/SoundManager.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gameplay/WorldEffects.hpp"
 #include "objects/GameObject.hpp"

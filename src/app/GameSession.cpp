@@ -1,4 +1,4 @@
-#include "core/GameSession.hpp"
+#include "app/GameSession.hpp"
 
 #include "core/Debug.hpp"
 #include "core/Game.hpp"

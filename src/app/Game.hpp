@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GameSession.hpp"
+#include "app/GameSession.hpp"
 #include "gameplay/WorldEffects.hpp"
 
 #include <SFML/Graphics/Image.hpp>

@@ -1,0 +1,5 @@
+list(APPEND OSTREL_SOURCES
+    src/app/Game.cpp
+    src/app/GameSession.cpp
+    src/app/GuiContext.cpp
+)
