@@ -1,7 +1,7 @@
 #include "app/GameSession.hpp"
 
 #include "core/Debug.hpp"
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "core/Hexadecimal.hpp"
 
 #include <chrono>

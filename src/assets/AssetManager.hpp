@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -63,6 +65,12 @@ public:
     std::shared_ptr<gui::Texture> getGuiTexture(const std::string& key);
 
     bool loadAssets();
+    // The world alone, as a game without a window plays it: the pooled
+    // bullets and the map's players, spawners and blockers, each sized by
+    // its picture's header. No picture is decoded, and no texture, sound,
+    // music, screen or tile layer is made, so no display, audio device or
+    // graphics driver is needed. False when the map cannot be built.
+    bool loadWorld();
     // Builds the tileset textures, tile layers, players, spawners and blockers
     // of the map at `path`. A bad map logs one error and gives false; what was
     // built before the failure stays.
@@ -87,6 +95,8 @@ public:
     Game* game = nullptr;
     // What the textures made from picture files take, in bytes.
     std::size_t textureBytes = 0;
+    // Set by loadWorld: the map's pictures give sizes only.
+    bool withoutMedia = false;
 
 private:
     AssetManager();
@@ -96,6 +106,9 @@ private:
     // the budget.
     bool readPicture(const std::string& path, sf::Image& image, std::string& reason);
     bool loadTexture(sf::Texture& texture, const std::string& path, std::string& reason);
+    // The width and height the picture's header gives; false with the
+    // reason when the file cannot be read or is no picture.
+    static bool readPictureSize(const std::string& path, sf::Vector2f& size, std::string& reason);
     // A picture of the asset table that fails leaves its texture empty, with a warning.
     void loadTableTexture(sf::Texture& texture, const std::string& path);
 

@@ -1,6 +1,22 @@
 #include "objects/StateWriter.hpp"
 
+#include <algorithm>
 #include <cstring>
+
+namespace
+{
+// The state of a world with a full pool of bullets fits in this much at once.
+constexpr std::size_t firstSize = 128 * 1024;
+
+std::uint32_t littleEndian(std::uint32_t value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return __builtin_bswap32(value);
+#else
+    return value;
+#endif
+}
+} // namespace
 
 StateWriter::StateWriter(std::vector<std::uint8_t>& bytes,
                          const std::unordered_map<const GameObject*, std::uint32_t>& places)
@@ -8,37 +24,47 @@ StateWriter::StateWriter(std::vector<std::uint8_t>& bytes,
 {
 }
 
+std::uint8_t* StateWriter::reserve(std::size_t size)
+{
+    if (bytes.size() - used < size)
+        bytes.resize(std::max({bytes.size() * 2, used + size, firstSize}));
+    std::uint8_t* at = bytes.data() + used;
+    used += size;
+    return at;
+}
+
+void StateWriter::put(std::uint32_t value)
+{
+    value = littleEndian(value);
+    std::memcpy(reserve(sizeof value), &value, sizeof value);
+}
+
 void StateWriter::write(bool value)
 {
-    bytes.push_back(value ? 1 : 0);
+    *reserve(1) = value ? 1 : 0;
 }
 
 void StateWriter::write(std::int32_t value)
 {
-    write(static_cast<std::uint32_t>(value));
+    put(static_cast<std::uint32_t>(value));
 }
 
 void StateWriter::write(std::uint32_t value)
 {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + 4);
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    put(value);
 }
 
 void StateWriter::write(std::uint64_t value)
 {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + 8);
-    for (int i = 0; i < 8; ++i)
-        bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    put(static_cast<std::uint32_t>(value));
+    put(static_cast<std::uint32_t>(value >> 32));
 }
 
 void StateWriter::write(float value)
 {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    write(bits);
+    put(bits);
 }
 
 void StateWriter::write(sf::Vector2f value)
@@ -49,7 +75,7 @@ void StateWriter::write(sf::Vector2f value)
 
 void StateWriter::write(const std::vector<sf::Vector2f>& values)
 {
-    write(static_cast<std::uint32_t>(values.size()));
+    put(static_cast<std::uint32_t>(values.size()));
     for (const sf::Vector2f& value : values)
         write(value);
 }
@@ -57,5 +83,5 @@ void StateWriter::write(const std::vector<sf::Vector2f>& values)
 void StateWriter::writeObject(const GameObject* object)
 {
     const auto place = object ? places.find(object) : places.end();
-    write(place == places.end() ? noObject : place->second);
+    put(place == places.end() ? noObject : place->second);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 namespace
 {
@@ -246,15 +247,20 @@ void PhysicsManager::forgetContacts()
 void PhysicsManager::save(StateWriter& out) const
 {
     // By places, in their order: the map's own order is the bodies'
-    // addresses, which differ from run to run.
-    auto placeOf = [this](const RigidBodyComponent* body) {
-        for (std::size_t i = 0; i < bodies.size(); ++i)
-        {
-            if (bodies[i].get() == body)
-                return static_cast<std::uint32_t>(i);
-        }
-        return StateWriter::noObject;
-    };
+    // addresses, which differ from run to run. One look along the bodies
+    // finds the places of the few that touch.
+    std::unordered_map<const RigidBodyComponent*, std::uint32_t> places;
+    for (const auto& [pair, walk] : lastTouched)
+    {
+        places.emplace(pair.first, StateWriter::noObject);
+        places.emplace(pair.second, StateWriter::noObject);
+    }
+    for (std::size_t i = 0; i < bodies.size() && !places.empty(); ++i)
+    {
+        if (auto place = places.find(bodies[i].get()); place != places.end())
+            place->second = static_cast<std::uint32_t>(i);
+    }
+    auto placeOf = [&places](const RigidBodyComponent* body) { return places.at(body); };
     std::vector<std::array<std::uint64_t, 3>> touched;
     for (const auto& [pair, walk] : lastTouched)
         touched.push_back({placeOf(pair.first), placeOf(pair.second), walk});
@@ -296,7 +302,9 @@ void PhysicsManager::step(float deltaTime)
     contacts.clear();
     detectCollisions();
     resolveCollisions();
-    integrate(deltaTime);
+    // Nothing switches a body on during a step: the bodies active as the
+    // walk began are all that may move.
+    integrateActive(activeBodies, deltaTime);
 }
 
 void PhysicsManager::beginDetection()
@@ -315,37 +323,59 @@ void PhysicsManager::detectCollisions()
     // once per pair, because a report may switch bodies off mid-walk; no
     // report switches one on, so the bodies active as the walk starts are
     // all it needs to visit.
-    std::vector<std::size_t> active;
-    std::vector<std::size_t> activePlayers;
+    activeBodies.clear();
+    activePlayers.clear();
+    playerCircles.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i)
     {
         const GameObject& owner = *bodies[i]->owner;
         if (!owner.active)
             continue;
-        active.push_back(i);
+        activeBodies.push_back(i);
         if (owner.type & ObjectType::Player)
+        {
             activePlayers.push_back(i);
+            playerCircles.push_back(plainCircleOf(*bodies[i], ObjectType::Player));
+        }
     }
     if (activePlayers.empty())
         return;
 
-    for (std::size_t a = 0; a < active.size(); ++a)
+    for (std::size_t a = 0; a < activeBodies.size(); ++a)
     {
-        const auto& bodyA = bodies[active[a]];
+        const auto& bodyA = bodies[activeBodies[a]];
         if (!bodyA->owner->active)
             continue;
         if (bodyA->owner->type & ObjectType::Player)
         {
-            for (std::size_t b = a + 1; b < active.size(); ++b)
-                detectPair(bodyA, bodies[active[b]]);
+            for (std::size_t b = a + 1; b < activeBodies.size(); ++b)
+                detectPair(bodyA, bodies[activeBodies[b]]);
+            continue;
         }
-        else
+        // Most bodies are bullets far from every player: a pair of plain
+        // circles that do not touch has nothing to report, and only the
+        // others take the whole test. Nothing moves during the walk, so
+        // the circles stay where they were found.
+        const std::optional<Circle> bullet = plainCircleOf(*bodyA, ObjectType::Bullet);
+        auto firstLater = std::upper_bound(activePlayers.begin(), activePlayers.end(), activeBodies[a]);
+        for (auto player = firstLater; player != activePlayers.end(); ++player)
         {
-            auto firstLater = std::upper_bound(activePlayers.begin(), activePlayers.end(), active[a]);
-            for (auto player = firstLater; player != activePlayers.end(); ++player)
-                detectPair(bodyA, bodies[*player]);
+            const std::optional<Circle>& playerCircle = playerCircles[player - activePlayers.begin()];
+            if (bullet && playerCircle && !circlesTouch(*bullet, *playerCircle).hit)
+                continue;
+            detectPair(bodyA, bodies[*player]);
         }
     }
+}
+
+std::optional<Circle> PhysicsManager::plainCircleOf(const RigidBodyComponent& body, int kind)
+{
+    if ((body.owner->type & kindMask) != kind || body.colliders.size() != 1 || body.mass == 0)
+        return std::nullopt;
+    const CircleCollisionComponent* circle = body.colliders.front()->asCircle();
+    if (!circle)
+        return std::nullopt;
+    return circleOf(*circle);
 }
 
 void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
@@ -442,12 +472,21 @@ void PhysicsManager::resolveCollisions()
 
 void PhysicsManager::integrate(float deltaTime)
 {
+    std::vector<std::size_t> everyBody(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        everyBody[i] = i;
+    integrateActive(everyBody, deltaTime);
+}
+
+void PhysicsManager::integrateActive(const std::vector<std::size_t>& candidates, float deltaTime)
+{
     // Inactive bodies are frozen: their impulses wait for them. A player
     // counted out on the way stays where it is.
-    std::vector<RigidBodyComponent*> moving;
-    std::vector<const BoxCollisionComponent*> blockers;
-    for (const auto& body : bodies)
+    moving.clear();
+    blockers.clear();
+    for (std::size_t place : candidates)
     {
+        const auto& body = bodies[place];
         const GameObject& owner = *body->owner;
         if (!owner.active)
             continue;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "physics/Circle.hpp"
+
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,8 @@ public:
     // pushed out of every blocker after each, so no speed carries its centre
     // into a blocker; a player found outside the arena is counted out.
     void integrate(float deltaTime);
+    // The same for the bodies of those places that are active.
+    void integrateActive(const std::vector<std::size_t>& candidates, float deltaTime);
     // The tests of one pair: bodyA's owner has been found active; bodyB's
     // active flag is read here. Records contacts and calls bodyA's report.
     void detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
@@ -72,6 +77,19 @@ private:
     // touching it; false when that cannot be done without putting a centre
     // into a blocker (a gap narrower than the player).
     bool pushOutOfBlockers(RigidBodyComponent& body, const std::vector<const BoxCollisionComponent*>& blockers);
+
+    // The circle of a body of that kind alone (no other kind bit) with one
+    // circle collider and a mass: what the walk's quick test of bullets
+    // against players takes.
+    static std::optional<Circle> plainCircleOf(const RigidBodyComponent& body, int kind);
+
+    // Kept from one walk to the next, so that a step allocates nothing: the
+    // active bodies and players by their places, and each player's circle.
+    std::vector<std::size_t> activeBodies;
+    std::vector<std::size_t> activePlayers;
+    std::vector<std::optional<Circle>> playerCircles;
+    std::vector<RigidBodyComponent*> moving;
+    std::vector<const BoxCollisionComponent*> blockers;
 
     // The pairs found overlapping lately, with the walk that last found
     // them. Two players pushing at each other touch on one step and not on

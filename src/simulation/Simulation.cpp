@@ -13,6 +13,13 @@
 
 namespace
 {
+// A bullet off in the pool keeps nothing: the launch that takes it next
+// sets everything it has (place, colliders, forces, motion).
+bool isPooled(const GameObject& object)
+{
+    return (object.type & ObjectType::Bullet) && !(object.type & ObjectType::Player);
+}
+
 // The simulated components of the object, in its order.
 std::vector<Component*> simulatedComponents(const GameObject& object)
 {
@@ -141,11 +148,10 @@ StepInputs Simulation::takeSeatInputs()
 
 void Simulation::save(std::vector<std::uint8_t>& snapshot) const
 {
-    snapshot.clear();
-    writeState(snapshot);
+    snapshot.resize(writeState(snapshot));
 }
 
-void Simulation::writeState(std::vector<std::uint8_t>& bytes) const
+std::size_t Simulation::writeState(std::vector<std::uint8_t>& bytes) const
 {
     StateWriter out(bytes, places);
     out.write(steps);
@@ -158,11 +164,14 @@ void Simulation::writeState(std::vector<std::uint8_t>& bytes) const
     {
         const GameObject& object = *kept[i];
         out.write(object.active);
+        if (!object.active && isPooled(object))
+            continue;
         out.write(object.getPosition());
         out.write(object.getRotation());
         for (const Component* component : keptComponents[i])
             component->save(out);
     }
+    return out.written();
 }
 
 bool Simulation::load(const std::vector<std::uint8_t>& snapshot)
@@ -182,6 +191,8 @@ bool Simulation::load(const std::vector<std::uint8_t>& snapshot)
         sf::Vector2f position;
         float rotation = 0;
         in.read(object.active);
+        if (!object.active && isPooled(object))
+            continue;
         in.read(position);
         in.read(rotation);
         object.setPosition(position);
@@ -198,7 +209,6 @@ bool Simulation::load(const std::vector<std::uint8_t>& snapshot)
 
 std::uint64_t Simulation::checksum() const
 {
-    scratch.clear();
-    writeState(scratch);
-    return stateChecksum(scratch.data(), scratch.size());
+    const std::size_t size = writeState(scratch);
+    return stateChecksum(scratch.data(), size);
 }

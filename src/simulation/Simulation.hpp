@@ -79,7 +79,8 @@ private:
     };
 
     bool anyPlayerActive() const;
-    void writeState(std::vector<std::uint8_t>& bytes) const;
+    // The state into the start of `bytes`; how many bytes it took.
+    std::size_t writeState(std::vector<std::uint8_t>& bytes) const;
 
     GameObjectManager* objects = nullptr;
     PhysicsManager* physics = nullptr;

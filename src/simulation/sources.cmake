@@ -1,3 +1,4 @@
 list(APPEND OSTREL_SOURCES
+    src/simulation/HeadlessWorld.cpp
     src/simulation/Simulation.cpp
 )

@@ -197,7 +197,9 @@ TEST_F(PlayerControllerTest, AGamepadDashIsWholeAlongTheStick)
 
         const sf::Vector2f kept = input.stickLean();
         if (kept.x * kept.x + kept.y * kept.y <= 1)
+        {
             EXPECT_EQ(controller->direction, kept) << lean.x << "," << lean.y;
+        }
         EXPECT_NEAR(controller->direction.x, lean.x, 0.5f / SeatInput::stickSteps);
         EXPECT_NEAR(controller->direction.y, lean.y, 0.5f / SeatInput::stickSteps);
         ASSERT_EQ(body->impulses.size(), 1u);
