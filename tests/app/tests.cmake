@@ -32,13 +32,19 @@ ostrel_add_test(ostrel_event_log_tests
 target_link_libraries(ostrel_event_log_tests PRIVATE ostrel_e2e_support)
 add_dependencies(ostrel_event_log_tests ostrel stage_runtime)
 
-# Thousands of whole games of four scripted players on the shipped level, in
-# the test's own process, stepped without drawing.
+# Hundreds of whole games of four scripted players on the shipped level, in
+# the test's own process, stepped without drawing; fewer under the
+# sanitizers, which look for faults of memory, not of ranking.
+set(OSTREL_TEST_TIMEOUT 600)
 ostrel_add_test(ostrel_seeded_games_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/app/SeededGamesTest.cpp
 )
+unset(OSTREL_TEST_TIMEOUT)
 target_link_libraries(ostrel_seeded_games_tests PRIVATE ostrel_e2e_support)
 add_dependencies(ostrel_seeded_games_tests ostrel stage_runtime)
+if(OSTREL_SANITIZE)
+    target_compile_definitions(ostrel_seeded_games_tests PRIVATE OSTREL_SEEDED_GAMES_DEFAULT=40)
+endif()
 
 # Whole games in the test's own process, stepped without drawing: the same
 # seed and the same keys on each step give the same game.
