@@ -1,35 +1,12 @@
 #include "physics/RigidBodyComponent.hpp"
 
-#include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
-#include "objects/ObjectType.hpp"
 #include "objects/StateReader.hpp"
 #include "objects/StateWriter.hpp"
 #include "physics/CollisionComponent.hpp"
 
 #include <limits>
 #include <utility>
-
-namespace
-{
-void stopBody(RigidBodyComponent& body)
-{
-    body.impulses.clear();
-    body.acceleration = sf::Vector2f(0, 0);
-    body.velocity = sf::Vector2f(0, 0);
-}
-
-void noteEvent(WorldEvent::Kind kind, GameObject& object, GameObject& other)
-{
-    WorldEvent event;
-    event.kind = kind;
-    event.object = &object;
-    event.other = &other;
-    event.position = object.getPosition();
-    GameObjectManager::getInstance()->events.push_back(event);
-}
-} // namespace
 
 RigidBodyComponent::RigidBodyComponent(std::shared_ptr<GameObject> owner, float restitution, float mass)
     : Component(std::move(owner)), restitution(restitution), mass(mass),
@@ -51,69 +28,6 @@ void RigidBodyComponent::reset()
     impulses.clear();
     acceleration = sf::Vector2f(0, 0);
     velocity = sf::Vector2f(0, 0);
-}
-
-void RigidBodyComponent::killOwner(const std::string& cause)
-{
-    // A player dies once, on the step its object goes off.
-    if (!owner->active)
-        return;
-    if (auto controller = owner->getComponent<PlayerController>())
-        controller->die(cause);
-    owner->active = false;
-}
-
-void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other, bool contactStarts)
-{
-    if (contactStarts)
-        noteEvent(WorldEvent::Kind::Contact, *owner, *other->owner);
-
-    bool thisIsPlayer = owner->type & ObjectType::Player;
-    bool otherIsPlayer = other->owner->type & ObjectType::Player;
-    bool thisIsBullet = owner->type & ObjectType::Bullet;
-    bool otherIsBullet = other->owner->type & ObjectType::Bullet;
-
-    if (thisIsPlayer && otherIsBullet)
-    {
-        killOwner("hit by a bullet");
-        return;
-    }
-    if (thisIsBullet && otherIsPlayer)
-    {
-        other->killOwner("hit by a bullet");
-        return;
-    }
-    if (!thisIsPlayer || !otherIsPlayer)
-        return;
-
-    // A player object without a controller cannot be dashing. A dash shoves
-    // each player it meets once, however long they stay in touch.
-    auto thisController = owner->getComponent<PlayerController>();
-    auto otherController = other->owner->getComponent<PlayerController>();
-    const bool thisShoves = thisController && thisController->dashing && !thisController->hasShoved(*other->owner);
-    const bool otherShoves = otherController && otherController->dashing && !otherController->hasShoved(*owner);
-
-    // The dasher stops dead and hands its dash over.
-    if (thisShoves)
-    {
-        stopBody(*this);
-        other->impulses.clear();
-    }
-    if (otherShoves)
-    {
-        stopBody(*other);
-        impulses.clear();
-    }
-    if (thisShoves)
-    {
-        other->impulses.push_back(thisController->shove(*other->owner));
-        noteEvent(WorldEvent::Kind::Shove, *other->owner, *owner);
-    }
-    if (otherShoves)
-    {
-        impulses.push_back(otherController->shove(*owner));
-        noteEvent(WorldEvent::Kind::Shove, *owner, *other->owner);
-    }
 }
 
 void RigidBodyComponent::save(StateWriter& out) const

@@ -1,6 +1,7 @@
 #include "simulation/HeadlessWorld.hpp"
 
 #include "assets/AssetManager.hpp"
+#include "gameplay/GameRules.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -41,6 +42,7 @@ bool HeadlessWorld::build(const std::string& assetFolder, const std::string& map
             }
         }
     }
+    GameRules::registerWith(*PhysicsManager::getInstance());
     simulation.attach(*GameObjectManager::getInstance(), *UpdateManager::getInstance(),
                       *PhysicsManager::getInstance());
     return true;

@@ -1,6 +1,7 @@
 // What a player sees and hears when something happens: the sound each event
 // of a step asks for, and the particles it leaves, once the step is over.
 #include "audio/SoundManager.hpp"
+#include "gameplay/GameRules.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gameplay/WorldEffects.hpp"
@@ -33,6 +34,7 @@ protected:
         effects->addComponent(particles);
         GameObjectManager::getInstance()->addObject(effects);
         this->effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance());
+        GameRules::registerWith(*PhysicsManager::getInstance());
     }
 
     // A player whose sprite is centred on the object plus (16, 16), as the
