@@ -96,6 +96,14 @@ bool Game::init()
     settingsManager = SettingsManager::getInstance();
     if (!settingsManager->load())
         return false;
+    std::string problem;
+    const std::string mapFolder = std::string(AssetManager::defaultAssetPath) + "Maps/";
+    if (!replayToWatch.empty() && !session.watchNext(replayToWatch, mapFolder, problem))
+    {
+        Debug::log<Game>(problem, LogLevel::Error);
+        std::cerr << "Error: " << problem << std::endl;
+        return false;
+    }
     // Decodes while the window and the graphics driver come up.
     AssetManager::decodeFirstScreenAhead();
 
@@ -129,6 +137,12 @@ bool Game::init()
     updateManager = UpdateManager::getInstance();
 
     assetManager = AssetManager::getInstance();
+    // A replay is watched in the world it was played in.
+    if (session.watchesNext())
+    {
+        assetManager->players = session.replay.players;
+        assetManager->mapFile = session.replay.mapFile;
+    }
     if (!assetManager->init(*this))
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
@@ -153,14 +167,17 @@ bool Game::init()
     effects.attach(*gameObjectManager, *soundManager);
     session.players = assetManager->players;
     session.mapFile = assetManager->mapFile;
-    std::string problem;
     if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
         Debug::log<Game>("The map's replays cannot be checked: " + problem, LogLevel::Warning);
 
     gameStateManager = GameStateManager::getInstance();
     gameStateManager->game = this;
     gameStateManager->current = gameStateManager->mainMenuState;
-    return gameStateManager->current->init(*this);
+    if (!gameStateManager->current->init(*this))
+        return false;
+    if (session.watchesNext())
+        gameStateManager->changeState("PlayState");
+    return true;
 }
 
 void Game::chooseWindowedSize()

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AssetManager;
@@ -118,6 +119,8 @@ public:
     std::uint64_t gameSeed = 0;
     // The game in play or watched, and the world it steps.
     GameSession session;
+    // A replay file to watch from the start instead of the main menu.
+    std::string replayToWatch;
     WorldEffects effects;
     // How fast a watched replay runs: 1, 2 or 4 steps for every step of
     // real time.

@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "app/Game.hpp"
 #include "core/Hexadecimal.hpp"
+#include "replay/ReplayFile.hpp"
 
 #include <chrono>
 #include <utility>
@@ -19,6 +20,15 @@ void GameSession::watchNext(Replay recorded)
 {
     replay = std::move(recorded);
     watchRequested = true;
+}
+
+bool GameSession::watchNext(const std::string& path, const std::string& mapFolder, std::string& problem)
+{
+    Replay recorded;
+    if (!ReplayFile::load(path, mapFolder, recorded, problem))
+        return false;
+    watchNext(std::move(recorded));
+    return true;
 }
 
 void GameSession::startWatching()

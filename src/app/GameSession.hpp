@@ -18,6 +18,9 @@ public:
     void startLive(std::uint64_t seed);
     // The game of `replay`, which the next start of play watches.
     void watchNext(Replay recorded);
+    // The same for the replay file at `path`, recorded on a map of
+    // `mapFolder`; false, with the problem, when it holds none to play.
+    bool watchNext(const std::string& path, const std::string& mapFolder, std::string& problem);
     // Whether the next start of play watches a replay.
     bool watchesNext() const { return watchRequested; }
     // Starts the game watchNext gave.

@@ -3,6 +3,7 @@
 #include "app/Game.hpp"
 #include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
+#include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -80,6 +81,19 @@ std::vector<DeathState::Result> DeathState::rankPlayers(GameObjectManager& objec
     return ranked;
 }
 
+std::string DeathState::describe(const std::vector<Result>& ranked)
+{
+    std::string text = "Results:";
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+    {
+        const Result& result = ranked[i];
+        text += std::string(i > 0 ? "," : "") + " " + rankNames[std::min<std::size_t>(result.rank, 3)] +
+                (result.tied ? " (tie)" : "") + " player " + std::to_string(result.player + 1) + " (" +
+                std::to_string(result.score) + " points, " + std::to_string(result.stepsSurvived) + " steps)";
+    }
+    return text;
+}
+
 std::string DeathState::timeSurvived(int steps)
 {
     const int stepsPerSecond = static_cast<int>(std::lround(1 / Game::stepTime));
@@ -92,6 +106,7 @@ bool DeathState::init(Game& game)
     // The scores are read before anything is switched: a new game would zero them.
     results = rankPlayers(*game.gameObjectManager);
     idleTime = 0;
+    Debug::log<DeathState>(describe(results), LogLevel::Info);
 
     GameState::init(game);
     for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})

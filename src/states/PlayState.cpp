@@ -210,12 +210,14 @@ void PlayState::update(float /*deltaTime*/)
 
 void PlayState::handleEvent(const sf::Event& event)
 {
-    // Nobody plays on in a window that is not in front.
-    if (event.type == sf::Event::LostFocus)
+    const bool watching = game && game->session.isWatching();
+    // Nobody plays on in a window that is not in front; a replay, which
+    // nobody plays, runs on behind other windows.
+    if (event.type == sf::Event::LostFocus && !watching)
         menuCommand(MenuCommand::Pause);
-    else if (event.type == sf::Event::KeyPressed && game && game->session.isWatching() && speedOf(event.key.code) > 0)
+    else if (event.type == sf::Event::KeyPressed && watching && speedOf(event.key.code) > 0)
         game->simulationSpeed = speedOf(event.key.code);
-    else
+    else if (event.type != sf::Event::LostFocus)
         GameState::handleEvent(event);
 }
 

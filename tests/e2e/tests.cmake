@@ -89,3 +89,12 @@ ostrel_add_e2e_test(ostrel_tiled_e2e_tests
 )
 target_compile_definitions(ostrel_tiled_e2e_tests PRIVATE
     OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+
+# Replays of the real game: a game played by keys at 30 fps, checked without
+# a window and watched at 144 fps; files that hold no game to play.
+ostrel_add_e2e_test(ostrel_replay_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ReplayTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
+)
+target_compile_definitions(ostrel_replay_e2e_tests PRIVATE
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
