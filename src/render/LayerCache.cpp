@@ -121,9 +121,19 @@ void LayerCache::fill(sf::RenderTarget& target, sf::Color background, std::size_
         return;
     }
     const sf::Vector2u size = builtFor.targetSize;
+    const sf::IntRect whole(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     // The quad's way serves a driver without blits.
-    if (!copier->copy(*picture, target))
-        putPicture(target, sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)), false);
+    if (!copier->copy(*picture, target, whole))
+        putPicture(target, whole, false);
+}
+
+bool LayerCache::restore(sf::RenderTarget& target, const sf::IntRect& area)
+{
+    // Only a picture of the whole frame's bottom, made for this target as it
+    // is now, holds what lies under the area.
+    if (mode != Mode::Filled || !(keyOf(target, &builtFor.background, false) == builtFor))
+        return false;
+    return copier->copy(*picture, target, area);
 }
 
 void LayerCache::drawLayers(sf::RenderTarget& target, const std::vector<bool>& shown) const
