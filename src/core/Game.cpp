@@ -431,7 +431,7 @@ void Game::render()
                          !renderManager->drawColliders && framePresenter.canShowParts(window);
     std::vector<sf::IntRect> changed;
     if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&
-        renderManager->drawChanges(window, guiAreas, changed))
+        framePresenter.showedLastFrameOf(window) && renderManager->drawChanges(window, guiAreas, changed))
     {
         gui->gui->draw();
         framePresenter.showParts(window, changed);
@@ -453,6 +453,7 @@ void Game::render()
             window.display();
             // The back buffer holds nothing known after a swap.
             renderManager->forgetFrame();
+            framePresenter.swapped();
         }
     }
     if (inParts)

@@ -46,6 +46,11 @@ bool FramePresenter::canShowParts(sf::RenderWindow& window)
     return known->second != nullptr;
 }
 
+bool FramePresenter::showedLastFrameOf(sf::RenderWindow& window)
+{
+    return lastShownIn != 0 && window.setActive(true) && sf::Context::getActiveContextId() == lastShownIn;
+}
+
 void FramePresenter::showParts(sf::RenderWindow& window, const std::vector<sf::IntRect>& areas)
 {
     if (!window.setActive(true))
@@ -53,6 +58,7 @@ void FramePresenter::showParts(sf::RenderWindow& window, const std::vector<sf::I
     const auto copy = reinterpret_cast<CopySubBuffer>(contexts[sf::Context::getActiveContextId()]);
     if (!copy)
         return;
+    lastShownIn = sf::Context::getActiveContextId();
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     const int height = static_cast<int>(window.getSize().y);

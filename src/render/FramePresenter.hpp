@@ -25,8 +25,17 @@ public:
     // Copies the areas (window pixels from the top left) of the back buffer
     // to the screen. Only after canShowParts said yes.
     void showParts(sf::RenderWindow& window, const std::vector<sf::IntRect>& areas);
+    // Whether the latest frame shown was shown in parts from the window's
+    // back buffer as it is now: a swap or a window made again (a new
+    // context) leaves nothing known there.
+    bool showedLastFrameOf(sf::RenderWindow& window);
+    // The latest frame was swapped onto the screen.
+    void swapped() { lastShownIn = 0; }
 
 private:
+    // The context whose back buffer the latest frame was shown from; 0 when
+    // it was swapped.
+    sf::Uint64 lastShownIn = 0;
     // glXCopySubBufferMESA of each context, null where there is none.
     std::map<sf::Uint64, void (*)()> contexts;
 };
