@@ -5,6 +5,7 @@
 #include "render/LayerCache.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/PictureComponent.hpp"
+#include "render/RectUnion.hpp"
 #include "render/RenderComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
@@ -59,6 +60,10 @@ namespace
 // Changed areas are drawn again in whole cells of this many pixels: fewer,
 // larger areas cost fewer blits and draws than one per moving thing.
 constexpr int cellSize = 32;
+// Each changed part costs a blit, a draw of the layers over it and a copy to
+// the screen (a round trip to the X server): beyond this many, the two parts
+// whose union grows least are joined.
+constexpr std::size_t mostChangedParts = 12;
 // Rasterising rounds to whole pixels: a pixel of margin on each side holds
 // every pixel a primitive inside the bounds can touch.
 constexpr int roundingMargin = 2;
@@ -84,6 +89,11 @@ sf::IntRect pixelsOf(const sf::RenderTarget& target, const sf::FloatRect& world)
     const sf::IntRect whole(0, 0, static_cast<int>(target.getSize().x), static_cast<int>(target.getSize().y));
     sf::IntRect inside;
     return whole.intersects(area, inside) ? inside : sf::IntRect();
+}
+
+long long areaOf(const sf::IntRect& area)
+{
+    return static_cast<long long>(area.width) * area.height;
 }
 
 // The cells any of the areas touch, as few rectangles: runs of cells along
@@ -145,6 +155,28 @@ std::vector<sf::IntRect> cellsOf(const std::vector<sf::IntRect>& areas, sf::Vect
             column = end;
         }
         growing = grown;
+    }
+    while (merged.size() > mostChangedParts)
+    {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        long long leastGrowth = -1;
+        for (std::size_t a = 0; a < merged.size(); ++a)
+        {
+            for (std::size_t b = a + 1; b < merged.size(); ++b)
+            {
+                const sf::IntRect joined = unionOf(merged[a], merged[b]);
+                const long long growth = areaOf(joined) - areaOf(merged[a]) - areaOf(merged[b]);
+                if (leastGrowth < 0 || growth < leastGrowth)
+                {
+                    leastGrowth = growth;
+                    first = a;
+                    second = b;
+                }
+            }
+        }
+        merged[first] = unionOf(merged[first], merged[second]);
+        merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(second));
     }
     // The last row and column of cells may reach past the target.
     for (sf::IntRect& area : merged)
@@ -216,15 +248,11 @@ bool RenderManager::drawChanges(sf::RenderTarget& target, const std::vector<sf::
     std::vector<sf::IntRect> areas = drawnFrame.movingAreas;
     areas.insert(areas.end(), now.movingAreas.begin(), now.movingAreas.end());
     changed = cellsOf(areas, now.targetSize);
-    for (const sf::IntRect& area : changed)
+    if (!plan[bottom].layers->restore(target, changed))
     {
-        if (!plan[bottom].layers->restore(target, area))
-        {
-            // Whatever was put back is drawn over by the whole frame.
-            changed.clear();
-            drawnFrame.valid = false;
-            return false;
-        }
+        changed.clear();
+        drawnFrame.valid = false;
+        return false;
     }
     drawSteps(target, bottom + 1, &changed);
     drawnFrame = now;
