@@ -10,7 +10,9 @@
 #include "core/PictureFile.hpp"
 #include "core/StopSignal.hpp"
 #include "gameplay/GameRules.hpp"
+#include "gui/Container.hpp"
 #include "gui/Gui.hpp"
+#include "gui/Widget.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -48,6 +50,37 @@ const sf::Time stillScreenRefresh = sf::milliseconds(250);
 const sf::Time newWindowSettling = sf::seconds(1);
 // How often a still screen without a frame-rate limit looks for events.
 constexpr unsigned restingFps = 60;
+
+// Where the GUI draws, in window pixels: every visible widget that holds no
+// others, with room for glyphs that reach past a label and for the focus
+// outline around a widget.
+void addAreasOf(const gui::Widget& widget, const gui::Gui& gui, const sf::RenderWindow& window,
+                std::vector<sf::IntRect>& areas)
+{
+    if (!widget.isVisible())
+        return;
+    if (const auto* container = dynamic_cast<const gui::Container*>(&widget))
+    {
+        for (const auto& child : container->getWidgets())
+            addAreasOf(*child, gui, window, areas);
+        return;
+    }
+    constexpr float margin = 16;
+    const sf::FloatRect bounds = widget.getAbsoluteBounds();
+    const sf::Vector2i topLeft =
+        window.mapCoordsToPixel(sf::Vector2f(bounds.left - margin, bounds.top - margin), gui.getView());
+    const sf::Vector2i bottomRight = window.mapCoordsToPixel(
+        sf::Vector2f(bounds.left + bounds.width + margin, bounds.top + bounds.height + margin), gui.getView());
+    areas.emplace_back(topLeft, bottomRight - topLeft);
+}
+
+std::vector<sf::IntRect> areasOf(const gui::Gui& gui, const sf::RenderWindow& window)
+{
+    std::vector<sf::IntRect> areas;
+    for (const auto& widget : gui.getWidgets())
+        addAreasOf(*widget, gui, window, areas);
+    return areas;
+}
 
 // Smaller windows show the design too small to play.
 constexpr unsigned smallestWidth = 320;
@@ -442,9 +475,9 @@ void Game::interpolateSprites()
     }
 }
 
-void Game::drawFrame()
+void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 {
-    renderManager->drawFrame(window);
+    renderManager->drawFrame(window, guiAreas);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -458,8 +491,43 @@ void Game::drawFrame()
 
 void Game::render()
 {
-    drawFrame();
-    window.display();
+    const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
+    const bool inParts = gameStateManager && !gameStateManager->current->isStill() &&
+                         !renderManager->drawColliders && framePresenter.canShowParts(window);
+    std::vector<sf::IntRect> changed;
+    if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&
+        framePresenter.showedLastFrameOf(window) && renderManager->drawChanges(window, guiAreas, changed))
+    {
+        gui->gui->draw();
+        framePresenter.showParts(window, changed);
+        ++framesInParts;
+    }
+    else
+    {
+        drawFrame(guiAreas);
+        if (inParts)
+        {
+            // The whole window now and then: the screen may have lost what
+            // lay under another window, which no event tells.
+            framePresenter.showParts(window, {sf::IntRect(0, 0, static_cast<int>(window.getSize().x),
+                                                          static_cast<int>(window.getSize().y))});
+            sinceWholeFrame.restart();
+        }
+        else
+        {
+            window.display();
+            // The back buffer holds nothing known after a swap.
+            renderManager->forgetFrame();
+            framePresenter.swapped();
+        }
+    }
+    if (inParts)
+    {
+        const unsigned fps = settingsManager->getFps();
+        if (fps > 0)
+            sf::sleep(sf::seconds(1.0f / static_cast<float>(fps)) - sinceShown.getElapsedTime());
+        sinceShown.restart();
+    }
     ++framesDrawn;
     redrawRequested = false;
     drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;

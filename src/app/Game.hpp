@@ -2,8 +2,10 @@
 
 #include "app/GameSession.hpp"
 #include "gameplay/WorldEffects.hpp"
+#include "render/FramePresenter.hpp"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
@@ -56,9 +58,12 @@ public:
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
-    // Everything one frame shows, into the window's back buffer.
-    void drawFrame();
-    // The frame drawn and shown.
+    // Everything one frame shows, into the window's back buffer; the GUI's
+    // areas go with it, so that the next frame may draw only what changed.
+    void drawFrame(const std::vector<sf::IntRect>& guiAreas = {});
+    // The frame drawn and shown. In play, where the driver can show parts of
+    // the back buffer, only what changed is drawn and shown, and the whole
+    // window a few times a second.
     void render();
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a
@@ -144,8 +149,15 @@ public:
     // Anything that changes a still screen without a window event sets this;
     // the next frame is then drawn.
     bool redrawRequested = true;
-    // Frames drawn and shown since the frame loop began.
+    // Frames drawn and shown since the frame loop began, and of them those
+    // that drew and showed only what changed.
     unsigned long framesDrawn = 0;
+    unsigned long framesInParts = 0;
+    FramePresenter framePresenter;
+    sf::Clock sinceWholeFrame;
+    // Frames shown in parts wait out the frame-rate limit here, as a swap
+    // of the window does by itself.
+    sf::Clock sinceShown;
     // The screen the latest frame drawn showed, and when it was drawn.
     const GameState* drawnState = nullptr;
     sf::Clock sinceDrawn;

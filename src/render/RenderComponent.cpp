@@ -11,3 +11,8 @@ bool RenderComponent::isCosmetic() const
 {
     return true;
 }
+
+bool RenderComponent::drawnBounds(sf::FloatRect& /*bounds*/) const
+{
+    return false;
+}

@@ -2,6 +2,8 @@
 
 #include "objects/Component.hpp"
 
+#include <SFML/Graphics/Rect.hpp>
+
 #include <memory>
 
 namespace sf
@@ -20,6 +22,10 @@ public:
     virtual void draw(sf::RenderTarget& target) = 0;
     // Whatever draws only shows the world.
     bool isCosmetic() const override;
+    // Where the next draw would put anything, in world coordinates, when
+    // that is known beforehand; false when it is not (the default), and
+    // then every frame that shows the component is drawn whole.
+    virtual bool drawnBounds(sf::FloatRect& bounds) const;
 
     // Set at construction and never changed: the draw list is sorted on it.
     int drawOrder;

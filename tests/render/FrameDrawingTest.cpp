@@ -105,6 +105,11 @@ protected:
     void expectSameAsBefore(const std::string& what)
     {
         SCOPED_TRACE(what);
+        // A frame that drew only what changed leaves the whole picture in
+        // the back buffer; a swapped one leaves nothing known there.
+        const bool lastInParts = game->framesInParts > framesInPartsSeen;
+        framesInPartsSeen = game->framesInParts;
+        const sf::Image shown = windowPicture(game->window);
         game->interpolateSprites();
         game->drawFrame();
         const sf::Image drawn = windowPicture(game->window);
@@ -137,6 +142,10 @@ protected:
 
         EXPECT_EQ(drawn.getSize(), game->window.getSize());
         EXPECT_EQ(differingPixels(drawn, before), 0);
+        if (lastInParts)
+        {
+            EXPECT_EQ(differingPixels(shown, before), 0) << "after drawing only what changed";
+        }
     }
 
     void show(const std::string& screen)
@@ -172,6 +181,7 @@ protected:
                                      std::regex("fps = [0-9]+"), "fps = 0")};
     std::unique_ptr<Game> game;
     std::map<const LayerComponent*, std::unique_ptr<LayerCache>> layerPictures;
+    unsigned long framesInPartsSeen = 0;
     static constexpr std::size_t pixelBudget = RenderManager::cachedPixelBudget;
 };
 
@@ -189,8 +199,10 @@ TEST_F(FrameDrawingTest, EveryScreenIsDrawnAsBefore)
     const unsigned long blitsBefore = game->renderManager->backgroundBlits();
     showPlay();
     expectSameAsBefore("play");
-    // On the test's software renderer the background goes by blit.
+    // On the test's software renderer the background goes by blit, and play
+    // draws only what changes.
     EXPECT_GT(game->renderManager->backgroundBlits(), blitsBefore);
+    EXPECT_GT(game->framesInParts, 100u);
     show("PauseState");
     expectSameAsBefore("pause");
     show("DeathState");
