@@ -1,4 +1,5 @@
 #include "DrawCallCounter.hpp"
+#include "FullArena.hpp"
 #include "app/Game.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
@@ -32,9 +33,6 @@ namespace
 {
 
 constexpr unsigned playerCount = 4;
-// Bullets keep this far from every player's start, so nobody dies and the
-// game stays in play for the whole run.
-constexpr float playerClearance = 150;
 
 long residentKibibytes()
 {
@@ -100,48 +98,7 @@ struct PlayingGame
         }
         game.gameStateManager->changeState("PlayState");
 
-        std::vector<sf::Vector2f> playerPositions;
-        for (const auto& player : GameObjectManager::getInstance()->getPlayers())
-        {
-            if (player->active)
-                playerPositions.push_back(player->getPosition());
-        }
-
-        // Spread over the arena on a fixed pseudo-random pattern and at rest,
-        // so that none leaves the play area during the run; the spawners are
-        // held back, since their volleys would end the game.
-        unsigned seed = 12345;
-        auto nextRandom = [&seed](float range) {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<float>((seed >> 8) % 100000) / 100000.0f * range;
-        };
-        for (const auto& object : GameObjectManager::getInstance()->objects)
-        {
-            if (object->type & ObjectType::Spawner)
-                object->active = false;
-            if (!(object->type & ObjectType::Bullet))
-                continue;
-            sf::Vector2f position;
-            bool clear = false;
-            while (!clear)
-            {
-                position = sf::Vector2f(200 + nextRandom(1520), 150 + nextRandom(780));
-                clear = true;
-                for (const auto& player : playerPositions)
-                {
-                    float dx = player.x - position.x;
-                    float dy = player.y - position.y;
-                    clear = clear && std::sqrt(dx * dx + dy * dy) > playerClearance;
-                }
-            }
-            object->setPosition(position);
-            if (auto body = object->getComponent<RigidBodyComponent>())
-            {
-                body->velocity = sf::Vector2f(0, 0);
-                body->forces.clear();
-            }
-            object->active = true;
-        }
+        fillArenaWithBullets();
         residentAfterSetUp = residentKibibytes();
         count();
     }

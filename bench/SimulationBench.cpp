@@ -3,17 +3,14 @@
 // driver. One real second is 60 steps, so 120,000 steps a second is 2000
 // times real time.
 
+#include "FullArena.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "objects/ObjectType.hpp"
-#include "physics/RigidBodyComponent.hpp"
 #include "simulation/HeadlessWorld.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,13 +18,9 @@ namespace
 {
 
 constexpr unsigned playerCount = 4;
-// Bullets keep this far from every player's start, so nobody dies and the
-// game stays in play for the whole run.
-constexpr float playerClearance = 150;
 
-// The shipped map in a game just started, with the full pool of bullets
-// spread over the arena at rest and the spawners held back (their volleys
-// would end the game).
+// The shipped map in a game just started, with the full pool of bullets in
+// the arena.
 struct BusyWorld
 {
     HeadlessWorld world;
@@ -39,37 +32,7 @@ struct BusyWorld
         if (!world.build(std::string(OSTREL_GAME_DIR) + "/assets/", "topdowntest01.tmx", playerCount, problem))
             return;
         world.simulation.start(0x5EED);
-        std::vector<sf::Vector2f> playerPositions;
-        for (const auto& player : GameObjectManager::getInstance()->players)
-            playerPositions.push_back(player->getPosition());
-
-        unsigned seed = 12345;
-        auto nextRandom = [&seed](float range) {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<float>((seed >> 8) % 100000) / 100000.0f * range;
-        };
-        for (const auto& object : GameObjectManager::getInstance()->objects)
-        {
-            if (object->type & ObjectType::Spawner)
-                object->active = false;
-            if (!(object->type & ObjectType::Bullet))
-                continue;
-            sf::Vector2f position;
-            bool clear = false;
-            while (!clear)
-            {
-                position = sf::Vector2f(200 + nextRandom(1520), 150 + nextRandom(780));
-                clear = true;
-                for (const auto& player : playerPositions)
-                {
-                    float dx = player.x - position.x;
-                    float dy = player.y - position.y;
-                    clear = clear && std::sqrt(dx * dx + dy * dy) > playerClearance;
-                }
-            }
-            object->setPosition(position);
-            object->active = true;
-        }
+        fillArenaWithBullets();
     }
 
     // The players stand still among the bullets, each tested against

@@ -3,6 +3,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // What a player holds on one step, one bit each. A player on a gamepad
@@ -63,10 +64,11 @@ private:
     static std::int8_t quantise(float axis)
     {
         const float scaled = axis * stickSteps;
-        // Also catches NaN, which compares false both ways.
-        if (!(scaled > -stickSteps))
+        if (std::isnan(scaled))
+            return 0;
+        if (scaled <= -stickSteps)
             return -stickSteps;
-        if (!(scaled < stickSteps))
+        if (scaled >= stickSteps)
             return stickSteps;
         return static_cast<std::int8_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
     }
