@@ -24,6 +24,8 @@ constexpr float buttonColumnX = 863;
 
 bool MainMenuState::init(Game& game)
 {
+    // A game left from the pause ends here, with its checksum and replay.
+    game.session.finish();
     GameState::init(game);
     for (const auto& object : game.gameObjectManager->objects)
     {

@@ -10,7 +10,10 @@
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "core/Hexadecimal.hpp"
+#include "replay/Replay.hpp"
 #include "replay/ReplayArchive.hpp"
+#include "replay/ReplayFile.hpp"
 #include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
 #include "support/ScriptedDevice.hpp"
@@ -186,4 +189,31 @@ TEST_F(ReplaySessionTest, StepsSimulatedAgainFromASnapshotShowSoundAndLogNothing
     }
     EXPECT_EQ(soundsAskedFor(), sounds);
     EXPECT_EQ(tree->readLog(), log);
+}
+
+TEST_F(ReplaySessionTest, AGameLeftFromThePauseEndsWithItsChecksumAndReplayAtTheMainMenu)
+{
+    states->changeState("PlayState");
+    for (int step = 0; step < 30; ++step)
+    {
+        keys->keysDown = {sf::Keyboard::S};
+        game->stepSimulation();
+    }
+    const std::uint64_t checksum = game->session.simulation.checksum();
+    states->changeState("PauseState");
+    EXPECT_EQ(countOf(tree->readLog(), "Game checksum"), 0);
+    states->changeState("MainMenuState");
+
+    EXPECT_EQ(countOf(tree->readLog(), "[INFO][Game]Game checksum " + hexadecimal(checksum) + " after 30 steps"), 1);
+    Replay kept;
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::load(tree->path() + "/replays/last.replay", tree->path() + "/assets/Maps", kept, problem))
+        << problem;
+    EXPECT_EQ(kept, game->session.replay);
+    EXPECT_EQ(kept.steps.size(), 30u);
+    EXPECT_EQ(kept.seed, 0xA11CEu);
+    // Closing the game afterwards ends no game a second time.
+    game->shutdown();
+    game.reset();
+    EXPECT_EQ(countOf(tree->readLog(), "Game checksum"), 1);
 }
