@@ -6,6 +6,7 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -19,7 +20,7 @@
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -109,6 +110,8 @@ bool Game::init()
     inputManager = InputManager::getInstance();
     // Asked at every poll: the window is re-created when fullscreen is toggled.
     inputManager->setFocusCheck([this] { return window.hasFocus(); });
+    inputManager->setPlayerCheck(&PlayerController::isPlayerActive);
+    inputManager->setQuitAction([this] { window.close(); });
     if (!inputManager->init())
         return false;
 
@@ -121,6 +124,8 @@ bool Game::init()
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
     soundManager = SoundManager::getInstance();
+    // The screens are made as soon as the world they show exists.
+    gameStateManager = GameStateManager::getInstance();
 
     // Inactive objects are initialised too: every object exists from here on.
     for (const auto& object : gameObjectManager->objects)
@@ -138,10 +143,17 @@ bool Game::init()
             movingSprites.push_back(sprite);
     }
 
-    gameStateManager = GameStateManager::getInstance();
-    gameStateManager->game = this;
-    gameStateManager->current = gameStateManager->mainMenuState;
-    return gameStateManager->current->init(*this);
+    ScreenContext screens;
+    screens.assetManager = assetManager;
+    screens.gameObjectManager = gameObjectManager;
+    screens.gameStateManager = gameStateManager;
+    screens.inputManager = inputManager;
+    screens.settingsManager = settingsManager;
+    screens.soundManager = soundManager;
+    screens.gui = gui->gui.get();
+    screens.quit = [this] { window.close(); };
+    screens.createWindow = [this] { createWindow(); };
+    return gameStateManager->start(screens, ScreenId::MainMenu);
 }
 
 void Game::chooseWindowedSize()
@@ -259,7 +271,11 @@ void Game::runFrame()
     inputManager->checkEscape();
     const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
     for (const MenuInput::Press& press : presses)
-        gameStateManager->current->handleGamepad(press);
+    {
+        gameStateManager->handleGamepad(press);
+        // The next press already goes to the screen this one asked for.
+        gameStateManager->applyRequests();
+    }
     // A gamepad press is input like any window event: a still screen shows its answer now.
     hadEvents = hadEvents || !presses.empty();
     advanceSimulation(deltaTime);
@@ -279,26 +295,35 @@ bool Game::handleEvents()
     while (window.pollEvent(event))
     {
         hadEvents = true;
-        if (event.type == sf::Event::Closed)
-            window.close();
-        else if (event.type == sf::Event::Resized)
-            applyView();
-        else if (event.type == sf::Event::JoystickConnected)
-            inputManager->controllerConnected(event.joystickConnect.joystickId);
-        else if (event.type == sf::Event::JoystickDisconnected)
-            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
-        // A tap that starts and ends between two steps still reaches the players.
-        inputManager->handleEvent(event);
-        // The screen first: it may take a key for itself or end a wait for one.
-        gameStateManager->current->handleEvent(event);
-        gui->gui->handleEvent(event);
+        handleEvent(event);
     }
     return hadEvents;
 }
 
+void Game::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed)
+        window.close();
+    else if (event.type == sf::Event::Resized)
+        applyView();
+    else if (event.type == sf::Event::JoystickConnected)
+        inputManager->controllerConnected(event.joystickConnect.joystickId);
+    else if (event.type == sf::Event::JoystickDisconnected)
+        inputManager->controllerDisconnected(event.joystickConnect.joystickId);
+    // A tap that starts and ends between two steps still reaches the players.
+    inputManager->handleEvent(event);
+    // The screens first: one may take a key for itself or end a wait for
+    // one. The GUI gets what they did not use.
+    if (!gameStateManager->handleEvent(event))
+        gui->gui->handleEvent(event);
+    // Carried out only now that nothing is handling the event: a button that
+    // changes the screen is not removed while it is being pressed.
+    gameStateManager->applyRequests();
+}
+
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
 {
-    const GameState* state = gameStateManager->current.get();
+    const GameState* state = gameStateManager->current();
     return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
            sinceLastDrawn >= stillScreenRefresh || sinceWindowMade < newWindowSettling;
 }
@@ -339,12 +364,14 @@ void Game::stepSimulation()
     // drift on after it.
     inputManager->update();
     // A paused game holds the world still.
-    if (gameStateManager->current->runsWorld())
+    if (gameStateManager->current()->runsWorld())
     {
         physicsManager->step(stepTime);
         updateObjects(stepTime);
     }
-    gameStateManager->current->update(stepTime);
+    gameStateManager->update(stepTime);
+    // The next step already runs with the screen this one asked for.
+    gameStateManager->applyRequests();
 }
 
 void Game::updateObjects(float stepLength)
@@ -386,7 +413,7 @@ void Game::render()
     gui->gui->draw();
     window.display();
     redrawRequested = false;
-    drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
+    drawnState = gameStateManager ? gameStateManager->current() : nullptr;
     sinceDrawn.restart();
 }
 

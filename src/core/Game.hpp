@@ -34,14 +34,17 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // Window events, each passed to the input registry and the GUI; true
-    // when there was any.
+    // The window's events, each handled in turn; true when there was any.
     bool handleEvents();
+    // One event: the window's own, then the input registry, the screens and
+    // the GUI, and last the changes of screen it asked for.
+    void handleEvent(const sf::Event& event);
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
     // One step of the world, stepTime long: input reaches the players, then
-    // physics, the component updates and the screen's update.
+    // physics, the component updates and the screen's update; the changes of
+    // screen asked for come last.
     void stepSimulation();
     // Component updates of every active object in the update list.
     void updateObjects(float stepLength);

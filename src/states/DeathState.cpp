@@ -2,8 +2,6 @@
 
 #include "assets/AssetFiles.hpp"
 #include "core/DesignSize.hpp"
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
@@ -15,6 +13,7 @@
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -64,20 +63,20 @@ std::vector<DeathState::Result> DeathState::rankPlayers(GameObjectManager& objec
     return ranked;
 }
 
-bool DeathState::init(Game& game)
+bool DeathState::init(const ScreenContext& screenContext)
 {
     // The scores are read before anything is switched: a new game would zero them.
-    results = rankPlayers(*game.gameObjectManager);
+    results = rankPlayers(*screenContext.gameObjectManager);
     idleTime = 0;
 
-    GameState::init(game);
+    GameState::init(screenContext);
     for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})
     {
-        if (auto object = game.gameObjectManager->findObject(name))
+        if (auto object = context->gameObjectManager->findObject(name))
             object->setActive(true);
     }
 
-    auto& gui = *getGuiContext().gui;
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
     const float firstCentreX = screenCentreX - columnWidth * (static_cast<float>(results.size()) - 1) / 2;
@@ -96,11 +95,11 @@ bool DeathState::init(Game& game)
                 "");
     }
 
-    auto* states = game.gameStateManager;
-    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize, *game.soundManager,
-                                  [states] { states->changeState("PlayState"); });
-    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *game.soundManager,
-                                 [states] { states->changeState("MainMenuState"); });
+    auto* states = context->gameStateManager;
+    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize,
+                                  *context->soundManager, [states] { states->replace(ScreenId::Play); });
+    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *context->soundManager,
+                                 [this] { backToMainMenu(); });
     gui.add(retry, "");
     gui.add(menu, "");
     gui.setFocusedWidget(retry);
@@ -110,11 +109,11 @@ bool DeathState::init(Game& game)
 void DeathState::update(float deltaTime)
 {
     idleTime += deltaTime;
-    if (idleTime >= idleLimit && game)
-        game->gameStateManager->changeState("MainMenuState");
+    if (idleTime >= idleLimit)
+        backToMainMenu();
 }
 
-void DeathState::handleEvent(const sf::Event& event)
+bool DeathState::handleEvent(const sf::Event& event)
 {
     // Only keys that mean something here count: a player still holding a
     // movement key from the game would otherwise keep the results up for ever.
@@ -123,19 +122,16 @@ void DeathState::handleEvent(const sf::Event& event)
     if (menuKey || event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonPressed ||
         event.type == sf::Event::MouseWheelScrolled)
         idleTime = 0;
-    GameState::handleEvent(event);
+    return GameState::handleEvent(event);
 }
 
-void DeathState::handleGamepad(const MenuInput::Press& press)
+bool DeathState::handleGamepad(const MenuInput::Press& press)
 {
     idleTime = 0;
-    GameState::handleGamepad(press);
+    return GameState::handleGamepad(press);
 }
 
-void DeathState::menuCommand(MenuCommand command)
+bool DeathState::menuCommand(MenuCommand command)
 {
-    if (command != MenuCommand::Back)
-        GameState::menuCommand(command);
-    else if (game)
-        game->gameStateManager->changeState("MainMenuState");
+    return command == MenuCommand::Back ? backToMainMenu() : GameState::menuCommand(command);
 }

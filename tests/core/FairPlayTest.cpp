@@ -150,8 +150,9 @@ protected:
     void newGame(const FrameRate& frameRate)
     {
         auto* states = GameStateManager::getInstance();
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        states->replace(ScreenId::MainMenu);
+        states->replace(ScreenId::Play);
+        states->applyRequests();
         rate = frameRate;
         frame = 0;
         now = 0;
@@ -406,7 +407,7 @@ TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
         // The player dies; the results show.
         player->active = false;
         runUntil(30.1);
-        ASSERT_EQ(GameStateManager::getInstance()->getCurrentStateName(), "DeathState");
+        ASSERT_TRUE(GameStateManager::getInstance()->isCurrent(ScreenId::Death));
     }
     EXPECT_EQ(games[1], games[0]);
     // About a point a second at first, faster from the tenth second on.

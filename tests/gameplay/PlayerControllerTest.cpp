@@ -5,9 +5,6 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PlayState.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
@@ -31,13 +28,11 @@ protected:
                                             {"down", sf::Keyboard::S},
                                             {"right", sf::Keyboard::D},
                                             {"dash", sf::Keyboard::LShift}};
-        GameStateManager* states = GameStateManager::getInstance();
-        states->current = states->playState;
-
         body = scene::addPlayer("Player1", {0, 0});
         controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
         body->owner->addComponent(controller);
         ASSERT_TRUE(controller->init());
+        controller->control = PlayerController::Control::Play;
     }
 
     void expectDirection(sf::Vector2f expected, const std::string& step)
@@ -106,8 +101,7 @@ TEST_F(PlayerControllerTest, ReleasingOneAxisOfADiagonalKeepsTheOtherUnscaled)
 TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButHeldKeysAreLogged)
 {
     LogCapture log;
-    GameStateManager* states = GameStateManager::getInstance();
-    states->current = states->mainMenuState;
+    controller->control = PlayerController::Control::None;
     controller->direction = {1, 0};
 
     controller->handleKeyHeld(sf::Keyboard::W);
