@@ -383,8 +383,8 @@ TEST_F(GameFeelTest, TheEffectsVolumeIsSetOnOptionsSavedAtExitAndShownAgainAtThe
         },
         3s));
     // The last notches may still be on their way.
-    GameProcess::waitFrames(10);
-    at45 = takeScreenshot(*game, "effects-45");
+    at45 = settledScreenshot(*game);
+    keepScreenshot(at45, "effects-45");
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0) << game->standardError();

@@ -1,5 +1,6 @@
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/WindowWatcher.hpp"
 #include "support/XvfbDisplay.hpp"
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -39,7 +42,7 @@ void runAndClose(GameTree& tree, const XvfbDisplay& display)
 {
     GameProcess game(tree, display);
     game.findWindow();
-    game.waitFrames(10);
+    EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game.screenshot()); }, 10s));
     game.requestClose();
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
 }
@@ -52,7 +55,7 @@ TEST(GameLifecycleTest, OpensOneWindowTitledOstrel)
     GameTree tree;
     GameProcess game(tree, display);
     game.findWindow();
-    game.waitFrames(10);
+    ASSERT_TRUE(waitUntil([&] { return showsReadyMainMenu(game.screenshot()); }, 10s));
 
     EXPECT_EQ(game.visibleWindows().size(), 1u);
     EXPECT_EQ(game.windowTitle(), "Ostrel");

@@ -182,24 +182,6 @@ struct DesignScreens
     sf::Image credits;
 };
 
-// The screen once it has stayed the same for a few frames, so nothing is
-// caught halfway.
-sf::Image settledScreenshot(const GameProcess& game)
-{
-    sf::Image previous = game.screenshot();
-    sf::Image current;
-    waitUntil(
-        [&] {
-            GameProcess::waitFrames();
-            current = game.screenshot();
-            bool same = countDifferences(previous, current, wholeScreen, 0) == 0;
-            previous = current;
-            return same;
-        },
-        5s);
-    return current;
-}
-
 DesignScreens takeDesignScreens()
 {
     XvfbDisplay display;

@@ -47,19 +47,21 @@ target_link_libraries(ostrel_harness_window PRIVATE sfml-graphics sfml-window sf
 ostrel_add_test(ostrel_support_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/HarnessTest.cpp
 )
-target_link_libraries(ostrel_support_tests PRIVATE ostrel_e2e_support)
+target_link_libraries(ostrel_support_tests PRIVATE ostrel_screen_checks)
 target_compile_definitions(ostrel_support_tests PRIVATE OSTREL_HARNESS_WINDOW="$<TARGET_FILE:ostrel_harness_window>")
 add_dependencies(ostrel_support_tests ostrel_harness_window)
 
 ostrel_add_e2e_test(ostrel_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameLifecycleTest.cpp
 )
+target_link_libraries(ostrel_e2e_tests PRIVATE ostrel_screen_checks)
 
 # Broken settings, maps and media, crashes around the save, no audio device
 # and missing gamepads, each against the real game.
 ostrel_add_e2e_test(ostrel_fault_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FaultTest.cpp
 )
+target_link_libraries(ostrel_fault_e2e_tests PRIVATE ostrel_screen_checks)
 
 # The screens played as a person would: clicks, keys and screenshots.
 ostrel_add_e2e_test(ostrel_screens_e2e_tests

@@ -27,6 +27,22 @@ sf::Image loadStagedAsset(const std::string& relativePath);
 // window already shows the picture alone.
 bool showsReadyMainMenu(const sf::Image& screen);
 
+// Whether the Play button shows at its place on the main menu, plain or lit,
+// whatever lies beneath it: the menu is ready even without its picture.
+bool showsPlayButton(const sf::Image& screen);
+
+// Whether every opaque pixel of the picture shows on the screen at the
+// position, as the game draws a texture at its own size.
+bool showsOpaquePartOf(const sf::Image& screen, const sf::Image& picture, sf::Vector2i position);
+
+// The screen once the area no longer matches the image (or after the limit).
+sf::Image screenChangedFrom(const GameProcess& game, const sf::Image& before, const sf::IntRect& area,
+                            std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// The screen once it has stayed the same for a few frames, so that nothing
+// is caught halfway (hover looks, the last of a row of events).
+sf::Image settledScreenshot(const GameProcess& game);
+
 // The picture drawn over the background at the position with alpha blending,
 // as the game draws a texture at its own size.
 sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position);
