@@ -242,6 +242,22 @@ sf::IntRect litBounds(const sf::Image& image, const sf::IntRect& area, int thres
     return differenceBounds(image, dark, area, threshold);
 }
 
+int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color, int tolerance)
+{
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            const sf::Color pixel = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (std::abs(pixel.r - color.r) <= tolerance && std::abs(pixel.g - color.g) <= tolerance &&
+                std::abs(pixel.b - color.b) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
 double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area)
 {
     const sf::IntRect region = clipped(first, second, area);

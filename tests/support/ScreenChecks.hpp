@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -62,6 +63,15 @@ sf::IntRect differenceBounds(const sf::Image& first, const sf::Image& second, co
 // The smallest rectangle holding every pixel of the area with a channel above
 // the threshold; zero width and height when the area is dark.
 sf::IntRect litBounds(const sf::Image& image, const sf::IntRect& area, int threshold = 40);
+
+// The number of pixels of the area whose every channel lies within the
+// tolerance of the colour's.
+int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color, int tolerance = 30);
+
+// The colours of a player's dash gauge: filling after a dash, lit when the
+// next dash is ready.
+const sf::Color gaugeFilling(255, 160, 40);
+const sf::Color gaugeReady(90, 235, 255);
 
 // The average over the area of the largest channel difference per pixel.
 double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area);
