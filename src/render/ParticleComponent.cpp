@@ -1,5 +1,6 @@
 #include "render/ParticleComponent.hpp"
 
+#include "core/Constants.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr float degreesToRadians = 3.14159f / 180;
-constexpr float fullTurn = 360.0f;
 constexpr std::size_t verticesPerParticle = 6;
 } // namespace
 
@@ -53,7 +52,7 @@ void ParticleComponent::flash(sf::Vector2f position, sf::Color color, float star
 void ParticleComponent::burst(sf::Vector2f centre, sf::Color color, unsigned count, float speed, float size,
                               float life)
 {
-    spray(centre, sf::Vector2f(1, 0), fullTurn, color, count, speed, size, life);
+    spray(centre, sf::Vector2f(1, 0), fullTurnDegrees, color, count, speed, size, life);
 }
 
 void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float spreadDegrees, sf::Color color,
@@ -62,15 +61,15 @@ void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float
     const float baseAngle = std::atan2(direction.y, direction.x);
     for (unsigned i = 0; i < count; ++i)
     {
-        const float angle = baseAngle + (nextRandom() - 0.5f) * spreadDegrees * degreesToRadians;
-        const float particleSpeed = speed * (0.5f + 0.5f * nextRandom());
+        const float angle = baseAngle + (random.unit() - 0.5f) * spreadDegrees * degreesToRadiansFloat;
+        const float particleSpeed = speed * (0.5f + 0.5f * random.unit());
         Particle particle;
         particle.position = origin;
         particle.velocity = sf::Vector2f(std::cos(angle), std::sin(angle)) * particleSpeed;
         particle.color = color;
-        particle.startSize = size * (0.6f + 0.4f * nextRandom());
+        particle.startSize = size * (0.6f + 0.4f * random.unit());
         particle.endSize = 0;
-        particle.life = life * (0.6f + 0.4f * nextRandom());
+        particle.life = life * (0.6f + 0.4f * random.unit());
         emit(particle);
     }
 }
@@ -78,6 +77,11 @@ void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float
 void ParticleComponent::clear()
 {
     particles.clear();
+}
+
+void ParticleComponent::reset()
+{
+    clear();
 }
 
 void ParticleComponent::update(float deltaTime)
@@ -125,13 +129,4 @@ void ParticleComponent::draw(sf::RenderTarget& target)
     sf::RenderStates states(sf::BlendAdd);
     states.texture = texture && texture->getSize().x > 0 ? texture.get() : nullptr;
     target.draw(vertices, states);
-}
-
-float ParticleComponent::nextRandom()
-{
-    // xorshift32, in [0, 1).
-    randomState ^= randomState << 13;
-    randomState ^= randomState >> 17;
-    randomState ^= randomState << 5;
-    return static_cast<float>(randomState >> 8) / static_cast<float>(1u << 24);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/RandomGenerator.hpp"
 #include "render/RenderComponent.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +65,8 @@ public:
     void spray(sf::Vector2f origin, sf::Vector2f direction, float spreadDegrees, sf::Color color, unsigned count,
                float speed, float size, float life);
     void clear();
+    // No spark of the last game is left in the new one.
+    void reset() override;
 
     // Ages, moves and retires the particles.
     void update(float deltaTime) override;
@@ -74,10 +76,8 @@ public:
     std::shared_ptr<sf::Texture> texture;
 
 private:
-    // The generator's own numbers: the game's rand() sequence decides the
-    // spawners' patterns and must not be disturbed by effects.
-    float nextRandom();
-
     sf::VertexArray vertices;
-    std::uint32_t randomState = 0x2545F491u;
+    // The effects' own numbers, the same sparks every run: the game's
+    // generator decides the world and must not be disturbed by effects.
+    RandomGenerator random{0x2545F491u};
 };

@@ -2,9 +2,10 @@
 
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundManager.hpp"
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
 #include "gameplay/AudioComponent.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/CheckBoxRenderer.hpp"
@@ -57,7 +58,6 @@ const sf::Color lightCaption(235, 238, 245);
 const sf::FloatRect gamepadButtonFace(12, 9, 24, 23);
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
-constexpr unsigned playerCount = 4;
 
 // Under the option rows, left of the players.
 const sf::Vector2f messagePosition(200, 600);
@@ -160,7 +160,7 @@ bool OptionsState::init(const ScreenContext& screenContext)
     auto effectsRow = buildEffectsRow();
 
     auto playersArea = createGroup({800, 200}, playersAreaSize);
-    for (unsigned playerNumber = 1; playerNumber <= 4; ++playerNumber)
+    for (unsigned playerNumber = 1; playerNumber <= maximumPlayers; ++playerNumber)
         playersArea->add(buildPlayerPanel(playerNumber, look), "");
 
     gui.add(back, "");
@@ -228,7 +228,7 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
     auto row = createGroup(position, optionRowSize);
     auto label = createPicture(*assets, plateFile.key, {0, 0});
 
-    auto slider = gui::Slider::create(0, 100);
+    auto slider = gui::Slider::create(0, maximumVolume);
     slider->setStep(1);
     slider->setChangeValueOnScroll(true);
     slider->setValue(static_cast<float>(setting));
@@ -402,7 +402,7 @@ void OptionsState::update(float /*deltaTime*/)
     const std::vector<unsigned> connected = context->inputManager->connectedControllers();
     // Gamepads go to the players who use one, in player order, lowest id first.
     std::size_t rank = 0;
-    for (unsigned index = 0; index < playerCount && index < settings->useController.size(); ++index)
+    for (unsigned index = 0; index < maximumPlayers && index < settings->useController.size(); ++index)
     {
         if (!settings->usesController(index))
             continue;
@@ -488,7 +488,7 @@ void OptionsState::bindKey(int key)
     else if (key == sf::Keyboard::P)
         refusal = "P pauses the game: it can't be bound";
     auto* settings = context->settingsManager;
-    for (unsigned number = 1; number <= playerCount && refusal.empty(); ++number)
+    for (unsigned number = 1; number <= maximumPlayers && refusal.empty(); ++number)
     {
         const std::string playerName = "player" + std::to_string(number);
         for (const char* action : actions)

@@ -1,11 +1,12 @@
 #include "states/PlayState.hpp"
 
 #include "assets/AssetFiles.hpp"
+#include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
+#include "core/Hexadecimal.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
@@ -140,14 +141,22 @@ void PlayState::startGame()
     // they are activated.
     context->inputManager->reset();
 
+    // The same seed and the same inputs give the same game.
+    const std::uint64_t seed = context->newGameSeed();
+    context->gameObjectManager->gameRandom.seed(seed);
+    Debug::log<PlayState>("Game seed " + hexadecimal(seed), LogLevel::Info);
+
+    // Bullets too: activation parks them at rest and off, so no bullet of
+    // the last game flies on or lends its speed to a volley of this one.
     std::vector<std::shared_ptr<GameObject>> playObjects;
     for (const auto& object : context->gameObjectManager->objects)
     {
-        if ((object->type & (ObjectType::Play | ObjectType::Bullet)) == ObjectType::Play)
+        if (object->type & ObjectType::Play)
             playObjects.push_back(object);
     }
     for (const auto& object : playObjects)
         object->activate();
+    context->gameObjectManager->nextBullet = 0;
     setPlayerControl(*context->gameObjectManager, PlayerController::Control::Play);
     context->soundManager->play(SoundEffect::GameStart);
 }

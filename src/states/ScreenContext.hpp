@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 class AssetManager;
@@ -28,6 +29,9 @@ struct ScreenContext
     gui::Gui* gui = nullptr;
     // Closes the window, which ends the game.
     std::function<void()> quit;
+    // The seed of a new game, which the game keeps for its replay: the
+    // system's entropy unless a test or a replay gives one.
+    std::function<std::uint64_t()> newGameSeed;
     // Makes the window again from the settings, after fullscreen was switched.
     std::function<void()> createWindow;
 };

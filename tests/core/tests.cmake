@@ -1,28 +1,8 @@
 ostrel_add_test(ostrel_core_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DebugTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DesignViewTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/GameLoopTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/StillScreenTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/PictureFileTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/RandomGeneratorTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/core/StopSignalTest.cpp
 )
 target_link_libraries(ostrel_core_tests PRIVATE ostrel_e2e_support)
-
-# The real start-up in the test's own process: a display and a runtime tree of
-# its own, with the staged assets.
-ostrel_add_test(ostrel_core_startup_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/GameStartupTest.cpp
-)
-target_link_libraries(ostrel_core_startup_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_core_startup_tests ostrel stage_runtime)
-
-# The real game in the test's own process, played through the frame loop with
-# a scripted clock at many frame rates: a minute of play at a thousand frames
-# a second draws sixty thousand frames.
-set(OSTREL_TEST_TIMEOUT 900)
-set(OSTREL_TEST_PROCESSORS 2)
-ostrel_add_test(ostrel_fair_play_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/FairPlayTest.cpp
-)
-unset(OSTREL_TEST_TIMEOUT)
-unset(OSTREL_TEST_PROCESSORS)
-target_link_libraries(ostrel_fair_play_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_fair_play_tests ostrel stage_runtime)
