@@ -8,8 +8,10 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/PictureFile.hpp"
+#include "core/RandomGenerator.hpp"
 #include "core/StopSignal.hpp"
 #include "gameplay/GameRules.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gui/Container.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Widget.hpp"
@@ -25,7 +27,7 @@
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -152,6 +154,8 @@ bool Game::init()
     inputManager = InputManager::getInstance();
     // Asked at every poll: the window is re-created when fullscreen is toggled.
     inputManager->setFocusCheck([this] { return window.hasFocus(); });
+    inputManager->setPlayerCheck(&PlayerController::isPlayerActive);
+    inputManager->setQuitAction([this] { window.close(); });
     if (!inputManager->init())
         return false;
 
@@ -165,6 +169,8 @@ bool Game::init()
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
     soundManager = SoundManager::getInstance();
+    // The screens are made as soon as the world they show exists.
+    gameStateManager = GameStateManager::getInstance();
 
     // Inactive objects are initialised too: every object exists from here on.
     for (const auto& object : gameObjectManager->objects)
@@ -182,10 +188,21 @@ bool Game::init()
             movingSprites.push_back(sprite);
     }
 
-    gameStateManager = GameStateManager::getInstance();
-    gameStateManager->game = this;
-    gameStateManager->current = gameStateManager->mainMenuState;
-    return gameStateManager->current->init(*this);
+    ScreenContext screens;
+    screens.assetManager = assetManager;
+    screens.gameObjectManager = gameObjectManager;
+    screens.gameStateManager = gameStateManager;
+    screens.inputManager = inputManager;
+    screens.settingsManager = settingsManager;
+    screens.soundManager = soundManager;
+    screens.gui = gui->gui.get();
+    screens.quit = [this] { window.close(); };
+    screens.createWindow = [this] { createWindow(); };
+    screens.newGameSeed = [this] {
+        gameSeed = seedSource ? seedSource() : RandomGenerator::freshSeed();
+        return gameSeed;
+    };
+    return gameStateManager->start(screens, ScreenId::MainMenu);
 }
 
 void Game::chooseWindowedSize()
@@ -333,7 +350,11 @@ void Game::runFrame()
     inputManager->checkEscape();
     const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
     for (const MenuInput::Press& press : presses)
-        gameStateManager->current->handleGamepad(press);
+    {
+        gameStateManager->handleGamepad(press);
+        // The next press already goes to the screen this one asked for.
+        gameStateManager->applyRequests();
+    }
     // A gamepad press is input like any window event: a still screen shows its answer now.
     hadEvents = hadEvents || !presses.empty();
     advanceSimulation(deltaTime);
@@ -353,26 +374,35 @@ bool Game::handleEvents()
     while (window.pollEvent(event))
     {
         hadEvents = true;
-        if (event.type == sf::Event::Closed)
-            window.close();
-        else if (event.type == sf::Event::Resized)
-            applyView();
-        else if (event.type == sf::Event::JoystickConnected)
-            inputManager->controllerConnected(event.joystickConnect.joystickId);
-        else if (event.type == sf::Event::JoystickDisconnected)
-            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
-        // A tap that starts and ends between two steps still reaches the players.
-        inputManager->handleEvent(event);
-        // The screen first: it may take a key for itself or end a wait for one.
-        gameStateManager->current->handleEvent(event);
-        gui->gui->handleEvent(event);
+        handleEvent(event);
     }
     return hadEvents;
 }
 
+void Game::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed)
+        window.close();
+    else if (event.type == sf::Event::Resized)
+        applyView();
+    else if (event.type == sf::Event::JoystickConnected)
+        inputManager->controllerConnected(event.joystickConnect.joystickId);
+    else if (event.type == sf::Event::JoystickDisconnected)
+        inputManager->controllerDisconnected(event.joystickConnect.joystickId);
+    // A tap that starts and ends between two steps still reaches the players.
+    inputManager->handleEvent(event);
+    // The screens first: one may take a key for itself or end a wait for
+    // one. The GUI gets what they did not use.
+    if (!gameStateManager->handleEvent(event))
+        gui->gui->handleEvent(event);
+    // Carried out only now that nothing is handling the event: a button that
+    // changes the screen is not removed while it is being pressed.
+    gameStateManager->applyRequests();
+}
+
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
 {
-    const GameState* state = gameStateManager->current.get();
+    const GameState* state = gameStateManager->current();
     return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
            sinceLastDrawn >= stillScreenRefresh || sinceWindowMade < newWindowSettling;
 }
@@ -413,12 +443,14 @@ void Game::stepSimulation()
     // drift on after it.
     inputManager->update();
     // A paused game holds the world still.
-    if (gameStateManager->current->runsWorld())
+    if (gameStateManager->current()->runsWorld())
     {
         physicsManager->step(stepTime);
         updateObjects(stepTime);
     }
-    gameStateManager->current->update(stepTime);
+    gameStateManager->update(stepTime);
+    // The next step already runs with the screen this one asked for.
+    gameStateManager->applyRequests();
 }
 
 void Game::updateObjects(float stepLength)
@@ -462,7 +494,7 @@ void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 void Game::render()
 {
     const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
-    const bool inParts = gameStateManager && !gameStateManager->current->isStill() &&
+    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() &&
                          !renderManager->drawColliders && framePresenter.canShowParts(window);
     std::vector<sf::IntRect> changed;
     if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&
@@ -500,7 +532,7 @@ void Game::render()
     }
     ++framesDrawn;
     redrawRequested = false;
-    drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
+    drawnState = gameStateManager ? gameStateManager->current() : nullptr;
     sinceDrawn.restart();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Constants.hpp"
 #include "render/FramePresenter.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -38,14 +39,17 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // Window events, each passed to the input registry and the GUI; true
-    // when there was any.
+    // The window's events, each handled in turn; true when there was any.
     bool handleEvents();
+    // One event: the window's own, then the input registry, the screens and
+    // the GUI, and last the changes of screen it asked for.
+    void handleEvent(const sf::Event& event);
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
     // One step of the world, stepTime long: input reaches the players, then
-    // physics, the component updates and the screen's update.
+    // physics, the component updates and the screen's update; the changes of
+    // screen asked for come last.
     void stepSimulation();
     // Component updates of every active object in the update list.
     void updateObjects(float stepLength);
@@ -95,8 +99,7 @@ public:
     sf::Vector2u windowedSize;
     bool windowIsFullscreen = false;
 
-    // Every number of the game is tuned for this step.
-    static constexpr float stepTime = 1.0f / 60;
+    static constexpr float stepTime = stepSeconds;
     // A longer stall slows the game down for a moment instead of freezing it
     // or making it jump.
     static constexpr int maxStepsPerFrame = 8;
