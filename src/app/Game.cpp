@@ -199,7 +199,12 @@ bool Game::init()
     screens.quit = [this] { window.close(); };
     screens.createWindow = [this] { createWindow(); };
     screens.newGameSeed = [this] {
-        gameSeed = seedSource ? seedSource() : RandomGenerator::freshSeed();
+        if (seedSource)
+            gameSeed = seedSource();
+        else if (settingsManager->getSeed() != 0)
+            gameSeed = settingsManager->getSeed();
+        else
+            gameSeed = RandomGenerator::freshSeed();
         return gameSeed;
     };
     return gameStateManager->start(screens, ScreenId::MainMenu);

@@ -209,7 +209,9 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
     // Player 1 beside a lone mine layer, player 2 far away so the game goes on.
     // Level with the mine, so a slow frame's long step cannot carry the
     // player past it.
-    startGame(settingsWith(2, 30, 100), mapWith(playerObject(1, 0, "Player/black.png", 600, 524) +
+    // A fixed seed: the lone spawner must not aim its shot at player 1.
+    startGame(withSetting(settingsWith(2, 30, 100), "seed", "1"),
+              mapWith(playerObject(1, 0, "Player/black.png", 600, 524) +
                                                 playerObject(2, 1, "Player/white.png", 1500, 200) +
                                                 mineSpawner(3, 716, 524)));
 
