@@ -96,7 +96,8 @@ struct PlayingGame
             problem = "the game did not start: see " + tree + "/logs/Release.log";
             return;
         }
-        game.gameStateManager->changeState("PlayState");
+        game.gameStateManager->replace(ScreenId::Play);
+        game.gameStateManager->applyRequests();
 
         fillArenaWithBullets();
         residentAfterSetUp = residentKibibytes();

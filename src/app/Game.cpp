@@ -8,8 +8,10 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/PictureFile.hpp"
+#include "core/RandomGenerator.hpp"
 #include "core/StopSignal.hpp"
 #include "gameplay/GameRules.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gui/Container.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Widget.hpp"
@@ -26,7 +28,7 @@
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -161,6 +163,8 @@ bool Game::init()
     inputManager = InputManager::getInstance();
     // Asked at every poll: the window is re-created when fullscreen is toggled.
     inputManager->setFocusCheck([this] { return window.hasFocus(); });
+    inputManager->setPlayerCheck(&PlayerController::isPlayerActive);
+    inputManager->setQuitAction([this] { window.close(); });
     if (!inputManager->init())
         return false;
 
@@ -180,6 +184,8 @@ bool Game::init()
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
     soundManager = SoundManager::getInstance();
+    // The screens are made as soon as the world they show exists.
+    gameStateManager = GameStateManager::getInstance();
 
     // Inactive objects are initialised too: every object exists from here on.
     for (const auto& object : gameObjectManager->objects)
@@ -203,14 +209,29 @@ bool Game::init()
     if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
         Debug::log<Game>("The map's replays cannot be checked: " + problem, LogLevel::Warning);
 
-    gameStateManager = GameStateManager::getInstance();
-    gameStateManager->game = this;
-    gameStateManager->current = gameStateManager->mainMenuState;
-    if (!gameStateManager->current->init(*this))
-        return false;
-    if (session.watchesNext())
-        gameStateManager->changeState("PlayState");
-    return true;
+    ScreenContext screens;
+    screens.assetManager = assetManager;
+    screens.gameObjectManager = gameObjectManager;
+    screens.gameStateManager = gameStateManager;
+    screens.inputManager = inputManager;
+    screens.settingsManager = settingsManager;
+    screens.soundManager = soundManager;
+    screens.gui = gui->gui.get();
+    screens.quit = [this] { window.close(); };
+    screens.createWindow = [this] { createWindow(); };
+    screens.session = &session;
+    screens.effects = &effects;
+    screens.newGameSeed = [this] {
+        if (seedSource)
+            gameSeed = seedSource();
+        else if (settingsManager->getSeed() != 0)
+            gameSeed = settingsManager->getSeed();
+        else
+            gameSeed = RandomGenerator::freshSeed();
+        return gameSeed;
+    };
+    // A replay to watch from the start plays at once.
+    return gameStateManager->start(screens, session.watchesNext() ? ScreenId::Play : ScreenId::MainMenu);
 }
 
 void Game::chooseWindowedSize()
@@ -358,7 +379,11 @@ void Game::runFrame()
     inputManager->checkEscape();
     const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
     for (const MenuInput::Press& press : presses)
-        gameStateManager->current->handleGamepad(press);
+    {
+        gameStateManager->handleGamepad(press);
+        // The next press already goes to the screen this one asked for.
+        gameStateManager->applyRequests();
+    }
     // A gamepad press is input like any window event: a still screen shows its answer now.
     hadEvents = hadEvents || !presses.empty();
     advanceSimulation(deltaTime);
@@ -378,26 +403,35 @@ bool Game::handleEvents()
     while (window.pollEvent(event))
     {
         hadEvents = true;
-        if (event.type == sf::Event::Closed)
-            window.close();
-        else if (event.type == sf::Event::Resized)
-            applyView();
-        else if (event.type == sf::Event::JoystickConnected)
-            inputManager->controllerConnected(event.joystickConnect.joystickId);
-        else if (event.type == sf::Event::JoystickDisconnected)
-            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
-        // A tap that starts and ends between two steps still reaches the players.
-        inputManager->handleEvent(event);
-        // The screen first: it may take a key for itself or end a wait for one.
-        gameStateManager->current->handleEvent(event);
-        gui->gui->handleEvent(event);
+        handleEvent(event);
     }
     return hadEvents;
 }
 
+void Game::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed)
+        window.close();
+    else if (event.type == sf::Event::Resized)
+        applyView();
+    else if (event.type == sf::Event::JoystickConnected)
+        inputManager->controllerConnected(event.joystickConnect.joystickId);
+    else if (event.type == sf::Event::JoystickDisconnected)
+        inputManager->controllerDisconnected(event.joystickConnect.joystickId);
+    // A tap that starts and ends between two steps still reaches the players.
+    inputManager->handleEvent(event);
+    // The screens first: one may take a key for itself or end a wait for
+    // one. The GUI gets what they did not use.
+    if (!gameStateManager->handleEvent(event))
+        gui->gui->handleEvent(event);
+    // Carried out only now that nothing is handling the event: a button that
+    // changes the screen is not removed while it is being pressed.
+    gameStateManager->applyRequests();
+}
+
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
 {
-    const GameState* state = gameStateManager->current.get();
+    const GameState* state = gameStateManager->current();
     return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
            sinceLastDrawn >= stillScreenRefresh || sinceWindowMade < newWindowSettling;
 }
@@ -414,8 +448,8 @@ void Game::rest()
 
 int Game::advanceSimulation(float frameTime)
 {
-    physicsManager->accumulator += frameTime * simulationSpeed;
-    const int mostSteps = maxStepsPerFrame * static_cast<int>(simulationSpeed);
+    physicsManager->accumulator += frameTime * session.speed;
+    const int mostSteps = maxStepsPerFrame * static_cast<int>(session.speed);
     int steps = 0;
     while (physicsManager->accumulator >= stepTime - stepTolerance && steps < mostSteps)
     {
@@ -440,14 +474,16 @@ void Game::stepSimulation()
     inputManager->update();
     const StepInputs inputs = session.simulation.takeSeatInputs();
     // A paused game holds the world still.
-    if (gameStateManager->current->runsWorld())
+    if (gameStateManager->current()->runsWorld())
     {
         const bool stepped = session.inProgress() && session.advance(inputs);
         updateCosmetics(stepTime);
         if (stepped)
             effects.play(gameObjectManager->events);
     }
-    gameStateManager->current->update(stepTime);
+    gameStateManager->update(stepTime);
+    // The next step already runs with the screen this one asked for.
+    gameStateManager->applyRequests();
 }
 
 void Game::updateCosmetics(float stepLength)
@@ -492,7 +528,7 @@ void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 void Game::render()
 {
     const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
-    const bool inParts = gameStateManager && !gameStateManager->current->isStill() &&
+    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() &&
                          !renderManager->drawColliders && framePresenter.canShowParts(window);
     std::vector<sf::IntRect> changed;
     if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&
@@ -530,7 +566,7 @@ void Game::render()
     }
     ++framesDrawn;
     redrawRequested = false;
-    drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
+    drawnState = gameStateManager ? gameStateManager->current() : nullptr;
     sinceDrawn.restart();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/GameSession.hpp"
+#include "core/Constants.hpp"
 #include "gameplay/WorldEffects.hpp"
+#include "simulation/GameSession.hpp"
 #include "render/FramePresenter.hpp"
 
 #include <SFML/Graphics/Image.hpp>
@@ -41,16 +42,18 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // Window events, each passed to the input registry and the GUI; true
-    // when there was any.
+    // The window's events, each handled in turn; true when there was any.
     bool handleEvents();
+    // One event: the window's own, then the input registry, the screens and
+    // the GUI, and last the changes of screen it asked for.
+    void handleEvent(const sf::Event& event);
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
     // One step, stepTime long: the seats' input is taken; while the screen
     // runs the world and a game is on, the simulation advances with it and
-    // its events are shown; then what only shows moves on, and the screen's
-    // update runs.
+    // its events are shown; then what only shows moves on, the screen's
+    // update runs, and the changes of screen asked for come last.
     void stepSimulation();
     // The cosmetic components (sprites, particles, music) of every active
     // object in the update list.
@@ -101,8 +104,7 @@ public:
     sf::Vector2u windowedSize;
     bool windowIsFullscreen = false;
 
-    // Every number of the game is tuned for this step.
-    static constexpr float stepTime = Simulation::stepTime;
+    static constexpr float stepTime = stepSeconds;
     // A longer stall slows the game down for a moment instead of freezing it
     // or making it jump.
     static constexpr int maxStepsPerFrame = 8;
@@ -127,9 +129,6 @@ public:
     // A replay file to watch from the start instead of the main menu.
     std::string replayToWatch;
     WorldEffects effects;
-    // How fast a watched replay runs: 1, 2 or 4 steps for every step of
-    // real time.
-    float simulationSpeed = 1;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;

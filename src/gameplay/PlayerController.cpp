@@ -328,6 +328,19 @@ void PlayerController::load(StateReader& in)
         in.readObject(victim);
 }
 
+bool PlayerController::isPlayerActive(int player)
+{
+    // Player N is the object whose controller has index N - 1 (the map's
+    // PlayerID), wherever the map put it and whatever numbers it skipped.
+    for (const auto& object : GameObjectManager::getInstance()->getPlayers())
+    {
+        auto controller = object->getComponent<PlayerController>();
+        if (controller && static_cast<int>(controller->playerIndex) == player)
+            return object->active;
+    }
+    return false;
+}
+
 std::string PlayerController::playerNumber() const
 {
     return std::to_string(playerIndex + 1);

@@ -62,6 +62,10 @@ public:
     void save(StateWriter& out) const override;
     void load(StateReader& in) override;
 
+    // Whether the player of that index has an object in the game and it is
+    // switched on; what the input registry asks before it calls a player.
+    static bool isPlayerActive(int player);
+
     // 0-based; the player's name in settings and log lines is this + 1.
     unsigned playerIndex;
     float moveForce = 500.0f;

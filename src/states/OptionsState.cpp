@@ -1,7 +1,5 @@
 #include "states/OptionsState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundManager.hpp"
@@ -21,9 +19,9 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/KeyCaption.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -136,13 +134,13 @@ std::shared_ptr<gui::Group> createGroup(const sf::Vector2f& position, const sf::
 
 } // namespace
 
-bool OptionsState::init(Game& game)
+bool OptionsState::init(const ScreenContext& screenContext)
 {
-    GameState::init(game);
-    auto& gui = *getGuiContext().gui;
+    GameState::init(screenContext);
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
-    auto* objects = game.gameObjectManager;
+    auto* objects = context->gameObjectManager;
     if (auto jukebox = objects->findObject("Jukebox"))
         jukebox->setActive(true);
     if (auto picture = objects->findObject(assetFiles::optionsScreen.key))
@@ -150,14 +148,12 @@ bool OptionsState::init(Game& game)
 
     rebinding.reset();
     gui.setFocusOutline(focusOutlineColor, focusOutlineThickness);
-    auto* assets = game.assetManager;
+    auto* assets = context->assetManager;
     auto look = createCheckBoxLook(*assets);
 
-    auto* states = game.gameStateManager;
     auto back = createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
                                    *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50},
-                                   screenButtonSize, *game.soundManager,
-                                   [states] { states->changeState("MainMenuState"); });
+                                   screenButtonSize, *context->soundManager, [this] { backToMainMenu(); });
 
     auto fullscreenRow = buildFullscreenRow(look);
     auto volumeRow = buildVolumeRow();
@@ -186,15 +182,14 @@ bool OptionsState::init(Game& game)
 
 std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* settings = game->settingsManager;
+    auto* settings = context->settingsManager;
     auto row = createGroup({200, 300}, optionRowSize);
-    auto checkBox = createCheckBox(*game->assetManager, *game->soundManager, settings->getFullscreen(), look,
+    auto checkBox = createCheckBox(*context->assetManager, *context->soundManager, settings->getFullscreen(), look,
                                    {optionRowSize.x - checkboxSize.x, rowControlY}, assetFiles::fullscreenLabel,
                                    assetFiles::fullscreenLabelHover, {0, 0});
-    // The game outlives every screen it shows.
-    checkBox->onChange.connect([settings, game = game](bool fullscreen) {
+    checkBox->onChange.connect([settings, createWindow = context->createWindow](bool fullscreen) {
         settings->getFullscreen() = fullscreen;
-        game->createWindow();
+        createWindow();
     });
 
     row->add(checkBox, "");
@@ -203,9 +198,9 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_p
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
-    auto* objects = game->gameObjectManager;
+    auto* objects = context->gameObjectManager;
     return buildSliderRow({200, 400}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
-                          game->settingsManager->getVolume(), [objects](float volume) {
+                          context->settingsManager->getVolume(), [objects](float volume) {
         if (auto jukebox = objects->findObject("Jukebox"))
         {
             if (auto audio = jukebox->getComponent<AudioComponent>())
@@ -216,9 +211,9 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
 std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 {
-    SoundManager* sounds = game->soundManager;
+    SoundManager* sounds = context->soundManager;
     return buildSliderRow({200, 500}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
-                          game->settingsManager->getEffects(), [sounds](float volume) {
+                          context->settingsManager->getEffects(), [sounds](float volume) {
         sounds->setVolume(volume);
         // A sample at the new volume, so the player hears what was chosen.
         sounds->play(SoundEffect::MenuHover);
@@ -229,7 +224,7 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
                                                          const AssetFile& plateHoverFile, unsigned& setting,
                                                          std::function<void(float)> apply)
 {
-    auto* assets = game->assetManager;
+    auto* assets = context->assetManager;
     auto row = createGroup(position, optionRowSize);
     auto label = createPicture(*assets, plateFile.key, {0, 0});
 
@@ -288,8 +283,8 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
 std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber,
                                                            const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* assets = game->assetManager;
-    auto* settings = game->settingsManager;
+    auto* assets = context->assetManager;
+    auto* settings = context->settingsManager;
     const unsigned flagIndex = playerNumber - 1;
     const std::string playerName = "player" + std::to_string(playerNumber);
     const bool usesController = settings->usesController(flagIndex);
@@ -298,7 +293,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                                      (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(*assets, *game->soundManager, usesController, look, {5, 13},
+    auto checkBox = createCheckBox(*assets, *context->soundManager, usesController, look, {5, 13},
                                    assetFiles::controllerLabel, assetFiles::controllerLabelHover,
                                    {checkboxSize.x + 10, 5});
 
@@ -378,7 +373,7 @@ void OptionsState::addCap(gui::Group& group, const std::string& texture, const s
                           const std::string& playerName, const std::string& action, const std::string& shown)
 {
     auto cap = gui::BitmapButton::create("");
-    cap->getRenderer()->setTexture(*game->assetManager->getGuiTexture(texture));
+    cap->getRenderer()->setTexture(*context->assetManager->getGuiTexture(texture));
     makeButtonTransparent(cap);
     cap->setPosition(position.x, position.y);
     cap->setSize(keySlotSize);
@@ -401,10 +396,10 @@ void OptionsState::addCap(gui::Group& group, const std::string& texture, const s
 
 void OptionsState::update(float /*deltaTime*/)
 {
-    if (!game)
+    if (!context)
         return;
-    auto* settings = game->settingsManager;
-    const std::vector<unsigned> connected = game->inputManager->connectedControllers();
+    auto* settings = context->settingsManager;
+    const std::vector<unsigned> connected = context->inputManager->connectedControllers();
     // Gamepads go to the players who use one, in player order, lowest id first.
     std::size_t rank = 0;
     for (unsigned index = 0; index < maximumPlayers && index < settings->useController.size(); ++index)
@@ -417,7 +412,7 @@ void OptionsState::update(float /*deltaTime*/)
     }
 }
 
-void OptionsState::handleEvent(const sf::Event& event)
+bool OptionsState::handleEvent(const sf::Event& event)
 {
     if (rebinding && event.type == sf::Event::MouseButtonPressed)
     {
@@ -430,37 +425,33 @@ void OptionsState::handleEvent(const sf::Event& event)
             cancelRebinding();
         else
             bindKey(event.key.code);
-        return;
+        return true;
     }
-    GameState::handleEvent(event);
+    return GameState::handleEvent(event);
 }
 
-void OptionsState::handleGamepad(const MenuInput::Press& press)
+bool OptionsState::handleGamepad(const MenuInput::Press& press)
 {
     if (!rebinding)
-    {
-        GameState::handleGamepad(press);
-        return;
-    }
+        return GameState::handleGamepad(press);
     if (rebinding->action.empty() && press.button >= 0)
         bindButton(static_cast<unsigned>(press.button));
     else if (!rebinding->action.empty() && press.command == MenuCommand::Back)
         cancelRebinding();
+    // A waiting cap takes every press, bound or not.
+    return true;
 }
 
-void OptionsState::menuCommand(MenuCommand command)
+bool OptionsState::menuCommand(MenuCommand command)
 {
-    if (command != MenuCommand::Back)
-        GameState::menuCommand(command);
-    else if (game)
-        game->gameStateManager->changeState("MainMenuState");
+    return command == MenuCommand::Back ? backToMainMenu() : GameState::menuCommand(command);
 }
 
 void OptionsState::startRebinding(const std::string& playerName, const std::string& action,
                                   const std::shared_ptr<gui::Group>& caption)
 {
     // Only an entered screen has caps, and the bindings they show.
-    if (!game)
+    if (!context)
         return;
     cancelRebinding();
     rebinding = Rebinding{playerName, action, caption};
@@ -472,7 +463,7 @@ void OptionsState::cancelRebinding()
 {
     if (!rebinding)
         return;
-    auto* settings = game->settingsManager;
+    auto* settings = context->settingsManager;
     if (auto caption = rebinding->caption.lock())
     {
         showOnCap(*caption, rebinding->action.empty()
@@ -496,7 +487,7 @@ void OptionsState::bindKey(int key)
         refusal = "Space belongs to the game: it can't be bound";
     else if (key == sf::Keyboard::P)
         refusal = "P pauses the game: it can't be bound";
-    auto* settings = game->settingsManager;
+    auto* settings = context->settingsManager;
     for (unsigned number = 1; number <= maximumPlayers && refusal.empty(); ++number)
     {
         const std::string playerName = "player" + std::to_string(number);
@@ -537,7 +528,7 @@ void OptionsState::bindButton(unsigned button)
         refusal = "Start pauses the game: it can't dash";
     if (refusal.empty())
     {
-        game->settingsManager->getDashButton(rebinding->playerName) = static_cast<Button>(button);
+        context->settingsManager->getDashButton(rebinding->playerName) = static_cast<Button>(button);
         Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
     }
     else

@@ -1,15 +1,13 @@
 #include "states/PlayState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/Hexadecimal.hpp"
-#include "core/RandomGenerator.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/WorldEffects.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
@@ -17,8 +15,9 @@
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "objects/ObjectType.hpp"
+#include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -98,15 +97,15 @@ const std::array<std::string, 4> PlayState::portraitFiles = {
     std::string("../assets/") + assetFiles::portraits[3],
 };
 
-bool PlayState::init(Game& game)
+bool PlayState::init(const ScreenContext& screenContext)
 {
-    GameState::init(game);
+    GameState::init(screenContext);
     startGame();
 
-    auto& gui = *getGuiContext().gui;
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
-    const std::size_t playerCount = game.gameObjectManager->players.size();
+    const std::size_t playerCount = context->gameObjectManager->players.size();
 
     const std::array<CornerWidgets, 4> corners = {
         buildCorner(Corner::TopLeft, portraitFiles[0]),
@@ -127,7 +126,7 @@ bool PlayState::init(Game& game)
     }
 
     replayLabel = nullptr;
-    if (game.session.isWatching())
+    if (context->session->isWatching())
     {
         replayLabel = gui::Label::create("Replay 1x");
         replayLabel->setTextSize(counterTextSize);
@@ -144,36 +143,43 @@ bool PlayState::init(Game& game)
 void PlayState::startGame()
 {
     // Fresh bindings for every game: the players bind theirs again below.
-    game->inputManager->reset();
-    GameSession& session = game->session;
-    game->simulationSpeed = 1;
+    context->inputManager->reset();
+    GameSession& session = *context->session;
+    session.speed = 1;
     if (session.watchesNext())
     {
         session.startWatching();
-        game->gameSeed = session.replay.seed;
-        Debug::log<PlayState>("Watching the replay of game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
+        Debug::log<PlayState>("Watching the replay of game seed " + hexadecimal(session.replay.seed),
+                              LogLevel::Info);
     }
     else
     {
         // The same seed and the same inputs give the same game.
-        game->gameSeed = game->seedSource ? game->seedSource() : RandomGenerator::freshSeed();
-        Debug::log<PlayState>("Game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
-        session.startLive(game->gameSeed);
-        for (const auto& player : game->gameObjectManager->players)
+        const std::uint64_t seed = context->newGameSeed();
+        Debug::log<PlayState>("Game seed " + hexadecimal(seed), LogLevel::Info);
+        session.startLive(seed);
+        for (const auto& player : context->gameObjectManager->players)
         {
             if (auto controller = player->getComponent<PlayerController>())
                 controller->bindControls();
         }
     }
-    game->effects.restart();
-    game->soundManager->play(SoundEffect::GameStart);
+    context->effects->restart();
+    context->soundManager->play(SoundEffect::GameStart);
+}
+
+void PlayState::leave()
+{
+    // However the game ends (everyone out, or left from the pause), it ends
+    // with its checksum and its replay.
+    context->session->finish();
 }
 
 void PlayState::update(float /*deltaTime*/)
 {
-    if (!game)
+    if (!context)
         return;
-    const auto players = game->gameObjectManager->getPlayers();
+    const auto players = context->gameObjectManager->getPlayers();
 
     // Over when no player is alive; without any player at all, over at once.
     allPlayersDead = true;
@@ -187,11 +193,11 @@ void PlayState::update(float /*deltaTime*/)
     }
 
     // A watched replay ends where its game did, or where it was left.
-    if (allPlayersDead || game->session.replayRanOut())
+    if (allPlayersDead || context->session->replayRanOut())
     {
-        game->session.finish();
-        game->soundManager->play(SoundEffect::Results);
-        game->gameStateManager->changeState("DeathState");
+        context->session->finish();
+        context->soundManager->play(SoundEffect::Results);
+        context->gameStateManager->replace(ScreenId::Death);
     }
 
     if (players.empty())
@@ -205,20 +211,22 @@ void PlayState::update(float /*deltaTime*/)
             labels[i]->setText(std::to_string(score->score));
     }
     if (replayLabel)
-        replayLabel->setText("Replay " + std::to_string(static_cast<int>(game->simulationSpeed)) + "x");
+        replayLabel->setText("Replay " + std::to_string(static_cast<int>(context->session->speed)) + "x");
 }
 
-void PlayState::handleEvent(const sf::Event& event)
+bool PlayState::handleEvent(const sf::Event& event)
 {
-    const bool watching = game && game->session.isWatching();
+    const bool watching = context && context->session->isWatching();
     // Nobody plays on in a window that is not in front; a replay, which
     // nobody plays, runs on behind other windows.
-    if (event.type == sf::Event::LostFocus && !watching)
-        menuCommand(MenuCommand::Pause);
-    else if (event.type == sf::Event::KeyPressed && watching && speedOf(event.key.code) > 0)
-        game->simulationSpeed = speedOf(event.key.code);
-    else if (event.type != sf::Event::LostFocus)
-        GameState::handleEvent(event);
+    if (event.type == sf::Event::LostFocus)
+        return !watching && menuCommand(MenuCommand::Pause);
+    if (event.type == sf::Event::KeyPressed && watching && speedOf(event.key.code) > 0)
+    {
+        context->session->speed = speedOf(event.key.code);
+        return true;
+    }
+    return GameState::handleEvent(event);
 }
 
 float PlayState::speedOf(sf::Keyboard::Key key)
@@ -239,8 +247,10 @@ float PlayState::speedOf(sf::Keyboard::Key key)
     }
 }
 
-void PlayState::menuCommand(MenuCommand command)
+bool PlayState::menuCommand(MenuCommand command)
 {
-    if (command == MenuCommand::Pause && game)
-        game->gameStateManager->changeState("PauseState");
+    if (command != MenuCommand::Pause || !context)
+        return false;
+    context->gameStateManager->push(ScreenId::Pause);
+    return true;
 }

@@ -22,11 +22,13 @@ class Picture;
 class PlayState : public GameState
 {
 public:
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     void update(float deltaTime) override;
-    void handleEvent(const sf::Event& event) override;
+    // The game ends when the screen goes, whatever comes next.
+    void leave() override;
+    bool handleEvent(const sf::Event& event) override;
     // Only Pause means something here.
-    void menuCommand(MenuCommand command) override;
+    bool menuCommand(MenuCommand command) override;
 
     // The portraits of the first to the fourth player.
     static const std::array<std::string, 4> portraitFiles;

@@ -16,6 +16,7 @@
 #include "replay/ReplayFile.hpp"
 #include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/ScreenId.hpp"
 #include "support/ScriptedDevice.hpp"
 #include "support/StartedGame.hpp"
 
@@ -85,7 +86,7 @@ protected:
     int playToTheResults()
     {
         int step = 0;
-        for (; step < mostSteps && states->getCurrentStateName() != "DeathState"; ++step)
+        for (; step < mostSteps && !states->isCurrent(ScreenId::Death); ++step)
         {
             holdKeys(step);
             game->stepSimulation();
@@ -116,9 +117,9 @@ int countOf(const std::string& text, const std::string& part)
 
 TEST_F(ReplaySessionTest, WatchReplayPlaysTheGameJustSeenToTheSameChecksumAndResults)
 {
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     playToTheResults();
-    ASSERT_EQ(states->getCurrentStateName(), "DeathState");
+    ASSERT_TRUE(states->isCurrent(ScreenId::Death));
     const std::vector<DeathState::Result> results = states->deathState->results;
     const std::string log = tree->readLog();
     const std::size_t line = log.find("[INFO][Game]Game checksum ");
@@ -131,16 +132,17 @@ TEST_F(ReplaySessionTest, WatchReplayPlaysTheGameJustSeenToTheSameChecksumAndRes
     gui::Gui& gui = *getGuiContext().gui;
     gui.moveFocus(gui::FocusDirection::Right);
     gui.pressFocused();
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    states->applyRequests();
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play));
     EXPECT_TRUE(game->session.isWatching());
     // The keys held now are nobody's: the replay plays what was held then.
     int step = 0;
-    for (; step < mostSteps && states->getCurrentStateName() == "PlayState"; ++step)
+    for (; step < mostSteps && states->isCurrent(ScreenId::Play); ++step)
     {
         keys->keysDown = {sf::Keyboard::A, sf::Keyboard::Down, sf::Keyboard::LShift};
         game->stepSimulation();
     }
-    ASSERT_EQ(states->getCurrentStateName(), "DeathState");
+    ASSERT_TRUE(states->isCurrent(ScreenId::Death));
     EXPECT_EQ(countOf(tree->readLog(), checksumLine), 2) << checksumLine;
     const std::vector<DeathState::Result>& watched = states->deathState->results;
     ASSERT_EQ(watched.size(), results.size());
@@ -155,7 +157,7 @@ TEST_F(ReplaySessionTest, WatchReplayPlaysTheGameJustSeenToTheSameChecksumAndRes
 
 TEST_F(ReplaySessionTest, StepsSimulatedAgainFromASnapshotShowSoundAndLogNothingTwice)
 {
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     Simulation& simulation = game->session.simulation;
     constexpr int snapshotStep = 5;
     constexpr int steps = 90;
@@ -172,7 +174,7 @@ TEST_F(ReplaySessionTest, StepsSimulatedAgainFromASnapshotShowSoundAndLogNothing
         game->stepSimulation();
         checksums.push_back(simulation.latestChecksum);
     }
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState") << "the game goes on past the steps simulated again";
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play)) << "the game goes on past the steps simulated again";
     const unsigned sounds = soundsAskedFor();
     const std::string log = tree->readLog();
     // The dash on step 10 and the shot of the spawner come after the
@@ -193,16 +195,17 @@ TEST_F(ReplaySessionTest, StepsSimulatedAgainFromASnapshotShowSoundAndLogNothing
 
 TEST_F(ReplaySessionTest, AGameLeftFromThePauseEndsWithItsChecksumAndReplayAtTheMainMenu)
 {
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     for (int step = 0; step < 30; ++step)
     {
         keys->keysDown = {sf::Keyboard::S};
         game->stepSimulation();
     }
     const std::uint64_t checksum = game->session.simulation.checksum();
-    states->changeState("PauseState");
+    states->push(ScreenId::Pause);
+    states->applyRequests();
     EXPECT_EQ(countOf(tree->readLog(), "Game checksum"), 0);
-    states->changeState("MainMenuState");
+    enter(ScreenId::MainMenu);
 
     EXPECT_EQ(countOf(tree->readLog(), "[INFO][Game]Game checksum " + hexadecimal(checksum) + " after 30 steps"), 1);
     Replay kept;

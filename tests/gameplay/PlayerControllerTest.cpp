@@ -327,6 +327,8 @@ protected:
     void SetUp() override
     {
         InputManager::getInstance()->setDevice(device);
+        // As the game asks it.
+        InputManager::getInstance()->setPlayerCheck(&PlayerController::isPlayerActive);
         SettingsManager* settings = SettingsManager::getInstance();
         settings->useController = {false, false, false, false};
         for (unsigned index = 0; index < 4; ++index)

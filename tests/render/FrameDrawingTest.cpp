@@ -148,17 +148,23 @@ protected:
         }
     }
 
-    void show(const std::string& screen)
+    // The pause comes over the game; every other screen is shown alone.
+    void show(ScreenId screen)
     {
-        game->gameStateManager->changeState(screen);
+        if (screen == ScreenId::Pause)
+            game->gameStateManager->push(screen);
+        else
+            game->gameStateManager->replace(screen);
+        game->gameStateManager->applyRequests();
         runFrames(3);
     }
 
     // Play with the spawners firing for a while and every effect in the air.
     void showPlay()
     {
-        game->gameStateManager->changeState("PlayState");
-        runFrames(150);
+        // 150 frames in all.
+        show(ScreenId::Play);
+        runFrames(147);
         if (auto effects = ParticleComponent::findEffects())
         {
             effects->burst(sf::Vector2f(700, 400), sf::Color(255, 120, 40), 60, 300, 12, 1);
@@ -191,9 +197,9 @@ TEST_F(FrameDrawingTest, EveryScreenIsDrawnAsBefore)
 {
     runFrames(3);
     expectSameAsBefore("main menu");
-    show("OptionsState");
+    show(ScreenId::Options);
     expectSameAsBefore("options");
-    show("CreditsState");
+    show(ScreenId::Credits);
     expectSameAsBefore("credits");
 
     const unsigned long blitsBefore = game->renderManager->backgroundBlits();
@@ -203,11 +209,11 @@ TEST_F(FrameDrawingTest, EveryScreenIsDrawnAsBefore)
     // draws only what changes.
     EXPECT_GT(game->renderManager->backgroundBlits(), blitsBefore);
     EXPECT_GT(game->framesInParts, 100u);
-    show("PauseState");
+    show(ScreenId::Pause);
     expectSameAsBefore("pause");
-    show("DeathState");
+    show(ScreenId::Death);
     expectSameAsBefore("results");
-    show("MainMenuState");
+    show(ScreenId::MainMenu);
     expectSameAsBefore("main menu after a game");
 }
 
@@ -232,7 +238,7 @@ TEST_F(FrameDrawingTest, AFullscreenWindowIsDrawnAsBefore)
     game->createWindow();
     runFrames(5);
     expectSameAsBefore("play, fullscreen");
-    show("PauseState");
+    show(ScreenId::Pause);
     expectSameAsBefore("pause, fullscreen");
     game->settingsManager->fullscreen = false;
     game->createWindow();

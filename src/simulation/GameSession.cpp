@@ -1,7 +1,6 @@
-#include "app/GameSession.hpp"
+#include "simulation/GameSession.hpp"
 
 #include "core/Debug.hpp"
-#include "app/Game.hpp"
 #include "core/Hexadecimal.hpp"
 #include "replay/ReplayFile.hpp"
 
@@ -66,9 +65,10 @@ bool GameSession::finish()
         return false;
     const bool live = mode == Mode::Live;
     mode = Mode::None;
-    Debug::log<Game>("Game checksum " + hexadecimal(simulation.checksum()) + " after " +
-                         std::to_string(simulation.steps) + " steps",
-                     LogLevel::Info);
+    // Under the game's name, where the log has the other lines of its run.
+    Debug::log("Game", "Game checksum " + hexadecimal(simulation.checksum()) + " after " +
+                           std::to_string(simulation.steps) + " steps",
+               LogLevel::Info);
     if (!live)
         return true;
     std::string problem;

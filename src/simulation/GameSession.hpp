@@ -46,6 +46,9 @@ public:
     std::string archiveFolder = ReplayArchive::runtimeFolder;
     // The game in play, or the last one: what "Watch replay" shows.
     Replay replay;
+    // How fast a watched replay runs: 1, 2 or 4 steps for every step of
+    // real time.
+    float speed = 1;
 
 private:
     enum class Mode
