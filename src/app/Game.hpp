@@ -2,8 +2,8 @@
 
 #include "core/Constants.hpp"
 #include "gameplay/WorldEffects.hpp"
-#include "simulation/GameSession.hpp"
 #include "render/FramePresenter.hpp"
+#include "simulation/GameSession.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>

@@ -47,10 +47,12 @@ bool GameSession::advance(const StepInputs& seatInputs)
         simulation.advance(replay.steps[simulation.steps]);
         return true;
     }
-    // A game longer than a replay holds plays on; its replay keeps the
-    // first hours.
-    replay.recordStep(seatInputs);
-    simulation.advance(seatInputs);
+    // The step plays exactly what its replay keeps. A game longer than a
+    // replay holds plays on; its replay keeps the first hours.
+    if (replay.recordStep(seatInputs))
+        simulation.advance(replay.steps.back());
+    else
+        simulation.advance(seatInputs);
     return true;
 }
 
