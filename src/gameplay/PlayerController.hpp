@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/SeatInput.hpp"
 #include "gameplay/ControllerComponent.hpp"
 #include "input/InputTypes.hpp"
-#include "core/SeatInput.hpp"
 
 #include <array>
 #include <string>
@@ -97,7 +97,7 @@ private:
     void bindKeyboard(int player);
     // A gamepad came or went: the registry forgets this player, who binds anew.
     void rebindControls();
-    // The seat's held keys and stick, as the registry last reported them.
+    // Nothing held any more: no key, no stick, no dash pressed.
     void forgetHeldInput();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
     // Which of "up", "left", "down", "right" the key is bound to, or -1.
