@@ -11,6 +11,7 @@
 #include "core/RegularFile.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
+#include "objects/ObjectType.hpp"
 #include "render/PictureComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -294,11 +295,14 @@ bool AssetManager::readPicture(const std::string& path, sf::Image& image, std::s
     return true;
 }
 
-bool AssetManager::loadTexture(sf::Texture& texture, const std::string& path, std::string& reason)
+bool AssetManager::loadTexture(sf::Texture& texture, const std::string& path, std::string& reason,
+                               const TmxColor* transparentColor)
 {
     sf::Image image;
     if (!readPicture(path, image, reason))
         return false;
+    if (transparentColor)
+        image.createMaskFromColor(sf::Color(transparentColor->r, transparentColor->g, transparentColor->b), 0);
     if (!texture.loadFromImage(image))
     {
         reason = "the graphics driver refused it as a texture";
@@ -520,10 +524,9 @@ bool AssetManager::loadMap(const std::string& path)
     mapTextures.clear();
     if (!withoutMedia)
     {
-        std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
-        if (!loadTilesets(*map, tilesetTextures))
+        std::vector<TilesetImage> tilesetImages;
+        if (!loadTilesets(*map, tilesetImages) || !loadLayers(*map, path, tilesetImages, backgroundLayerCount))
             return false;
-        loadLayers(*map, path, tilesetTextures, backgroundLayerCount);
     }
     return loadObjects(*map, path, backgroundLayerCount);
 }
@@ -534,34 +537,63 @@ bool AssetManager::failMap(const std::string& path, const std::string& reason)
     return false;
 }
 
-bool AssetManager::loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures)
+bool AssetManager::loadTilesets(const TmxMap& map, std::vector<TilesetImage>& tilesetImages)
 {
     // One texture per tileset, found by its place in the map: two tilesets
     // may well share a name.
     for (const TmxTileset& tileset : map.tilesets)
     {
-        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
+        const bool collection = tileset.imageSource.empty();
+        Debug::log<AssetManager>("Loading tileset: " + tileset.name + ", filename: " +
+                                     (collection ? std::to_string(tileset.tileImages.size()) + " pictures of its own"
+                                                 : tileset.imageSource) +
                                      ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
                                      std::to_string(tileset.tileHeight),
                                  LogLevel::Info);
-        // A tileset file may name its image by an absolute path.
-        std::string imagePath =
-            !tileset.imageSource.empty() && tileset.imageSource[0] == '/' ? tileset.imageSource
-                                                                         : mapPath + tileset.imageSource;
-        auto texture = loadMapTexture(imagePath);
-        if (!texture)
-            return false;
-        storeTexture(tileset.name, texture);
-        tilesetTextures.push_back(texture);
+        TilesetImage image;
+        if (collection)
+        {
+            for (const TmxTileImage& tile : tileset.tileImages)
+            {
+                auto texture = loadMapTexture(mapImagePath(tile.source),
+                                              tile.hasTransparentColor ? &tile.transparentColor : nullptr);
+                if (!texture)
+                    return false;
+                storeTexture(tileset.name + "#" + std::to_string(tile.id), texture);
+                image.tiles.push_back({tile.id, texture, texture->getSize()});
+            }
+        }
+        else
+        {
+            image.texture = loadMapTexture(mapImagePath(tileset.imageSource),
+                                           tileset.hasTransparentColor ? &tileset.transparentColor : nullptr);
+            if (!image.texture)
+                return false;
+            image.size = image.texture->getSize();
+            storeTexture(tileset.name, image.texture);
+        }
+        tilesetImages.push_back(std::move(image));
     }
     return true;
 }
 
-std::shared_ptr<sf::Texture> AssetManager::loadMapTexture(const std::string& imagePath)
+std::string AssetManager::mapImagePath(const std::string& source) const
+{
+    // A tileset file may name its image by an absolute path.
+    return !source.empty() && source[0] == '/' ? source : mapPath + source;
+}
+
+std::shared_ptr<sf::Texture> AssetManager::loadMapTexture(const std::string& imagePath,
+                                                          const TmxColor* transparentColor)
 {
     struct stat status{};
     const bool identified = stat(imagePath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    const std::pair<unsigned long long, unsigned long long> identity(status.st_dev, status.st_ino);
+    // The same file keyed out by another colour is another texture.
+    const long long keyedOut =
+        transparentColor ? (static_cast<long long>(transparentColor->r) << 16 | transparentColor->g << 8 |
+                            transparentColor->b)
+                         : -1;
+    const MapTextureKey identity(status.st_dev, status.st_ino, keyedOut);
     if (identified)
     {
         auto known = mapTextures.find(identity);
@@ -571,7 +603,7 @@ std::shared_ptr<sf::Texture> AssetManager::loadMapTexture(const std::string& ima
 
     auto texture = std::make_shared<sf::Texture>();
     std::string reason;
-    if (!loadTexture(*texture, imagePath, reason))
+    if (!loadTexture(*texture, imagePath, reason, transparentColor))
     {
         Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reason, LogLevel::Error);
         return nullptr;
@@ -581,26 +613,93 @@ std::shared_ptr<sf::Texture> AssetManager::loadMapTexture(const std::string& ima
     return texture;
 }
 
-void AssetManager::loadLayers(const TmxMap& map, const std::string& path,
-                              const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures,
-                              int backgroundLayerCount)
+bool AssetManager::loadLayers(const TmxMap& map, const std::string& path,
+                              const std::vector<TilesetImage>& tilesetImages, int backgroundLayerCount)
 {
     GameObjectFactory factory;
-    std::size_t unmatchedCells = 0;
-    for (std::size_t i = 0; i < map.layers.size(); ++i)
+    auto create = [&factory](BuiltLayer& built) {
+        const bool drawn = built.type & (ObjectType::Background | ObjectType::Foreground);
+        if (!built.tiles.empty() || !drawn)
+            factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
+        if (!built.animated.empty() && drawn)
+            factory.createAnimatedTiles(built.type, std::move(built.animated), built.drawOrder);
+    };
+    if (map.hasBackgroundColor)
     {
-        const TmxLayer& layer = map.layers[i];
-        Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width) +
-                                     " and height: " + std::to_string(layer.height),
-                                 LogLevel::Info);
-        BuiltLayer built = LayerBuilder::build(map, i, backgroundLayerCount, tilesetTextures);
-        unmatchedCells += built.unmatchedCells;
-        factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
+        // Under everything the map draws, over the whole map.
+        auto background = std::make_shared<sf::Sprite>();
+        background->setTextureRect(sf::IntRect(0, 0, map.width * map.tileWidth, map.height * map.tileHeight));
+        const TmxColor& color = map.backgroundColor;
+        background->setColor(sf::Color(color.r, color.g, color.b, color.a));
+        factory.createLayer(ObjectType::Play | ObjectType::Background, {background}, 0);
+    }
+
+    std::size_t unmatchedCells = 0;
+    std::size_t textObjects = 0;
+    for (std::size_t drawn = 0; drawn < map.drawingOrder.size(); ++drawn)
+    {
+        const TmxDrawnLayer& entry = map.drawingOrder[drawn];
+        if (entry.kind == TmxDrawnLayer::Kind::Tiles)
+        {
+            const TmxLayer& layer = map.layers[entry.index];
+            Debug::log<AssetManager>("Loading layer: " + layer.name + " with width: " + std::to_string(layer.width) +
+                                         " and height: " + std::to_string(layer.height),
+                                     LogLevel::Info);
+            BuiltLayer built = LayerBuilder::build(map, entry.index, backgroundLayerCount, tilesetImages);
+            unmatchedCells += built.unmatchedCells;
+            // A layer of animated tiles alone still keeps its place.
+            if (built.tiles.empty() && !built.animated.empty())
+                factory.createLayer(built.type, {}, built.drawOrder);
+            create(built);
+        }
+        else if (entry.kind == TmxDrawnLayer::Kind::Objects)
+        {
+            BuiltObjects built = LayerBuilder::buildObjects(map, drawn, backgroundLayerCount, tilesetImages);
+            unmatchedCells += built.below.unmatchedCells + built.above.unmatchedCells;
+            textObjects += built.textObjects;
+            create(built.below);
+            create(built.above);
+        }
+        else if (!loadImageLayer(map, drawn, backgroundLayerCount))
+        {
+            return false;
+        }
     }
     if (unmatchedCells > 0)
         Debug::log<AssetManager>(std::to_string(unmatchedCells) + " tile ids of " + path +
                                      " match no tile of any tileset; those cells stay empty",
                                  LogLevel::Warning);
+    if (textObjects > 0)
+        Debug::log<AssetManager>(std::to_string(textObjects) + " text objects of " + path + " are not drawn",
+                                 LogLevel::Warning);
+    return true;
+}
+
+bool AssetManager::loadImageLayer(const TmxMap& map, std::size_t drawn, int backgroundLayerCount)
+{
+    const TmxImageLayer& layer = map.imageLayers[map.drawingOrder[drawn].index];
+    if (!layer.visible || layer.imageSource.empty())
+        return true;
+    auto texture =
+        loadMapTexture(mapImagePath(layer.imageSource), layer.hasTransparentColor ? &layer.transparentColor : nullptr);
+    if (!texture)
+        return false;
+    storeTexture("ImageLayer " + layer.name, texture);
+    if (layer.repeatX || layer.repeatY)
+        Debug::log<AssetManager>("Image layer \"" + layer.name + "\" repeats its picture, which is drawn once",
+                                 LogLevel::Warning);
+    auto sprite = std::make_shared<sf::Sprite>(*texture);
+    sprite->setPosition(layer.offsetX, layer.offsetY);
+    const float opacity = layer.opacity < 0 ? 0.f : (layer.opacity > 1 ? 1.f : layer.opacity);
+    const sf::Color color(layer.tint.r, layer.tint.g, layer.tint.b,
+                          static_cast<sf::Uint8>(opacity * static_cast<float>(layer.tint.a) + 0.5f));
+    if (color != sf::Color::White)
+        sprite->setColor(color);
+    const bool above = LayerBuilder::liesAbovePlayers(layer.properties, {}, layer.name);
+    GameObjectFactory factory;
+    factory.createLayer(ObjectType::Play | (above ? ObjectType::Foreground : ObjectType::Background), {sprite},
+                        LayerBuilder::drawOrderBetweenLayers(map, drawn, above, backgroundLayerCount));
+    return true;
 }
 
 bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount)
@@ -627,7 +726,7 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
                 }
                 else if (property.name == "Texture")
                 {
-                    auto texture = loadMapTexture(assetPath + property.value);
+                    auto texture = loadMapTexture(assetPath + property.value, nullptr);
                     if (!texture)
                         return false;
                     std::string key = object.name + std::to_string(textureCounter);
@@ -666,6 +765,12 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
                                                  std::to_string(placed.playerId) + " left out: the settings have " +
                                                  std::to_string(players) + " players",
                                              LogLevel::Warning);
+            }
+            else if (object.type == "Blocker" && object.gid != 0)
+            {
+                // A tile object blocks where its picture shows.
+                const sf::FloatRect bounds = LayerBuilder::tileObjectBounds(map, object, group);
+                factory.createBlocker(sf::Vector2f(bounds.left, bounds.top), sf::Vector2f(bounds.width, bounds.height));
             }
             else if (object.type == "Blocker")
             {

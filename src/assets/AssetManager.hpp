@@ -7,12 +7,15 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 class Game;
 class PictureComponent;
 struct AssetFile;
+struct TilesetImage;
+struct TmxColor;
 struct TmxMap;
 
 namespace gui
@@ -105,7 +108,9 @@ private:
     // the reason when it is no picture the game can show or would go over
     // the budget.
     bool readPicture(const std::string& path, sf::Image& image, std::string& reason);
-    bool loadTexture(sf::Texture& texture, const std::string& path, std::string& reason);
+    // Pixels of `transparentColor`, when given, become see-through.
+    bool loadTexture(sf::Texture& texture, const std::string& path, std::string& reason,
+                     const TmxColor* transparentColor = nullptr);
     // The width and height the picture's header gives; false with the
     // reason when the file cannot be read or is no picture.
     static bool readPictureSize(const std::string& path, sf::Vector2f& size, std::string& reason);
@@ -131,16 +136,24 @@ private:
 
     // The parts of loadMap, by what they read; each logs its own failure.
     static bool failMap(const std::string& path, const std::string& reason);
-    bool loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures);
-    // The texture of a picture the map names: one per file, however many
-    // tilesets and objects name it. Null after logging why it failed.
-    std::shared_ptr<sf::Texture> loadMapTexture(const std::string& imagePath);
-    void loadLayers(const TmxMap& map, const std::string& path,
-                    const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures, int backgroundLayerCount);
+    bool loadTilesets(const TmxMap& map, std::vector<TilesetImage>& tilesetImages);
+    // A picture the map names, relative to the map's folder unless absolute.
+    std::string mapImagePath(const std::string& source) const;
+    // The texture of a picture the map names: one per file and see-through
+    // colour, however many tilesets, layers and objects name it. Null after
+    // logging why it failed.
+    std::shared_ptr<sf::Texture> loadMapTexture(const std::string& imagePath, const TmxColor* transparentColor);
+    // The map's background, tile layers, tile objects and image layers in
+    // the editor's order; false after logging a picture that failed.
+    bool loadLayers(const TmxMap& map, const std::string& path, const std::vector<TilesetImage>& tilesetImages,
+                    int backgroundLayerCount);
+    bool loadImageLayer(const TmxMap& map, std::size_t drawn, int backgroundLayerCount);
     bool loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount);
 
     std::vector<std::shared_ptr<sf::Texture>> displacedTextures;
     // The pictures of the map being loaded, by device and inode: two paths
     // to one file are one texture.
-    std::map<std::pair<unsigned long long, unsigned long long>, std::shared_ptr<sf::Texture>> mapTextures;
+    // Device, inode and the colour keyed out (-1 for none).
+    using MapTextureKey = std::tuple<unsigned long long, unsigned long long, long long>;
+    std::map<MapTextureKey, std::shared_ptr<sf::Texture>> mapTextures;
 };

@@ -16,6 +16,7 @@
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "render/AnimatedTilesComponent.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/PictureComponent.hpp"
@@ -114,6 +115,19 @@ void GameObjectFactory::createLayer(int type, std::vector<std::shared_ptr<sf::Sp
 
     gameObjectManager->addObject(object);
     renderManager->addDrawable(layer);
+}
+
+void GameObjectFactory::createAnimatedTiles(int type, std::vector<AnimatedTile> tiles, int drawOrder)
+{
+    std::string name = (type & ObjectType::Background) ? "Background" : "Foreground";
+    auto object = std::make_shared<GameObject>(name, type);
+    auto animated = std::make_shared<AnimatedTilesComponent>(drawOrder, object, std::move(tiles));
+    object->addComponent(animated);
+
+    gameObjectManager->addObject(object);
+    renderManager->addDrawable(animated);
+    // Its clock runs with the world's steps.
+    updateManager->addObject(object);
 }
 
 std::shared_ptr<PictureComponent> GameObjectFactory::createScreenPicture(const AssetFile& screen,

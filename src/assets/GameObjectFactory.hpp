@@ -13,6 +13,7 @@ class RenderManager;
 class RigidBodyComponent;
 class SpriteComponent;
 class UpdateManager;
+struct AnimatedTile;
 struct AssetFile;
 
 namespace sf
@@ -52,6 +53,9 @@ public:
     // `type` must hold ObjectType::Background or ObjectType::Foreground;
     // any other layer is refused with a warning.
     void createLayer(int type, std::vector<std::shared_ptr<sf::Sprite>> tiles, int drawOrder);
+    // Tiles of a layer that change over time, drawn at `drawOrder` after
+    // anything made before at the same order; `type` as for createLayer.
+    void createAnimatedTiles(int type, std::vector<AnimatedTile> tiles, int drawOrder);
     // A full-screen picture showing `texture`, for the loader to fill; only
     // the main menu's counts as a menu object.
     std::shared_ptr<PictureComponent> createScreenPicture(const AssetFile& screen,

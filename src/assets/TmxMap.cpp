@@ -35,7 +35,36 @@ struct GroupState
     float opacity = 1;
     float offsetX = 0;
     float offsetY = 0;
+    TmxColor tint;
 };
+
+// Tints multiply, channel by channel, down the groups.
+TmxColor multiplied(const TmxColor& first, const TmxColor& second)
+{
+    auto channel = [](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+    };
+    return {channel(first.r, second.r), channel(first.g, second.g), channel(first.b, second.b),
+            channel(first.a, second.a)};
+}
+
+TmxAlignment alignmentNamed(const std::string& name)
+{
+    static const std::pair<const char*, TmxAlignment> names[] = {
+        {"topleft", TmxAlignment::TopLeft},   {"top", TmxAlignment::Top},
+        {"topright", TmxAlignment::TopRight}, {"left", TmxAlignment::Left},
+        {"center", TmxAlignment::Center},     {"right", TmxAlignment::Right},
+        {"bottomleft", TmxAlignment::BottomLeft}, {"bottom", TmxAlignment::Bottom},
+        {"bottomright", TmxAlignment::BottomRight},
+    };
+    for (const auto& [text, alignment] : names)
+    {
+        if (name == text)
+            return alignment;
+    }
+    // "unspecified", and anything else, is what orthogonal maps use.
+    return TmxAlignment::BottomLeft;
+}
 
 float parseTmxFloat(const char* text)
 {
@@ -119,6 +148,76 @@ struct Reader
             value = parseTmxFloat(found->value());
     }
 
+    // A colour that does not read as one is left as it was.
+    static bool readOptionalColor(const Node* element, const char* attribute, TmxColor& color)
+    {
+        const auto* found = element->first_attribute(attribute);
+        return found && parseTmxColor(found->value(), color);
+    }
+
+    // An <image> element's file and see-through colour.
+    bool readImage(const Node* image, const std::string& imageFolder, std::string& source, bool& hasTransparentColor,
+                   TmxColor& transparentColor)
+    {
+        if (!readString(image, "source", source))
+            return false;
+        source = joinPath(imageFolder, source);
+        hasTransparentColor = readOptionalColor(image, "trans", transparentColor);
+        return true;
+    }
+
+    bool readProperties(const Node* element, std::vector<TmxProperty>& properties)
+    {
+        const Node* list = element->first_node("properties");
+        if (!list)
+            return true;
+        for (const Node* node = list->first_node("property"); node; node = node->next_sibling("property"))
+        {
+            TmxProperty property;
+            if (!readString(node, "name", property.name) || !readString(node, "value", property.value))
+                return false;
+            properties.push_back(property);
+        }
+        return true;
+    }
+
+    // The <tile> elements of a tileset: pictures of an image collection and animations.
+    bool readTiles(const Node* element, TmxTileset& tileset, const std::string& imageFolder)
+    {
+        for (const Node* tile = element->first_node("tile"); tile; tile = tile->next_sibling("tile"))
+        {
+            int id = 0;
+            if (!readInt(tile, "id", id))
+                return false;
+            if (const Node* image = tile->first_node("image"))
+            {
+                TmxTileImage tileImage;
+                tileImage.id = id;
+                if (!readImage(image, imageFolder, tileImage.source, tileImage.hasTransparentColor,
+                               tileImage.transparentColor))
+                    return false;
+                readOptionalInt(image, "width", tileImage.width);
+                readOptionalInt(image, "height", tileImage.height);
+                tileset.tileImages.push_back(tileImage);
+            }
+            if (const Node* animation = tile->first_node("animation"))
+            {
+                TmxAnimation frames;
+                frames.tileId = id;
+                for (const Node* frame = animation->first_node("frame"); frame; frame = frame->next_sibling("frame"))
+                {
+                    TmxFrame read;
+                    if (!readInt(frame, "tileid", read.tileId) || !readInt(frame, "duration", read.duration))
+                        return false;
+                    frames.frames.push_back(read);
+                }
+                if (!frames.frames.empty())
+                    tileset.animations.push_back(frames);
+            }
+        }
+        return true;
+    }
+
     // Everything of a tileset but its firstgid, from a <tileset> element of
     // the map or the root of a tileset file. `imageFolder` is the file's
     // folder relative to the map's.
@@ -140,13 +239,17 @@ struct Reader
             readOptionalInt(offset, "x", tileset.tileOffsetX);
             readOptionalInt(offset, "y", tileset.tileOffsetY);
         }
-        const Node* image = element->first_node("image");
-        if (!image)
-            return fail("<tileset> \"" + tileset.name + "\" has no <image> element");
-        if (!readString(image, "source", tileset.imageSource))
+        if (const auto* alignment = element->first_attribute("objectalignment"))
+            tileset.objectAlignment = alignmentNamed(alignment->value());
+        if (!readTiles(element, tileset, imageFolder))
             return false;
-        tileset.imageSource = joinPath(imageFolder, tileset.imageSource);
-        return true;
+        const Node* image = element->first_node("image");
+        if (!image && tileset.tileImages.empty())
+            return fail("<tileset> \"" + tileset.name + "\" has no <image> element");
+        if (!image)
+            return true;
+        return readImage(image, imageFolder, tileset.imageSource, tileset.hasTransparentColor,
+                         tileset.transparentColor);
     }
 
     bool readTileset(const Node* element, TmxTileset& tileset)
@@ -265,6 +368,7 @@ struct Reader
         layer.opacity = own.opacity;
         layer.offsetX = own.offsetX;
         layer.offsetY = own.offsetY;
+        layer.tint = own.tint;
         const Node* data = element->first_node("data");
         if (!data)
             return fail("<layer> \"" + layer.name + "\" has no <data> element");
@@ -290,17 +394,17 @@ struct Reader
         }
         readOptionalInt(element, "width", object.width);
         readOptionalInt(element, "height", object.height);
+        readOptionalFloat(element, "rotation", object.rotation);
+        int visible = object.visible ? 1 : 0;
+        readOptionalInt(element, "visible", visible);
+        object.visible = visible != 0;
+        object.isText = object.isText || element->first_node("text") != nullptr;
 
-        if (const Node* properties = element->first_node("properties"))
-        {
-            for (const Node* node = properties->first_node("property"); node; node = node->next_sibling("property"))
-            {
-                TmxProperty property;
-                if (!readString(node, "name", property.name) || !readString(node, "value", property.value))
-                    return false;
-                setProperty(object, property);
-            }
-        }
+        std::vector<TmxProperty> properties;
+        if (!readProperties(element, properties))
+            return false;
+        for (const TmxProperty& property : properties)
+            setProperty(object, property);
         return true;
     }
 
@@ -350,6 +454,10 @@ struct Reader
         objectGroup.visible = own.visible;
         objectGroup.offsetX = own.offsetX;
         objectGroup.offsetY = own.offsetY;
+        objectGroup.opacity = own.opacity;
+        objectGroup.tint = own.tint;
+        if (!readProperties(element, objectGroup.properties))
+            return false;
         for (const Node* node = element->first_node("object"); node; node = node->next_sibling("object"))
         {
             objectGroup.objects.emplace_back();
@@ -372,7 +480,35 @@ struct Reader
         own.opacity *= group.opacity;
         own.offsetX += group.offsetX;
         own.offsetY += group.offsetY;
+        readOptionalColor(element, "tintcolor", own.tint);
+        own.tint = multiplied(own.tint, group.tint);
         return own;
+    }
+
+    bool readImageLayer(const Node* element, const GroupState& group, TmxImageLayer& layer)
+    {
+        if (const auto* name = element->first_attribute("name"))
+            layer.name = name->value();
+        GroupState own = combined(element, group);
+        layer.visible = own.visible;
+        layer.opacity = own.opacity;
+        layer.offsetX = own.offsetX;
+        layer.offsetY = own.offsetY;
+        layer.tint = own.tint;
+        int repeat = 0;
+        readOptionalInt(element, "repeatx", repeat);
+        layer.repeatX = repeat != 0;
+        repeat = 0;
+        readOptionalInt(element, "repeaty", repeat);
+        layer.repeatY = repeat != 0;
+        if (!readProperties(element, layer.properties))
+            return false;
+        // An image layer may have no picture, or an <image> without a file.
+        const Node* image = element->first_node("image");
+        const auto* source = image ? image->first_attribute("source") : nullptr;
+        if (!source || source->value_size() == 0)
+            return true;
+        return readImage(image, "", layer.imageSource, layer.hasTransparentColor, layer.transparentColor);
     }
 
     // Tilesets, tile layers and object groups in document order; those
@@ -394,13 +530,23 @@ struct Reader
             {
                 if (map.layers.size() == maximumLayers)
                     return fail("the map has more than " + std::to_string(maximumLayers) + " tile layers");
+                map.drawingOrder.push_back({TmxDrawnLayer::Kind::Tiles, map.layers.size()});
                 map.layers.emplace_back();
                 read = readLayer(node, group, map.layers.back());
             }
             else if (name == "objectgroup")
             {
+                map.drawingOrder.push_back({TmxDrawnLayer::Kind::Objects, map.objectGroups.size()});
                 map.objectGroups.emplace_back();
                 read = readObjectGroup(node, group, map.objectGroups.back());
+            }
+            else if (name == "imagelayer")
+            {
+                if (map.imageLayers.size() == maximumLayers)
+                    return fail("the map has more than " + std::to_string(maximumLayers) + " image layers");
+                map.drawingOrder.push_back({TmxDrawnLayer::Kind::Image, map.imageLayers.size()});
+                map.imageLayers.emplace_back();
+                read = readImageLayer(node, group, map.imageLayers.back());
             }
             else if (name == "group")
             {
@@ -453,6 +599,7 @@ struct Reader
                         std::to_string(map.tileHeight) + "; tiles need at least one pixel");
         if (!readMapKind(element, map))
             return false;
+        map.hasBackgroundColor = readOptionalColor(element, "backgroundcolor", map.backgroundColor);
         return readChildren(element, GroupState(), map);
     }
 };
@@ -679,4 +826,48 @@ std::uint32_t parseTmxTileId(const char* text)
     if (negative && value != 0)
         return 0;
     return static_cast<std::uint32_t>(value);
+}
+
+bool parseTmxColor(const char* text, TmxColor& color)
+{
+    std::string digits = text;
+    if (!digits.empty() && digits[0] == '#')
+        digits.erase(0, 1);
+    if ((digits.size() != 6 && digits.size() != 8) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return false;
+    const unsigned long value = std::strtoul(digits.c_str(), nullptr, 16);
+    auto byte = [value](int shift) { return static_cast<std::uint8_t>((value >> shift) & 0xff); };
+    color = {byte(16), byte(8), byte(0), digits.size() == 8 ? byte(24) : std::uint8_t(255)};
+    return true;
+}
+
+const std::string* findProperty(const std::vector<TmxProperty>& properties, const std::string& name)
+{
+    for (const TmxProperty& property : properties)
+    {
+        if (property.name == name)
+            return &property.value;
+    }
+    return nullptr;
+}
+
+const TmxTileImage* TmxTileset::findTileImage(int id) const
+{
+    for (const TmxTileImage& image : tileImages)
+    {
+        if (image.id == id)
+            return &image;
+    }
+    return nullptr;
+}
+
+const TmxAnimation* TmxTileset::findAnimation(int id) const
+{
+    for (const TmxAnimation& animation : animations)
+    {
+        if (animation.tileId == id)
+            return &animation;
+    }
+    return nullptr;
 }

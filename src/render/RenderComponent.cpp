@@ -16,3 +16,12 @@ bool RenderComponent::drawnBounds(sf::FloatRect& /*bounds*/) const
 {
     return false;
 }
+
+bool RenderComponent::drawnAreas(std::vector<sf::FloatRect>& areas) const
+{
+    sf::FloatRect bounds;
+    if (!drawnBounds(bounds))
+        return false;
+    areas.push_back(bounds);
+    return true;
+}

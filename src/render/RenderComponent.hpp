@@ -5,6 +5,7 @@
 #include <SFML/Graphics/Rect.hpp>
 
 #include <memory>
+#include <vector>
 
 namespace sf
 {
@@ -26,6 +27,9 @@ public:
     // that is known beforehand; false when it is not (the default), and
     // then every frame that shows the component is drawn whole.
     virtual bool drawnBounds(sf::FloatRect& bounds) const;
+    // The same as areas to add to `areas`, for what draws in many places;
+    // by default the one of drawnBounds.
+    virtual bool drawnAreas(std::vector<sf::FloatRect>& areas) const;
 
     // Set at construction and never changed: the draw list is sorted on it.
     int drawOrder;

@@ -2,6 +2,7 @@
 
 #include "core/Debug.hpp"
 #include "objects/GameObject.hpp"
+#include "render/AnimatedTilesComponent.hpp"
 #include "render/LayerCache.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/PictureComponent.hpp"
@@ -14,6 +15,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 
@@ -280,13 +282,16 @@ RenderManager::DrawnFrame RenderManager::describeFrame(const sf::RenderTarget& t
     {
         const PlannedDrawable& step = plan[i];
         const bool shown = shows(step);
-        sf::FloatRect bounds;
+        std::vector<sf::FloatRect> areas;
         // The bottom and the layers over it never move; anything else shown
         // must say where it draws.
-        const bool moves = i > bottom && !step.layers && step.component->drawnBounds(bounds);
+        const bool moves = i > bottom && !step.layers && step.component->drawnAreas(areas);
         frame.fixedShown.push_back(!moves && shown);
         if (moves && shown)
-            frame.movingAreas.push_back(pixelsOf(target, bounds));
+        {
+            for (const sf::FloatRect& area : areas)
+                frame.movingAreas.push_back(pixelsOf(target, area));
+        }
         else if (shown && i > bottom && !step.layers)
             frame.valid = false;
     }
@@ -303,22 +308,19 @@ void RenderManager::drawSteps(sf::RenderTarget& target, std::size_t first, const
             if (!step.layers->anyShown())
                 continue;
             batch.flush(target);
-            if (!clip)
-            {
-                step.layers->draw(target, pixelAllowanceFor(step.layers));
-                continue;
-            }
             // Layers do not move: drawn again only where what lies under or
             // over them was put back.
-            if (!target.setActive(true))
+            drawClipped(target, clip, [&] { step.layers->draw(target, pixelAllowanceFor(step.layers)); });
+            continue;
+        }
+        if (step.animated)
+        {
+            if (!step.component->owner->active)
                 continue;
-            glEnable(GL_SCISSOR_TEST);
-            for (const sf::IntRect& area : *clip)
-            {
-                clipTo(target, area);
-                step.layers->draw(target, pixelAllowanceFor(step.layers));
-            }
-            glDisable(GL_SCISSOR_TEST);
+            batch.flush(target);
+            // Outside the areas its tiles show the frame already drawn, under
+            // what may lie over them.
+            drawClipped(target, clip, [&] { step.component->draw(target); });
             continue;
         }
         if (!step.component->owner->active)
@@ -346,6 +348,25 @@ void RenderManager::drawSteps(sf::RenderTarget& target, std::size_t first, const
         step.component->draw(target);
     }
     batch.flush(target);
+}
+
+void RenderManager::drawClipped(sf::RenderTarget& target, const std::vector<sf::IntRect>* clip,
+                                const std::function<void()>& draw)
+{
+    if (!clip)
+    {
+        draw();
+        return;
+    }
+    if (!target.setActive(true))
+        return;
+    glEnable(GL_SCISSOR_TEST);
+    for (const sf::IntRect& area : *clip)
+    {
+        clipTo(target, area);
+        draw();
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void RenderManager::prepareLayers(sf::RenderTarget& target)
@@ -446,7 +467,11 @@ void RenderManager::rebuildPlan()
         endRun();
         PlannedDrawable step;
         step.component = component.get();
-        if (type == typeid(SpriteComponent))
+        if (type == typeid(AnimatedTilesComponent))
+        {
+            step.animated = true;
+        }
+        else if (type == typeid(SpriteComponent))
         {
             step.sprite = static_cast<SpriteComponent*>(component.get());
         }

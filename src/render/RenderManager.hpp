@@ -8,6 +8,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,8 @@ private:
         SpriteComponent* sprite = nullptr;
         PictureComponent* picture = nullptr;
         LayerCache* layers = nullptr;
+        // Animated tiles, drawn like the layers only inside changed areas.
+        bool animated = false;
     };
 
     // What a frame drawn showed, for drawing only its changes next time.
@@ -126,6 +129,9 @@ private:
                              const std::vector<sf::IntRect>& overlayAreas) const;
     // Draws the steps from `first` on; with `clip`, layers only inside it.
     void drawSteps(sf::RenderTarget& target, std::size_t first, const std::vector<sf::IntRect>* clip = nullptr);
+    // With `clip`, `draw` is called once per area, limited to it.
+    void drawClipped(sf::RenderTarget& target, const std::vector<sf::IntRect>* clip,
+                     const std::function<void()>& draw);
     // The pixels a cache may hold beside the pictures of all the others.
     std::size_t pixelAllowanceFor(const LayerCache* cache) const;
 

@@ -1,4 +1,5 @@
 list(APPEND OSTREL_SOURCES
+    src/render/AnimatedTilesComponent.cpp
     src/render/FramebufferCopy.cpp
     src/render/FramePresenter.cpp
     src/render/LayerCache.cpp
