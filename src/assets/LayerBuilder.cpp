@@ -388,8 +388,15 @@ BuiltObjects LayerBuilder::buildObjects(const TmxMap& map, std::size_t drawnInde
     const TmxObjectGroup& group = map.objectGroups[map.drawingOrder[drawnIndex].index];
     if (!group.visible)
         return built;
+    std::vector<const TmxObject*> objects;
     for (const TmxObject& object : group.objects)
+        objects.push_back(&object);
+    if (!group.drawnInFileOrder)
+        std::stable_sort(objects.begin(), objects.end(),
+                         [](const TmxObject* a, const TmxObject* b) { return a->y < b->y; });
+    for (const TmxObject* drawn : objects)
     {
+        const TmxObject& object = *drawn;
         if (!object.visible)
             continue;
         if (object.isText)
@@ -397,7 +404,7 @@ BuiltObjects LayerBuilder::buildObjects(const TmxMap& map, std::size_t drawnInde
             ++built.textObjects;
             continue;
         }
-        const std::uint32_t gid = static_cast<std::uint32_t>(object.gid);
+        const std::uint32_t gid = object.gid;
         const long long id = gid & ~TileFlag::All;
         if (id == 0 || object.type == "Player")
             continue;
@@ -412,7 +419,7 @@ BuiltObjects LayerBuilder::buildObjects(const TmxMap& map, std::size_t drawnInde
 
 sf::FloatRect LayerBuilder::tileObjectBounds(const TmxMap& map, const TmxObject& object, const TmxObjectGroup& group)
 {
-    const long long id = static_cast<std::uint32_t>(object.gid) & ~TileFlag::All;
+    const long long id = object.gid & ~TileFlag::All;
     const int tilesetIndex = id == 0 ? -1 : findTileset(map, id);
     if (tilesetIndex < 0)
         return sf::FloatRect();

@@ -381,7 +381,8 @@ struct Reader
     {
         if (const auto* name = element->first_attribute("name"))
             object.name = name->value();
-        readOptionalInt(element, "gid", object.gid);
+        if (const auto* gid = element->first_attribute("gid"))
+            object.gid = parseTmxTileId(gid->value());
         // Tiled 1.9 and later write the type as "class".
         if (const auto* type = element->first_attribute("type"))
             object.type = type->value();
@@ -456,6 +457,8 @@ struct Reader
         objectGroup.offsetY = own.offsetY;
         objectGroup.opacity = own.opacity;
         objectGroup.tint = own.tint;
+        if (const auto* order = element->first_attribute("draworder"))
+            objectGroup.drawnInFileOrder = std::string(order->value()) == "index";
         if (!readProperties(element, objectGroup.properties))
             return false;
         for (const Node* node = element->first_node("object"); node; node = node->next_sibling("object"))

@@ -43,7 +43,8 @@ struct TmxObject
 {
     std::string name;
     std::string type;
-    int gid = 0;
+    // With its flip flags, like a cell's id.
+    std::uint32_t gid = 0;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -72,6 +73,9 @@ struct TmxObjectGroup
     float opacity = 1;
     TmxColor tint{};
     std::vector<TmxProperty> properties{};
+    // The editor draws a group's objects from the top down (by y), or in
+    // the order of the file when the group says "index".
+    bool drawnInFileOrder = false;
 };
 
 struct TmxLayer

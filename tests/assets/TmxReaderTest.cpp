@@ -148,7 +148,7 @@ TEST(TmxReaderTest, OptionalAttributesTakeTheirDefaults)
     const TmxObject& bare = shown.objects[0];
     EXPECT_EQ(bare.name, "");
     EXPECT_EQ(bare.type, "");
-    EXPECT_EQ(bare.gid, 0);
+    EXPECT_EQ(bare.gid, 0u);
     EXPECT_EQ(bare.width, 0);
     EXPECT_EQ(bare.height, 0);
     EXPECT_TRUE(bare.properties.empty());
@@ -172,7 +172,7 @@ TEST(TmxReaderTest, NumbersReadAsAtoiReadsThem)
     const TmxObject& object = map->objectGroups[0].objects[0];
     EXPECT_EQ(object.x, 12);
     EXPECT_EQ(object.y, -3);
-    EXPECT_EQ(object.gid, 5);
+    EXPECT_EQ(object.gid, 5u);
     // Beyond int: saturated rather than undefined.
     EXPECT_EQ(object.width, 2147483647);
     EXPECT_EQ(object.height, -2147483647 - 1);

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,9 @@ struct TiledMap
     // The shipped map's own players and spawners would move and shoot: they
     // give way to one player who stands still.
     bool replaceObjects = false;
+    // The map's background colour, which tmxrasterizer leaves out: Tiled's
+    // picture is laid over it.
+    std::optional<sf::Color> background = std::nullopt;
 };
 
 void PrintTo(const TiledMap& map, std::ostream* out)
@@ -120,6 +125,33 @@ sf::Image tall(const sf::Image& tiles)
     return result;
 }
 
+// Every tile streaked with magenta, for a tileset that keys magenta out.
+sf::Image keyed(const sf::Image& tiles)
+{
+    sf::Image result = tiles;
+    for (unsigned y = 0; y < tiles.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < tiles.getSize().x; ++x)
+        {
+            if ((x + 2 * y) % 11 < 4)
+                result.setPixel(x, y, sf::Color::Magenta);
+        }
+    }
+    return result;
+}
+
+// The tiles of the arena's image at the cells (column, row), `columns` wide.
+sf::Image piece(const sf::Image& tiles, unsigned column, unsigned row, unsigned columns, unsigned rows)
+{
+    const unsigned tile = 32;
+    sf::Image result;
+    result.create(columns * tile, rows * tile);
+    result.copy(tiles, 0, 0,
+                sf::IntRect(static_cast<int>(column * tile), static_cast<int>(row * tile),
+                            static_cast<int>(columns * tile), static_cast<int>(rows * tile)));
+    return result;
+}
+
 std::string withSinglePlayer(std::string map)
 {
     std::string::size_type begin = map.find(" <objectgroup");
@@ -166,6 +198,11 @@ protected:
         writeImage(maps + "arena_tiles_recoloured.png", recoloured(tiles));
         writeImage(maps + "arena_tiles_spaced.png", spaced(tiles));
         writeImage(maps + "arena_tiles_tall.png", tall(tiles));
+        writeImage(maps + "arena_tiles_keyed.png", keyed(tiles));
+        // An image collection's pictures, each of its own size.
+        writeImage(maps + "piece_small.png", piece(tiles, 4, 0, 1, 1));
+        writeImage(maps + "piece_wide.png", piece(tiles, 0, 3, 2, 1));
+        writeImage(maps + "piece_tall.png", piece(tiles, 7, 2, 1, 3));
     }
 
     void writeImage(const std::string& relativePath, const sf::Image& image)
@@ -188,10 +225,14 @@ protected:
 
     // Tiled's picture of the map file on the black screen, the map's (0, 0)
     // at the screen's.
-    sf::Image rasterized(const std::string& mapPath, sf::Vector2i origin)
+    // The game draws its tiles unsmoothed; `animationTime` in milliseconds.
+    sf::Image rasterized(const std::string& mapPath, sf::Vector2i origin,
+                         std::optional<sf::Color> background = std::nullopt, int animationTime = 0)
     {
         const std::string picturePath = tree->path() + "/tiled.png";
-        CommandResult result = runCommand({"tmxrasterizer", "--hide-layer", "Objects", mapPath, picturePath},
+        CommandResult result = runCommand({"tmxrasterizer", "--no-smoothing", "--advance-animations",
+                                           std::to_string(animationTime), "--hide-layer", "Objects", mapPath,
+                                           picturePath},
                                           {"QT_QPA_PLATFORM=offscreen"});
         EXPECT_EQ(result.status, 0) << "tmxrasterizer " << mapPath;
         sf::Image picture;
@@ -199,6 +240,12 @@ protected:
             throw std::runtime_error("tmxrasterizer made no picture of " + mapPath);
         sf::Image screen;
         screen.create(wholeScreen.width, wholeScreen.height, sf::Color::Black);
+        if (background)
+        {
+            sf::Image under;
+            under.create(picture.getSize().x, picture.getSize().y, *background);
+            screen = drawOver(screen, under, -origin);
+        }
         return drawOver(screen, picture, -origin);
     }
 
@@ -232,7 +279,7 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
     const TiledMap& map = GetParam();
     installMap(map);
     const std::string installed = tree->path() + "/assets/" + levelPath;
-    const sf::Image expected = rasterized(installed, map.rasterOrigin);
+    const sf::Image expected = rasterized(installed, map.rasterOrigin, map.background);
     keepScreenshot(expected, "tiled");
 
     const sf::Image screen = playScreen();
@@ -243,6 +290,8 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
     EXPECT_EQ(countDifferencesOutside(screen, expected, {hudArea, playerArea}, blendingRounding), 0)
         << game->readLog();
     EXPECT_TRUE(game->isRunning());
+    // No tileset's see-through colour shows.
+    EXPECT_EQ(pixelsNear(screen, wholeScreen, sf::Color::Magenta, 0), 0);
 
     // A re-saved shipped map also draws exactly as the shipped map itself.
     if (map.replaceObjects)
@@ -275,6 +324,36 @@ TEST_F(TiledMapTest, APlayerFromATemplateIsCreatedWithTheInstancesOwnPicture)
     EXPECT_GT(green, red + red / 5);
 }
 
+TEST_F(TiledMapTest, AnimatedTilesShowTheirFramesInTurnAsTiledDrawsEachFrame)
+{
+    // Each frame shows 700 ms; Tiled's pictures at the start and just past
+    // the first frame's end.
+    installMap(TiledMap{"Animation", "animation.tmx", {}, {0, 0}});
+    const std::string installed = tree->path() + "/assets/" + levelPath;
+    const sf::Image firstFrame = rasterized(installed, {0, 0}, std::nullopt, 0);
+    const sf::Image secondFrame = rasterized(installed, {0, 0}, std::nullopt, 701);
+    const std::vector<sf::IntRect> leftOut = {hudArea, playerArea};
+    ASSERT_GT(countDifferencesOutside(firstFrame, secondFrame, leftOut, 0), 0);
+
+    const sf::Image before = playScreen();
+    sf::Image after;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            after = settledScreenshot(*game);
+            return countDifferencesOutside(before, after, leftOut, 0) > 0;
+        },
+        5s));
+    keepScreenshot(after, "later");
+    // Each screenshot is one of Tiled's two frames, exactly.
+    for (const sf::Image* screen : {&before, static_cast<const sf::Image*>(&after)})
+    {
+        const int first = countDifferencesOutside(*screen, firstFrame, leftOut, 0);
+        const int second = countDifferencesOutside(*screen, secondFrame, leftOut, 0);
+        std::printf("Pixels differing from Tiled's first frame: %d, from its second: %d\n", first, second);
+        EXPECT_EQ(std::min(first, second), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, TiledMapTest,
     ::testing::Values(TiledMap{"GroupLayers", "group-layers.tmx", {}, {3, 0}},
@@ -286,7 +365,15 @@ INSTANTIATE_TEST_SUITE_P(
                       TiledMap{"LargeTilesLeftDown", "big-tiles-left-down.tmx", {}, {0, 0}},
                       TiledMap{"LargeTilesLeftUp", "big-tiles-left-up.tmx", {}, {0, 0}},
                       TiledMap{"HiddenLayerOpacityAndOffsets", "layer-attributes.tmx", {}, {0, 7}},
-                      TiledMap{"OneElementPerTile", "xml-tiles.tmx", {}, {0, 0}}),
+                      TiledMap{"OneElementPerTile", "xml-tiles.tmx", {}, {0, 0}},
+                      TiledMap{"SeeThroughColour", "trans.tmx", {}, {0, 0}},
+                      TiledMap{"ImageCollection", "image-collection.tmx", {}, {0, 0}},
+                      TiledMap{"TileObjects", "tile-objects.tmx", {}, {0, 0}},
+                      TiledMap{"BackgroundColour", "background-colour.tmx", {}, {0, 0}, false,
+                               sf::Color(0x2a, 0x4d, 0x6e)},
+                      TiledMap{"TintColour", "tint.tmx", {}, {0, 0}},
+                      TiledMap{"ImageLayers", "image-layers.tmx", {}, {0, 0}},
+                      TiledMap{"Parallax", "parallax.tmx", {}, {0, 0}}),
     [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
 
 // The shipped map as Tiled 1.8 saves it with each of its choices.
