@@ -345,3 +345,161 @@ TEST_F(LayerBuilderTest, TheExtremesOfEveryNumberCutTilesOnlyInsideThePicture)
     EXPECT_FLOAT_EQ(built.tiles[0]->getPosition().x, 2.f * INT_MAX);
     EXPECT_FLOAT_EQ(built.tiles[0]->getPosition().y, 2.f * INT_MAX - 32);
 }
+
+namespace
+{
+
+// A map of 32 x 32 cells with one image tileset (8 x 8 tiles, gids 1 to 64)
+// and one image collection (gids 65 on), all without textures.
+struct TwoKindsOfTileset
+{
+    TwoKindsOfTileset()
+    {
+        map.width = 4;
+        map.height = 4;
+        map.tileWidth = 32;
+        map.tileHeight = 32;
+        map.tilesets.push_back({1, "arena", 32, 32, "arena.png"});
+        TmxTileset pieces{65, "pieces", 64, 96, ""};
+        pieces.tileImages = {{0, "small.png", false, {}, 32, 32}, {3, "wide.png", false, {}, 64, 32}};
+        pieces.animations = {{3, {{3, 100}, {0, 200}}}};
+        map.tilesets.push_back(pieces);
+        map.tilesets[0].animations = {{1, {{1, 500}, {9, 500}}}};
+        images = {{nullptr, {256, 256}, {}}, {nullptr, {}, {{0, nullptr, {32, 32}}, {3, nullptr, {64, 32}}}}};
+    }
+
+    TmxMap map;
+    std::vector<TilesetImage> images;
+};
+
+} // namespace
+
+TEST(LayerBuilderAnimationTest, ImageCollectionTilesAndAnimatedTilesStandOnTheirCellsBottomLeftCorner)
+{
+    TwoKindsOfTileset fixture;
+    // Cell 1: the small picture; cell 2: the wide one, animated; cell 5:
+    // gid 2, animated; cell 6: a collection id without a picture.
+    fixture.map.layers = {{"Background", 4, 2, {0, 65, 68, 0, 0, 2, 66, 0}}};
+    BuiltLayer built = LayerBuilder::build(fixture.map, 0, 1, fixture.images);
+
+    ASSERT_EQ(built.tiles.size(), 1u);
+    EXPECT_EQ(built.tiles[0]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
+    EXPECT_EQ(built.tiles[0]->getPosition(), sf::Vector2f(32, 0));
+    EXPECT_EQ(built.unmatchedCells, 1u);
+
+    ASSERT_EQ(built.animated.size(), 2u);
+    const AnimatedTile& wide = built.animated[0];
+    EXPECT_EQ(wide.durations, (std::vector<int>{100, 200}));
+    ASSERT_EQ(wide.frames.size(), 2u);
+    // Each frame has its own size, on the same corner (64, 32).
+    EXPECT_EQ(wide.frames[0].getGlobalBounds(), sf::FloatRect(64, 0, 64, 32));
+    EXPECT_EQ(wide.frames[1].getGlobalBounds(), sf::FloatRect(64, 0, 32, 32));
+    const AnimatedTile& cut = built.animated[1];
+    EXPECT_EQ(cut.frames[0].getTextureRect(), sf::IntRect(32, 0, 32, 32));
+    EXPECT_EQ(cut.frames[1].getTextureRect(), sf::IntRect(32, 32, 32, 32));
+    EXPECT_EQ(cut.frames[1].getPosition(), sf::Vector2f(32, 32));
+}
+
+TEST(LayerBuilderAnimationTest, TileObjectsArePlacedStretchedTurnedAndFlippedAsTheEditorShowsThem)
+{
+    TwoKindsOfTileset fixture;
+    TmxObjectGroup group;
+    group.name = "Decor";
+    group.offsetX = 10;
+    TmxObject plain;
+    plain.gid = 5;
+    plain.x = 100;
+    plain.y = 200;
+    plain.width = 64;
+    plain.height = 32;
+    TmxObject turned = plain;
+    turned.rotation = 90;
+    turned.y = 300;
+    TmxObject flipped = plain;
+    flipped.gid = 5 | TileFlag::FlippedHorizontally;
+    flipped.y = 400;
+    TmxObject hidden = plain;
+    hidden.visible = false;
+    TmxObject player = plain;
+    player.type = "Player";
+    TmxObject text = plain;
+    text.isText = true;
+    TmxObject above = plain;
+    above.y = 500;
+    above.properties = {{"layer", "Foreground"}};
+    group.objects = {flipped, plain, hidden, player, text, turned, above};
+    fixture.map.objectGroups = {group};
+    fixture.map.drawingOrder = {{TmxDrawnLayer::Kind::Objects, 0}};
+
+    BuiltObjects built = LayerBuilder::buildObjects(fixture.map, 0, 1, fixture.images);
+    EXPECT_EQ(built.textObjects, 1u);
+    // From the top down, whatever the order of the file.
+    ASSERT_EQ(built.below.tiles.size(), 3u);
+    ASSERT_EQ(built.above.tiles.size(), 1u);
+    const sf::Sprite& first = *built.below.tiles[0];
+    EXPECT_EQ(first.getTextureRect(), sf::IntRect(128, 0, 32, 32));
+    // The bottom-left corner on (x + the group's offset, y), stretched to 64 x 32.
+    EXPECT_EQ(first.getGlobalBounds(), sf::FloatRect(110, 168, 64, 32));
+    // Turned a quarter clockwise about that corner.
+    const sf::FloatRect turnedBounds = built.below.tiles[1]->getGlobalBounds();
+    EXPECT_FLOAT_EQ(turnedBounds.left, 110);
+    EXPECT_FLOAT_EQ(turnedBounds.top, 300);
+    EXPECT_FLOAT_EQ(turnedBounds.width, 32);
+    EXPECT_FLOAT_EQ(turnedBounds.height, 64);
+    // Mirrored in place: the picture's left column on the right.
+    const sf::Sprite& mirrored = *built.below.tiles[2];
+    EXPECT_EQ(mirrored.getGlobalBounds(), sf::FloatRect(110, 368, 64, 32));
+    EXPECT_EQ(mirrored.getTransform().transformPoint(0, 0), sf::Vector2f(174, 368));
+    EXPECT_EQ(built.above.tiles[0]->getGlobalBounds(), sf::FloatRect(110, 468, 64, 32));
+
+    // Where a Blocker tile object stands, with and without its own size.
+    EXPECT_EQ(LayerBuilder::tileObjectBounds(fixture.map, plain, group), sf::FloatRect(110, 168, 64, 32));
+    TmxObject bare;
+    bare.gid = 68;
+    bare.x = 50;
+    bare.y = 60;
+    EXPECT_EQ(LayerBuilder::tileObjectBounds(fixture.map, bare, group), sf::FloatRect(60, 28, 64, 32));
+    fixture.map.tilesets[1].objectAlignment = TmxAlignment::Center;
+    EXPECT_EQ(LayerBuilder::tileObjectBounds(fixture.map, bare, group), sf::FloatRect(28, 44, 64, 32));
+    bare.gid = 0;
+    EXPECT_EQ(LayerBuilder::tileObjectBounds(fixture.map, bare, group), sf::FloatRect());
+}
+
+TEST(LayerBuilderAnimationTest, PicturesBetweenLayersKeepTheEditorsOrderBelowOrAboveThePlayers)
+{
+    // Background 0, objects, Background 1, image, Foreground 2, objects;
+    // two object groups, players at 2.
+    TmxMap map;
+    using Kind = TmxDrawnLayer::Kind;
+    map.objectGroups.resize(2);
+    map.drawingOrder = {{Kind::Tiles, 0}, {Kind::Objects, 0}, {Kind::Tiles, 1},
+                        {Kind::Image, 0}, {Kind::Tiles, 2},   {Kind::Objects, 1}};
+    struct Case
+    {
+        std::size_t drawn;
+        bool above;
+        int drawOrder;
+    };
+    // Tile layers: 0, 1 and 2 + 2 + 2 = 6.
+    const Case cases[] = {{1, false, 0}, {3, false, 1}, {5, false, 2}, {1, true, 4}, {3, true, 5}, {5, true, 6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(LayerBuilder::drawOrderBetweenLayers(map, c.drawn, c.above, 2), c.drawOrder)
+            << c.drawn << " " << c.above;
+
+    struct Side
+    {
+        std::vector<TmxProperty> own;
+        std::vector<TmxProperty> layer;
+        const char* name;
+        bool above;
+    };
+    const Side sides[] = {
+        {{}, {}, "Foreground", true},
+        {{}, {}, "Decor", false},
+        {{}, {{"layer", "Foreground"}}, "Decor", true},
+        {{{"layer", "Background"}}, {{"layer", "Foreground"}}, "Foreground", false},
+        {{{"layer", "Foreground"}}, {}, "Background", true},
+    };
+    for (const Side& side : sides)
+        EXPECT_EQ(LayerBuilder::liesAbovePlayers(side.own, side.layer, side.name), side.above) << side.name;
+}

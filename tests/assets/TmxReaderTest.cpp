@@ -808,3 +808,123 @@ TEST(TmxReaderTest, TheShippedMapAsTiledResavesItReadsAsTheShippedMap)
         }
     }
 }
+
+TEST(TmxReaderTest, ColoursReadWithOrWithoutAlphaAndHashAndAnythingElseIsNoColour)
+{
+    struct Case
+    {
+        const char* text;
+        bool read;
+        TmxColor color;
+    };
+    const Case cases[] = {
+        {"#ff00ff", true, {255, 0, 255, 255}}, {"ff00ff", true, {255, 0, 255, 255}},
+        {"#80102030", true, {16, 32, 48, 128}}, {"#FfA0b1", true, {255, 160, 177, 255}},
+        {"#fff", false, {}},                   {"#ff00fg", false, {}},
+        {"", false, {}},                       {"#ff00ff00ff", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        TmxColor color{1, 2, 3, 4};
+        EXPECT_EQ(parseTmxColor(c.text, color), c.read) << c.text;
+        EXPECT_TRUE(color == (c.read ? c.color : TmxColor{1, 2, 3, 4})) << c.text;
+    }
+}
+
+TEST(TmxReaderTest, ReadsWhatTheEditorDrawsBeyondTilesAndObjects)
+{
+    auto map = parse(R"(<map width='2' height='1' tilewidth='32' tileheight='32' backgroundcolor='#2a4d6e'>
+ <tileset firstgid='1' name='keyed' tilewidth='32' tileheight='32' objectalignment='center'>
+  <image source='keyed.png' trans='ff00ff'/>
+  <tile id='2'><animation><frame tileid='2' duration='100'/><frame tileid='5' duration='250'/></animation></tile>
+ </tileset>
+ <tileset firstgid='65' name='pieces' tilewidth='64' tileheight='96'>
+  <tile id='3'><image width='64' height='32' source='wide.png' trans='#000000'/></tile>
+  <tile id='7'><image source='tall.png'/></tile>
+ </tileset>
+ <group name='G' tintcolor='#8080ff' parallaxx='2'>
+  <layer name='Background' width='2' height='1' tintcolor='#ffff80'><data>1,2</data></layer>
+  <imagelayer name='Picture' offsetx='4' offsety='5' opacity='0.5' repeatx='1'>
+   <image source='picture.png' trans='00ff00'/>
+   <properties><property name='layer' value='Foreground'/></properties>
+  </imagelayer>
+ </group>
+ <objectgroup name='Decor' draworder='index' tintcolor='#80ff80' opacity='0.5'>
+  <properties><property name='layer' value='Foreground'/></properties>
+  <object x='1' y='2' gid='2147483650' rotation='90' visible='0'/>
+  <object x='3' y='4'><text>Hello</text></object>
+ </objectgroup>
+ <imagelayer name='Empty'/>
+</map>)");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->hasBackgroundColor);
+    EXPECT_TRUE(map->backgroundColor == (TmxColor{0x2a, 0x4d, 0x6e, 255}));
+
+    const TmxTileset& keyed = map->tilesets[0];
+    EXPECT_TRUE(keyed.hasTransparentColor);
+    EXPECT_TRUE(keyed.transparentColor == (TmxColor{255, 0, 255, 255}));
+    EXPECT_EQ(keyed.objectAlignment, TmxAlignment::Center);
+    ASSERT_NE(keyed.findAnimation(2), nullptr);
+    EXPECT_EQ(keyed.findAnimation(5), nullptr);
+    const std::vector<TmxFrame>& frames = keyed.findAnimation(2)->frames;
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].tileId, 5);
+    EXPECT_EQ(frames[1].duration, 250);
+
+    // An image collection: no picture of its own, one per tile.
+    const TmxTileset& pieces = map->tilesets[1];
+    EXPECT_EQ(pieces.imageSource, "");
+    EXPECT_EQ(pieces.objectAlignment, TmxAlignment::BottomLeft);
+    ASSERT_EQ(pieces.tileImages.size(), 2u);
+    ASSERT_NE(pieces.findTileImage(3), nullptr);
+    EXPECT_EQ(pieces.findTileImage(3)->source, "wide.png");
+    EXPECT_EQ(pieces.findTileImage(3)->width, 64);
+    EXPECT_TRUE(pieces.findTileImage(3)->hasTransparentColor);
+    EXPECT_FALSE(pieces.findTileImage(7)->hasTransparentColor);
+    EXPECT_EQ(pieces.findTileImage(0), nullptr);
+
+    // Tints multiply down the groups.
+    EXPECT_TRUE(map->layers[0].tint == (TmxColor{128, 128, 128, 255}));
+    ASSERT_EQ(map->imageLayers.size(), 2u);
+    const TmxImageLayer& picture = map->imageLayers[0];
+    EXPECT_EQ(picture.imageSource, "picture.png");
+    EXPECT_TRUE(picture.hasTransparentColor);
+    EXPECT_FLOAT_EQ(picture.offsetX, 4);
+    EXPECT_FLOAT_EQ(picture.opacity, 0.5f);
+    EXPECT_TRUE(picture.tint == (TmxColor{128, 128, 255, 255}));
+    EXPECT_TRUE(picture.repeatX);
+    EXPECT_FALSE(picture.repeatY);
+    EXPECT_EQ(*findProperty(picture.properties, "layer"), "Foreground");
+    EXPECT_EQ(map->imageLayers[1].imageSource, "");
+
+    const TmxObjectGroup& decor = map->objectGroups[0];
+    EXPECT_TRUE(decor.drawnInFileOrder);
+    EXPECT_FLOAT_EQ(decor.opacity, 0.5f);
+    EXPECT_TRUE(decor.tint == (TmxColor{128, 255, 128, 255}));
+    EXPECT_EQ(*findProperty(decor.properties, "layer"), "Foreground");
+    EXPECT_EQ(decor.objects[0].gid, 0x80000002u);
+    EXPECT_FLOAT_EQ(decor.objects[0].rotation, 90);
+    EXPECT_FALSE(decor.objects[0].visible);
+    EXPECT_FALSE(decor.objects[0].isText);
+    EXPECT_TRUE(decor.objects[1].isText);
+
+    // Everything drawn, in the file's order.
+    const std::vector<TmxDrawnLayer::Kind> kinds = {TmxDrawnLayer::Kind::Tiles, TmxDrawnLayer::Kind::Image,
+                                                    TmxDrawnLayer::Kind::Objects, TmxDrawnLayer::Kind::Image};
+    ASSERT_EQ(map->drawingOrder.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(map->drawingOrder[i].kind, kinds[i]) << i;
+    EXPECT_EQ(map->drawingOrder[3].index, 1u);
+}
+
+TEST(TmxReaderTest, AnEmptyTilesetIsStillRefusedButAnImageCollectionIsNot)
+{
+    std::string error;
+    EXPECT_FALSE(parse("<map width='1' height='1' tilewidth='8' tileheight='8'>"
+                       "<tileset firstgid='1' name='T' tilewidth='8' tileheight='8'><tile id='0'/></tileset></map>",
+                       &error));
+    EXPECT_EQ(error, "<tileset> \"T\" has no <image> element");
+    EXPECT_TRUE(parse("<map width='1' height='1' tilewidth='8' tileheight='8'>"
+                      "<tileset firstgid='1' name='T' tilewidth='8' tileheight='8'>"
+                      "<tile id='4'><image source='a.png'/></tile></tileset></map>"));
+}

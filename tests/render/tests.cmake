@@ -1,4 +1,5 @@
 ostrel_add_test(ostrel_render_tests
+    ${CMAKE_CURRENT_LIST_DIR}/AnimatedTilesComponentTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BatchedDrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColliderOutlineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LayerComponentTest.cpp
