@@ -8,6 +8,7 @@
 #include "app/Game.hpp"
 
 #include "app/GuiContext.hpp"
+#include "assets/AssetFiles.hpp"
 #include "gui/Gui.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -33,6 +34,8 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -191,7 +194,36 @@ protected:
     static constexpr std::size_t pixelBudget = RenderManager::cachedPixelBudget;
 };
 
+// The shipped map with one of its floor tiles (64 cells) animated, changing
+// every 700 ms.
+class AnimatedMapDrawingTest : public FrameDrawingTest
+{
+protected:
+    void SetUp() override
+    {
+        std::ifstream file(std::string(OSTREL_SOURCE_DIR) + "/tools/maps/" + assetFiles::mapFile);
+        std::string map((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string image = "<image source=\"arena_tiles.png\" width=\"256\" height=\"256\"/>";
+        const std::string::size_type at = map.find(image);
+        ASSERT_NE(at, std::string::npos);
+        map.insert(at + image.size(), "<tile id=\"8\"><animation><frame tileid=\"8\" duration=\"700\"/>"
+                                      "<frame tileid=\"39\" duration=\"700\"/></animation></tile>");
+        tree.writeAsset(std::string(assetFiles::mapFolder) + assetFiles::mapFile, map);
+        FrameDrawingTest::SetUp();
+    }
+};
+
 } // namespace
+
+TEST_F(AnimatedMapDrawingTest, AnimatedTilesAreDrawnInPartsAsAWholeFrameDrawsThem)
+{
+    runFrames(3);
+    expectSameAsBefore("main menu");
+    showPlay();
+    // Three changes of frame in 2.6 s, each drawn only where it changed.
+    expectSameAsBefore("play");
+    EXPECT_GT(game->framesInParts, 100u);
+}
 
 TEST_F(FrameDrawingTest, EveryScreenIsDrawnAsBefore)
 {
