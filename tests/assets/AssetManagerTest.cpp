@@ -15,6 +15,7 @@
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "render/AnimatedTilesComponent.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/RenderManager.hpp"
@@ -575,4 +576,91 @@ TEST_F(AssetManagerTest, APictureBeyondTheTextureBudgetFailsTheMapNamingIt)
                                                       assets->mapPath +
                                                       "walls.png: its 64 x 32 pixels would bring the textures to "
                                                       "257 MiB, more than the 256 MiB they may take"}));
+}
+
+TEST_F(AssetManagerTest, BackgroundColourLayersTileObjectsAndImageLayersAreBuiltInTheEditorsOrder)
+{
+    // Magenta in the corner of a picture whose tileset keys magenta out.
+    sf::Image keyed = patternImage(64, 32);
+    keyed.setPixel(0, 0, sf::Color::Magenta);
+    ASSERT_TRUE(keyed.saveToFile(assets->mapPath + "keyed.png"));
+    writeImage("Maps/piece.png", 64, 32);
+    std::string map = R"(<map width='2' height='1' tilewidth='32' tileheight='32' backgroundcolor='#80102030'>
+ <tileset firstgid='1' name='keyed' tilewidth='32' tileheight='32'>
+  <image source='keyed.png' trans='ff00ff'/>
+  <tile id='1'><animation><frame tileid='1' duration='100'/><frame tileid='0' duration='100'/></animation></tile>
+ </tileset>
+ <tileset firstgid='3' name='pieces' tilewidth='64' tileheight='32'>
+  <tile id='0'><image width='64' height='32' source='piece.png'/></tile>
+ </tileset>
+ <layer name='Background' width='2' height='1'><data>1,2</data></layer>
+ <objectgroup name='Decor'>
+  <object type='Blocker' gid='3' x='100' y='200' width='64' height='32'/>
+  <object x='5' y='5' width='50' height='20'><text>A sign</text></object>
+  <object gid='1' x='10' y='40'><properties><property name='layer' value='Foreground'/></properties></object>
+ </objectgroup>
+ <imagelayer name='Sky' repeatx='1'><image source='piece.png'/></imagelayer>
+ <layer name='Foreground' width='2' height='1'><data>0,1</data></layer>
+</map>)";
+    std::string path = assets->mapPath + "pictures.tmx";
+    std::ofstream(path) << map;
+
+    ASSERT_TRUE(assets->loadMap(path));
+    // The background colour, the floor with its animated tile, the tile
+    // objects below and above the players, the image layer, the foreground;
+    // then the blocker.
+    EXPECT_EQ(objectNames(0), (std::vector<std::string>{"Background", "Background", "Background", "Background",
+                                                        "Foreground", "Background", "Foreground", "Blocker"}));
+    const auto& objects = GameObjectManager::getInstance()->objects;
+    auto colour = objects[0]->getComponent<LayerComponent>();
+    ASSERT_EQ(colour->tiles.size(), 1u);
+    EXPECT_EQ(colour->tiles[0]->getColor(), sf::Color(0x10, 0x20, 0x30, 0x80));
+    EXPECT_EQ(colour->tiles[0]->getGlobalBounds(), sf::FloatRect(0, 0, 64, 32));
+    EXPECT_EQ(objects[1]->getComponent<LayerComponent>()->tiles.size(), 1u);
+    EXPECT_EQ(objects[2]->getComponent<AnimatedTilesComponent>()->tiles.size(), 1u);
+    auto below = objects[3]->getComponent<LayerComponent>();
+    ASSERT_EQ(below->tiles.size(), 1u);
+    EXPECT_EQ(below->tiles[0]->getGlobalBounds(), sf::FloatRect(100, 168, 64, 32));
+    EXPECT_EQ(below->drawOrder, 0);
+    EXPECT_EQ(objects[4]->getComponent<LayerComponent>()->drawOrder, 2);
+    EXPECT_EQ(objects[5]->getComponent<LayerComponent>()->drawOrder, 0);
+    EXPECT_EQ(objects[6]->getComponent<LayerComponent>()->drawOrder, 3);
+    // The blocker stands where its picture shows.
+    EXPECT_EQ(objects[7]->getPosition(), sf::Vector2f(100, 168));
+    EXPECT_EQ(objects[7]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(64, 32));
+    // The keyed colour is see-through.
+    const sf::Image loaded = assets->textures.at("keyed")->copyToImage();
+    EXPECT_EQ(loaded.getPixel(0, 0).a, 0);
+    EXPECT_EQ(loaded.getPixel(1, 0), keyed.getPixel(1, 0));
+
+    // What is still not drawn is named once each.
+    std::vector<std::string> warnings;
+    for (const std::string& line : loadingLines())
+    {
+        if (line.rfind("[WARNING]", 0) == 0)
+            warnings.push_back(line);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "[WARNING][AssetManager]Image layer \"Sky\" repeats its picture, which is drawn once",
+                            "[WARNING][AssetManager]1 text objects of " + path + " are not drawn"}));
+}
+
+TEST_F(AssetManagerTest, AWorldWithoutPicturesBlocksWhereABlockerTileObjectShows)
+{
+    std::string map = R"(<map width='2' height='1' tilewidth='32' tileheight='32'>
+ <tileset firstgid='1' name='pieces' tilewidth='64' tileheight='32' objectalignment='center'>
+  <tile id='0'><image width='64' height='32' source='missing.png'/></tile>
+ </tileset>
+ <objectgroup name='Decor'><object type='Blocker' gid='1' x='100' y='200'/></objectgroup>
+</map>)";
+    std::string path = assets->mapPath + "blocker.tmx";
+    std::ofstream(path) << map;
+    assets->mapFile = "blocker.tmx";
+    writeImage(assetFiles::bullet.file, 16, 16);
+
+    ASSERT_TRUE(assets->loadWorld());
+    const auto& objects = GameObjectManager::getInstance()->objects;
+    ASSERT_EQ(objects.back()->name, "Blocker");
+    EXPECT_EQ(objects.back()->getPosition(), sf::Vector2f(68, 184));
+    EXPECT_EQ(objects.back()->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(64, 32));
 }
