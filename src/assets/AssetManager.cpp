@@ -617,12 +617,15 @@ bool AssetManager::loadLayers(const TmxMap& map, const std::string& path,
                               const std::vector<TilesetImage>& tilesetImages, int backgroundLayerCount)
 {
     GameObjectFactory factory;
-    auto create = [&factory](BuiltLayer& built) {
-        const bool drawn = built.type & (ObjectType::Background | ObjectType::Foreground);
-        if (!built.tiles.empty() || !drawn)
-            factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
-        if (!built.animated.empty() && drawn)
+    // The animated tiles right after the still ones: drawn over them.
+    auto createAnimated = [&factory](BuiltLayer& built) {
+        if (!built.animated.empty() && (built.type & (ObjectType::Background | ObjectType::Foreground)))
             factory.createAnimatedTiles(built.type, std::move(built.animated), built.drawOrder);
+    };
+    auto createObjects = [&](BuiltLayer& built) {
+        if (!built.tiles.empty())
+            factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
+        createAnimated(built);
     };
     if (map.hasBackgroundColor)
     {
@@ -647,18 +650,16 @@ bool AssetManager::loadLayers(const TmxMap& map, const std::string& path,
                                      LogLevel::Info);
             BuiltLayer built = LayerBuilder::build(map, entry.index, backgroundLayerCount, tilesetImages);
             unmatchedCells += built.unmatchedCells;
-            // A layer of animated tiles alone still keeps its place.
-            if (built.tiles.empty() && !built.animated.empty())
-                factory.createLayer(built.type, {}, built.drawOrder);
-            create(built);
+            factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
+            createAnimated(built);
         }
         else if (entry.kind == TmxDrawnLayer::Kind::Objects)
         {
             BuiltObjects built = LayerBuilder::buildObjects(map, drawn, backgroundLayerCount, tilesetImages);
             unmatchedCells += built.below.unmatchedCells + built.above.unmatchedCells;
             textObjects += built.textObjects;
-            create(built.below);
-            create(built.above);
+            createObjects(built.below);
+            createObjects(built.above);
         }
         else if (!loadImageLayer(map, drawn, backgroundLayerCount))
         {
@@ -690,9 +691,7 @@ bool AssetManager::loadImageLayer(const TmxMap& map, std::size_t drawn, int back
                                  LogLevel::Warning);
     auto sprite = std::make_shared<sf::Sprite>(*texture);
     sprite->setPosition(layer.offsetX, layer.offsetY);
-    const float opacity = layer.opacity < 0 ? 0.f : (layer.opacity > 1 ? 1.f : layer.opacity);
-    const sf::Color color(layer.tint.r, layer.tint.g, layer.tint.b,
-                          static_cast<sf::Uint8>(opacity * static_cast<float>(layer.tint.a) + 0.5f));
+    const sf::Color color = LayerBuilder::colorOf(layer.tint, layer.opacity);
     if (color != sf::Color::White)
         sprite->setColor(color);
     const bool above = LayerBuilder::liesAbovePlayers(layer.properties, {}, layer.name);

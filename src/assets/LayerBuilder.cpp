@@ -156,12 +156,6 @@ std::vector<TilePicture> framePictures(const TmxTileset& tileset, const TilesetI
     return pictures;
 }
 
-sf::Color colorOf(const TmxColor& tint, float opacity)
-{
-    float clamped = opacity < 0 ? 0.f : (opacity > 1 ? 1.f : opacity);
-    return sf::Color(tint.r, tint.g, tint.b, static_cast<sf::Uint8>(clamped * static_cast<float>(tint.a) + 0.5f));
-}
-
 // A tile of a layer's cell, standing on the cell's bottom-left corner.
 sf::Sprite cellSprite(const TilePicture& picture, std::uint32_t flags, const sf::Vector2f& bottomLeft, sf::Color color)
 {
@@ -238,7 +232,7 @@ sf::Sprite objectSprite(const TilePicture& picture, std::uint32_t flags, const T
     sprite.setScale(scale);
     sprite.setRotation(object.rotation);
     sprite.setPosition(static_cast<float>(object.x) + group.offsetX, static_cast<float>(object.y) + group.offsetY);
-    const sf::Color color = colorOf(group.tint, group.opacity);
+    const sf::Color color = LayerBuilder::colorOf(group.tint, group.opacity);
     if (color != sf::Color::White)
         sprite.setColor(color);
     return sprite;
@@ -330,7 +324,7 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
         layer.data.size() < static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height))
         return built;
 
-    const sf::Color color = colorOf(layer.tint, layer.opacity);
+    const sf::Color color = LayerBuilder::colorOf(layer.tint, layer.opacity);
     for (std::size_t cell : cellOrder(map.renderOrder, layer.width, layer.height))
     {
         std::uint32_t flags = layer.data[cell] & TileFlag::All;
@@ -439,4 +433,11 @@ sf::FloatRect LayerBuilder::tileObjectBounds(const TmxMap& map, const TmxObject&
     const sf::Vector2f point = alignmentPoint(tileset.objectAlignment);
     return sf::FloatRect(static_cast<float>(object.x) + group.offsetX - point.x * size.x,
                          static_cast<float>(object.y) + group.offsetY - point.y * size.y, size.x, size.y);
+}
+
+sf::Color LayerBuilder::colorOf(const TmxColor& tint, float opacity)
+{
+    // The tint's alpha fades the picture as its opacity does.
+    float clamped = opacity < 0 ? 0.f : (opacity > 1 ? 1.f : opacity);
+    return sf::Color(tint.r, tint.g, tint.b, static_cast<sf::Uint8>(clamped * static_cast<float>(tint.a) + 0.5f));
 }

@@ -2,6 +2,7 @@
 
 #include "render/AnimatedTilesComponent.hpp"
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct TmxColor;
 struct TmxMap;
 struct TmxObject;
 struct TmxObjectGroup;
@@ -95,6 +97,9 @@ public:
     // Whether a picture with these properties, in a layer of this name, lies above the players.
     static bool liesAbovePlayers(const std::vector<TmxProperty>& own, const std::vector<TmxProperty>& layer,
                                  const std::string& layerName);
+
+    // What a picture's pixels are multiplied by for its tint and opacity.
+    static sf::Color colorOf(const TmxColor& tint, float opacity);
 
     // Where the tile object stands in the world, unturned: its picture's
     // rectangle as the editor shows it (the tile's size when the object
