@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <stdexcept>
@@ -686,11 +687,27 @@ bool AssetManager::loadImageLayer(const TmxMap& map, std::size_t drawn, int back
     if (!texture)
         return false;
     storeTexture("ImageLayer " + layer.name, texture);
-    if (layer.repeatX || layer.repeatY)
-        Debug::log<AssetManager>("Image layer \"" + layer.name + "\" repeats its picture, which is drawn once",
-                                 LogLevel::Warning);
     auto sprite = std::make_shared<sf::Sprite>(*texture);
-    sprite->setPosition(layer.offsetX, layer.offsetY);
+    // A repeated picture covers the whole map along that side, in step with
+    // its offset.
+    sf::Vector2f position(layer.offsetX, layer.offsetY);
+    sf::IntRect rect = sprite->getTextureRect();
+    if (layer.repeatX)
+    {
+        position.x = 0;
+        rect.left = -static_cast<int>(std::floor(layer.offsetX));
+        rect.width = map.width * map.tileWidth;
+    }
+    if (layer.repeatY)
+    {
+        position.y = 0;
+        rect.top = -static_cast<int>(std::floor(layer.offsetY));
+        rect.height = map.height * map.tileHeight;
+    }
+    if (layer.repeatX || layer.repeatY)
+        texture->setRepeated(true);
+    sprite->setTextureRect(rect);
+    sprite->setPosition(position);
     const sf::Color color = LayerBuilder::colorOf(layer.tint, layer.opacity);
     if (color != sf::Color::White)
         sprite->setColor(color);

@@ -599,7 +599,7 @@ TEST_F(AssetManagerTest, BackgroundColourLayersTileObjectsAndImageLayersAreBuilt
   <object x='5' y='5' width='50' height='20'><text>A sign</text></object>
   <object gid='1' x='10' y='40'><properties><property name='layer' value='Foreground'/></properties></object>
  </objectgroup>
- <imagelayer name='Sky' repeatx='1'><image source='piece.png'/></imagelayer>
+ <imagelayer name='Sky' offsetx='12' offsety='7' repeatx='1'><image source='piece.png'/></imagelayer>
  <layer name='Foreground' width='2' height='1'><data>0,1</data></layer>
 </map>)";
     std::string path = assets->mapPath + "pictures.tmx";
@@ -640,9 +640,13 @@ TEST_F(AssetManagerTest, BackgroundColourLayersTileObjectsAndImageLayersAreBuilt
         if (line.rfind("[WARNING]", 0) == 0)
             warnings.push_back(line);
     }
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "[WARNING][AssetManager]Image layer \"Sky\" repeats its picture, which is drawn once",
-                            "[WARNING][AssetManager]1 text objects of " + path + " are not drawn"}));
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{"[WARNING][AssetManager]1 text objects of " + path + " are not drawn"});
+    // The repeated picture across the map's width, in step with its offset.
+    const sf::Sprite& sky = *objects[5]->getComponent<LayerComponent>()->tiles[0];
+    EXPECT_EQ(sky.getPosition(), sf::Vector2f(0, 7));
+    EXPECT_EQ(sky.getTextureRect(), sf::IntRect(-12, 0, 64, 32));
+    EXPECT_TRUE(sky.getTexture()->isRepeated());
 }
 
 TEST_F(AssetManagerTest, AWorldWithoutPicturesBlocksWhereABlockerTileObjectShows)

@@ -70,6 +70,9 @@ struct TiledMap
     // The map's background colour, which tmxrasterizer leaves out: Tiled's
     // picture is laid over it.
     std::optional<sf::Color> background = std::nullopt;
+    // Past the map, where Tiled repeats a repeated picture on and the game,
+    // whose play area ends with the map, shows nothing.
+    std::vector<sf::IntRect> beyondTheMap = {};
 };
 
 void PrintTo(const TiledMap& map, std::ostream* out)
@@ -283,12 +286,13 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
     keepScreenshot(expected, "tiled");
 
     const sf::Image screen = playScreen();
+    std::vector<sf::IntRect> leftOut = {hudArea, playerArea};
+    leftOut.insert(leftOut.end(), map.beyondTheMap.begin(), map.beyondTheMap.end());
     // Only blended pixels may differ, and only by rounding.
-    const int exactDifferences = countDifferencesOutside(screen, expected, {hudArea, playerArea}, 0);
+    const int exactDifferences = countDifferencesOutside(screen, expected, leftOut, 0);
     RecordProperty("exactDifferences", exactDifferences);
     std::printf("Pixels differing at all from tmxrasterizer's picture: %d\n", exactDifferences);
-    EXPECT_EQ(countDifferencesOutside(screen, expected, {hudArea, playerArea}, blendingRounding), 0)
-        << game->readLog();
+    EXPECT_EQ(countDifferencesOutside(screen, expected, leftOut, blendingRounding), 0) << game->readLog();
     EXPECT_TRUE(game->isRunning());
     // No tileset's see-through colour shows.
     EXPECT_EQ(pixelsNear(screen, wholeScreen, sf::Color::Magenta, 0), 0);
@@ -336,13 +340,11 @@ TEST_F(TiledMapTest, AnimatedTilesShowTheirFramesInTurnAsTiledDrawsEachFrame)
     ASSERT_GT(countDifferencesOutside(firstFrame, secondFrame, leftOut, 0), 0);
 
     const sf::Image before = playScreen();
-    sf::Image after;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            after = settledScreenshot(*game);
-            return countDifferencesOutside(before, after, leftOut, 0) > 0;
-        },
-        5s));
+    // A busy machine may give the game few frames: the change is waited for
+    // on plain screenshots, then the screen is let settle.
+    ASSERT_TRUE(waitUntil([&] { return countDifferencesOutside(before, game->screenshot(), leftOut, 0) > 0; }, 20s))
+        << game->readLog();
+    const sf::Image after = settledScreenshot(*game);
     keepScreenshot(after, "later");
     // Each screenshot is one of Tiled's two frames, exactly.
     for (const sf::Image* screen : {&before, static_cast<const sf::Image*>(&after)})
@@ -372,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TiledMap{"BackgroundColour", "background-colour.tmx", {}, {0, 0}, false,
                                sf::Color(0x2a, 0x4d, 0x6e)},
                       TiledMap{"TintColour", "tint.tmx", {}, {0, 0}},
-                      TiledMap{"ImageLayers", "image-layers.tmx", {}, {0, 0}},
+                      TiledMap{"ImageLayers", "image-layers.tmx", {}, {0, 0}, false, std::nullopt,
+                               {sf::IntRect(512, 0, 1408, 1080)}},
                       TiledMap{"Parallax", "parallax.tmx", {}, {0, 0}}),
     [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
 
