@@ -1,5 +1,7 @@
 #include "net/NetMatch.hpp"
 
+#include "core/Debug.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -26,29 +28,31 @@ std::uint8_t seatsFrom(unsigned first, unsigned count)
 }
 } // namespace
 
-bool NetMatch::host(std::uint16_t port, unsigned players, std::uint64_t hash, std::string& problem)
+bool NetMatch::host(std::uint16_t hostPort, unsigned players, std::uint64_t hash, std::string& problem)
 {
     close();
-    if (!link.host(port, hash, problem))
+    if (!link.host(hostPort, hash, problem))
         return false;
     hosting = true;
+    port = hostPort;
     mapHash = hash;
     localPlayers = std::clamp(players, 1u, Packet::seatCount);
     link.connected = [](unsigned) {};
     link.received = [this](unsigned peer, const Packet& packet) { received(peer, packet); };
     link.dropped = [this](unsigned peer) { peerDropped(peer); };
     current = Phase::Lobby;
-    message = "Waiting for players on port " + std::to_string(port);
+    say("Waiting for players on port " + std::to_string(hostPort));
     return true;
 }
 
-bool NetMatch::join(const std::string& address, std::uint16_t port, unsigned players, std::uint64_t hash,
+bool NetMatch::join(const std::string& address, std::uint16_t joinPort, unsigned players, std::uint64_t hash,
                     std::string& problem)
 {
     close();
-    if (!link.join(address, port, hash, problem))
+    if (!link.join(address, joinPort, hash, problem))
         return false;
     hosting = false;
+    port = joinPort;
     mapHash = hash;
     localPlayers = std::clamp(players, 1u, Packet::seatCount);
     link.connected = [this](unsigned peer) {
@@ -61,12 +65,23 @@ bool NetMatch::join(const std::string& address, std::uint16_t port, unsigned pla
     link.received = [this](unsigned peer, const Packet& packet) { received(peer, packet); };
     link.dropped = [this](unsigned peer) { peerDropped(peer); };
     current = Phase::Joining;
-    message = "Joining " + address + ":" + std::to_string(port);
+    say("Joining " + address + ":" + std::to_string(joinPort));
     return true;
 }
 
 void NetMatch::close()
 {
+    if (current == Phase::Playing || current == Phase::Stopped)
+    {
+        const RollbackSession::Figures& figures = session.figures();
+        Debug::log<NetMatch>("The match took " + std::to_string(session.currentStep()) + " steps: " +
+                                 std::to_string(figures.rollbacks) + " rollbacks (the deepest " +
+                                 std::to_string(figures.worstDepth) + " steps, " +
+                                 std::to_string(figures.stepsPlayedAgain) + " steps played again), " +
+                                 std::to_string(figures.waits) + " steps waited; " +
+                                 std::to_string(link.counts.total()) + " bad packets dropped",
+                             LogLevel::Info);
+    }
     link.close();
     current = Phase::Off;
     startReceived = false;
@@ -114,7 +129,7 @@ void NetMatch::sendLobby()
         if (peerPlayers[peer] > 0)
             link.send(peer, lobby, true);
     }
-    message = std::to_string(machines()) + " machines, " + std::to_string(players()) + " players connected";
+    say(std::to_string(machines()) + " machines, " + std::to_string(players()) + " players connected");
 }
 
 void NetMatch::received(unsigned peer, const Packet& packet)
@@ -128,8 +143,8 @@ void NetMatch::received(unsigned peer, const Packet& packet)
         if (players() + packet.players > Packet::seatCount)
         {
             link.disconnect(peer);
-            message = "A machine with " + std::to_string(packet.players) + " players was turned away: " +
-                      std::to_string(players()) + " of 4 seats are taken";
+            say("A machine with " + std::to_string(packet.players) + " players was turned away: " +
+                      std::to_string(players()) + " of 4 seats are taken");
             break;
         }
         peerPlayers[peer] = packet.players;
@@ -142,8 +157,8 @@ void NetMatch::received(unsigned peer, const Packet& packet)
         hostPlayers = packet.players;
         if (current == Phase::Joining)
             current = Phase::Lobby;
-        message = std::to_string(hostMachines) + " machines, " + std::to_string(hostPlayers) +
-                  " players connected; the host starts";
+        say(std::to_string(hostMachines) + " machines, " + std::to_string(hostPlayers) +
+                  " players connected; the host starts");
         break;
     case Packet::Kind::Start:
         if (hosting || current == Phase::Playing)
@@ -204,7 +219,7 @@ void NetMatch::peerDropped(unsigned peer)
     else
     {
         current = Phase::Stopped;
-        message = "The host is gone";
+        say("The host is gone");
     }
 }
 
@@ -213,7 +228,13 @@ void NetMatch::stop(const std::string& why)
     if (current == Phase::Stopped)
         return;
     current = Phase::Stopped;
-    message = why;
+    say(why, LogLevel::Error);
+}
+
+void NetMatch::say(const std::string& words, LogLevel level)
+{
+    message = words;
+    Debug::log<NetMatch>(words, level);
 }
 
 bool NetMatch::start(std::uint64_t matchSeed, unsigned matchDelay, RollbackSession::World world)
@@ -248,7 +269,7 @@ bool NetMatch::start(std::uint64_t matchSeed, unsigned matchDelay, RollbackSessi
     link.poll();
     session.start(std::move(world), localSeats, playingSeats, delay);
     current = Phase::Playing;
-    message = "Playing";
+    say("Playing");
     return true;
 }
 
@@ -256,7 +277,7 @@ void NetMatch::begin(RollbackSession::World world)
 {
     session.start(std::move(world), localSeats, playingSeats, delay);
     current = Phase::Playing;
-    message = "Playing";
+    say("Playing");
 }
 
 std::uint8_t NetMatch::seatsSentTo(unsigned peer) const
@@ -300,4 +321,11 @@ bool NetMatch::step(const StepInputs& local)
         sendInputs();
     link.poll();
     return stepped;
+}
+
+void NetMatch::serve()
+{
+    link.poll();
+    if (current == Phase::Playing)
+        sendInputs();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Debug.hpp"
 #include "net/NetLink.hpp"
 #include "net/RollbackSession.hpp"
 
@@ -44,6 +45,10 @@ public:
     // seats' inputs, and this machine's inputs to every peer. False when the
     // world did not step.
     bool step(const StepInputs& local);
+    // Off the world's steps (its game over, another screen on top): what
+    // arrived, and this machine's inputs again, so that the others can
+    // confirm the end too.
+    void serve();
 
     bool isHost() const { return hosting; }
     Phase phase() const { return current; }
@@ -54,12 +59,16 @@ public:
     // What the lobby or the match says now: who is connected, who left,
     // a desync.
     std::string message;
+    // Puts the message, also into the log.
+    void say(const std::string& words, LogLevel level = LogLevel::Info);
     bool startReceived = false;
     std::uint64_t seed = 0;
     unsigned delay = RollbackSession::defaultDelay;
     // Every seat of the match, and this machine's.
     std::uint8_t playingSeats = 0;
     std::uint8_t localSeats = 0;
+    // The port hosted on or joined.
+    std::uint16_t port = NetLink::defaultPort;
     RollbackSession session;
     NetLink link;
 

@@ -47,11 +47,15 @@ bool MainMenuState::init(const ScreenContext& screenContext)
     auto credits = columnButton(assetFiles::creditsButton, assetFiles::creditsButtonHover, 750,
                                 [states] { states->replace(ScreenId::Credits); });
     auto quit = columnButton(assetFiles::quitButton, assetFiles::quitButtonHover, 900, context->quit);
+    // Beside Play: a game with friends on other machines.
+    auto online = createTextButton("Online", {buttonColumnX + screenButtonSize.x + 40, 450}, screenButtonSize,
+                                   *context->soundManager, [states] { states->replace(ScreenId::Online); });
 
     gui.add(play, "");
     gui.add(options, "");
     gui.add(credits, "");
     gui.add(quit, "");
+    gui.add(online, "");
     gui.focusFirst();
     return true;
 }
