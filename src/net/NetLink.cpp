@@ -15,6 +15,16 @@ constexpr std::size_t channels = 2;
 constexpr enet_uint8 reliableChannel = 0;
 constexpr enet_uint8 unreliableChannel = 1;
 
+// ENet's throttle drops unreliable packets while the round trip grows; the
+// inputs are few and small, and each one late costs a rollback, so none is
+// dropped on purpose.
+void keepEveryPacket(ENetPeer* peer)
+{
+    enet_peer_timeout(peer, 0, NetLink::timeoutMilliseconds, NetLink::timeoutMilliseconds);
+    // Once connected: a throttle command would spoil the connection's handshake.
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 // ENet is set up once for the process, and let go when it ends.
 bool enetReady()
 {
@@ -134,7 +144,7 @@ void NetLink::poll()
                 }
                 peers[index].peer = event.peer;
             }
-            enet_peer_timeout(event.peer, 0, timeoutMilliseconds, timeoutMilliseconds);
+            keepEveryPacket(event.peer);
             if (connected)
                 connected(static_cast<unsigned>(index));
             break;
@@ -197,7 +207,10 @@ void NetLink::send(unsigned index, const Packet& packet, bool reliable)
     if (index >= maxPeers || peers[index].peer == nullptr)
         return;
     const std::vector<std::uint8_t> bytes = packet.encode();
-    ENetPacket* enetPacket = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    // Inputs come in any order and are read by their steps: ENet need not
+    // hold back one that overtook another.
+    ENetPacket* enetPacket = enet_packet_create(bytes.data(), bytes.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
     if (enet_peer_send(peers[index].peer, reliable ? reliableChannel : unreliableChannel, enetPacket) != 0)
         enet_packet_destroy(enetPacket);
 }
