@@ -181,7 +181,11 @@ void NetMatch::received(unsigned peer, const Packet& packet)
         if (!ownSeats)
         {
             link.disconnect(peer);
-            stop("A machine sent inputs for seats not its own and was disconnected: the match ended");
+            // A machine outside the match only loses its link.
+            if (peerSeats[peer] != 0)
+                stop("A machine sent inputs for seats not its own and was disconnected: the match ended");
+            peerSeats[peer] = 0;
+            peerPlayers[peer] = 0;
             break;
         }
         peerHolds[peer] = std::max(peerHolds[peer], packet.heldSteps);

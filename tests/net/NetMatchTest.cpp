@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 #include <unistd.h>
 
@@ -131,8 +132,25 @@ TEST(NetMatch, AFloodOfGarbageIsCountedAndTheMatchPlaysOn)
     Stranger stranger;
     std::uint32_t garbage = 1;
     unsigned long sent = 0;
+    // Another one sends a packet well formed, but for a seat of the match:
+    // it is cut off, and the match goes on.
+    Stranger claimer;
+    bool claimed = false;
     matches.play(5000, [&](unsigned) {
         stranger.service();
+        claimer.service();
+        if (claimer.connected && !claimed)
+        {
+            Packet claim;
+            claim.kind = Packet::Kind::Inputs;
+            claim.mapHash = mapHash;
+            claim.seatMask = 0x02;
+            claim.firstStep = 100;
+            claim.inputs = {StepInputs{}};
+            claimer.send(claim.encode(), true);
+            claimer.flush();
+            claimed = true;
+        }
         if (!stranger.connected || sent >= 100000)
             return;
         for (int burst = 0; burst < 2000; ++burst, ++sent)
@@ -151,11 +169,23 @@ TEST(NetMatch, AFloodOfGarbageIsCountedAndTheMatchPlaysOn)
         stranger.flush();
     });
     EXPECT_EQ(sent, 100000u);
+    for (int poll = 0; poll < 2000 && !claimer.disconnected; ++poll)
+    {
+        claimer.service();
+        matches.host.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(claimer.disconnected);
+    EXPECT_FALSE(stranger.disconnected);
     ASSERT_TRUE(matches.host.session.finished());
     ASSERT_TRUE(matches.guest.session.finished());
     EXPECT_EQ(matches.hostWorld.state, matches.guestWorld.state);
     EXPECT_GT(matches.host.link.counts.total(), 0u);
     EXPECT_GT(matches.host.link.counts.flood, 0u);
+    const NetLink::Counts& counts = matches.host.link.counts;
+    std::printf("100000 garbage packets sent: %lu dropped as garbage, %lu as another version, %lu in the flood "
+                "limit (the rest lost on the way)\n",
+                counts.garbage, counts.otherVersion, counts.flood);
 }
 
 TEST(NetMatch, APeerSendingAnotherMachinesSeatsIsDisconnected)
