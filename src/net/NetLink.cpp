@@ -233,6 +233,11 @@ unsigned NetLink::roundTrip(unsigned index) const
     return isConnected(index) ? peers[index].peer->roundTripTime : 0;
 }
 
+std::uint32_t NetLink::now()
+{
+    return enet_time_get();
+}
+
 std::vector<std::string> NetLink::localAddresses()
 {
     std::vector<std::string> own;

@@ -58,6 +58,9 @@ public:
     // The round trip ENet measures, in milliseconds.
     unsigned roundTrip(unsigned peer) const;
 
+    // ENet's clock, in milliseconds.
+    static std::uint32_t now();
+
     // The machine's own addresses to give to friends, loopback last.
     static std::vector<std::string> localAddresses();
 

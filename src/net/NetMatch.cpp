@@ -271,6 +271,13 @@ bool NetMatch::start(std::uint64_t matchSeed, unsigned matchDelay, RollbackSessi
         link.send(peer, start, true);
     }
     link.poll();
+    unsigned longestTrip = 0;
+    for (unsigned peer = 0; peer < NetLink::maxPeers; ++peer)
+    {
+        if (peerPlayers[peer] > 0)
+            longestTrip = std::max(longestTrip, link.roundTrip(peer));
+    }
+    firstStepAt = NetLink::now() + longestTrip / 2;
     session.start(std::move(world), localSeats, playingSeats, delay);
     current = Phase::Playing;
     say("Playing");
@@ -279,6 +286,7 @@ bool NetMatch::start(std::uint64_t matchSeed, unsigned matchDelay, RollbackSessi
 
 void NetMatch::begin(RollbackSession::World world)
 {
+    firstStepAt = 0;
     session.start(std::move(world), localSeats, playingSeats, delay);
     current = Phase::Playing;
     say("Playing");
@@ -314,6 +322,11 @@ bool NetMatch::step(const StepInputs& local)
     link.poll();
     if (current != Phase::Playing)
         return false;
+    if (hosting && session.currentStep() == 0 && static_cast<std::int32_t>(firstStepAt - NetLink::now()) > 0)
+    {
+        sendInputs();
+        return false;
+    }
     const bool stepped = session.step(local);
     if (session.desynced() && current == Phase::Playing)
     {

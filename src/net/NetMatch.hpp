@@ -81,6 +81,9 @@ private:
     std::uint8_t seatsSentTo(unsigned peer) const;
 
     Phase current = Phase::Off;
+    // The host's first step waits for the Start to reach the others, half a
+    // round trip, so that no machine runs ahead of the rest from the start.
+    std::uint32_t firstStepAt = 0;
     bool hosting = false;
     std::uint64_t mapHash = 0;
     unsigned localPlayers = 1;
