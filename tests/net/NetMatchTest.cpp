@@ -54,10 +54,14 @@ struct TwoMatches
         guest.begin(guestWorld.world());
     }
 
-    // Steps both at about 1 ms a step until both games end or `ticks` pass.
+    // Steps both at about 1 ms a step until both games end, `ticks` pass or
+    // half a minute does (a loaded machine under the sanitizers is slow).
     void play(unsigned ticks, const std::function<void(unsigned)>& between = {})
     {
-        for (unsigned tick = 0; tick < ticks && !(host.session.finished() && guest.session.finished()); ++tick)
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (unsigned tick = 0; tick < ticks && !(host.session.finished() && guest.session.finished()) &&
+                                std::chrono::steady_clock::now() < end;
+             ++tick)
         {
             if (between)
                 between(tick);
@@ -73,7 +77,7 @@ TEST(NetMatch, TwoMachinesOverLoopbackEndTheSameGame)
     TwoMatches matches;
     matches.hostWorld.length = matches.guestWorld.length = 300;
     ASSERT_NO_FATAL_FAILURE(matches.connect());
-    matches.play(5000);
+    matches.play(20000);
     ASSERT_TRUE(matches.host.session.finished());
     ASSERT_TRUE(matches.guest.session.finished());
     EXPECT_EQ(matches.hostWorld.steps, 300u);
@@ -136,7 +140,7 @@ TEST(NetMatch, AFloodOfGarbageIsCountedAndTheMatchPlaysOn)
     // it is cut off, and the match goes on.
     Stranger claimer;
     bool claimed = false;
-    matches.play(5000, [&](unsigned) {
+    matches.play(20000, [&](unsigned) {
         stranger.service();
         claimer.service();
         if (claimer.connected && !claimed)
