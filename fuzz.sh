@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the map, picture, settings and replay readers with
+# Builds the fuzz targets of the map, picture, settings, replay and online packet readers with
 # clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, runs each
 # for a bounded time on a fresh copy of its seed corpus, and reports.
 # Exits non-zero when a target crashed; the input that did it is kept under
@@ -12,7 +12,7 @@ source scripts/setup.sh
 seconds=${OSTREL_FUZZ_SECONDS:-60}
 max_len=${OSTREL_FUZZ_MAX_LEN:-}
 build=build-fuzz
-targets=(fuzz_tmx fuzz_tsx fuzz_tx fuzz_picture fuzz_settings_line fuzz_settings_file fuzz_replay)
+targets=(fuzz_tmx fuzz_tsx fuzz_tx fuzz_picture fuzz_settings_line fuzz_settings_file fuzz_replay fuzz_packet)
 
 # ImageMagick makes the seed pictures of every kind the picture reader knows.
 step "Installing missing packages" ensure_packages "${OSTREL_RUNTIME_PACKAGES[@]}" clang libclang-rt-14-dev imagemagick
@@ -30,7 +30,7 @@ make_corpora() {
     local corpus=$build/corpus
     rm -rf "$corpus" "$build/artifacts"
     mkdir -p "$corpus/fuzz_tmx" "$corpus/fuzz_tsx" "$corpus/fuzz_tx" "$corpus/fuzz_picture" "$corpus/fuzz_settings_line" \
-        "$corpus/fuzz_settings_file" "$corpus/fuzz_replay" "$build/artifacts"
+        "$corpus/fuzz_settings_file" "$corpus/fuzz_replay" "$corpus/fuzz_packet" "$build/artifacts"
 
     cp fuzz/corpus/tmx/* tools/maps/topdowntest01.tmx "$corpus/fuzz_tmx/"
     cp tests/data/assets/*.tmx "$corpus/fuzz_tmx/" 2>/dev/null || true
@@ -59,6 +59,7 @@ make_corpora() {
     cp fuzz/corpus/settings/* config/settings.txt "$corpus/fuzz_settings_file/"
     cp fuzz/corpus/settings/* "$corpus/fuzz_settings_line/"
     cp fuzz/corpus/replay/* "$corpus/fuzz_replay/"
+    cp fuzz/corpus/packet/* "$corpus/fuzz_packet/"
     # Every line of the shipped settings on its own.
     local number=0 line
     while IFS= read -r line; do
@@ -73,6 +74,7 @@ dictionary_of() {
         fuzz_tmx | fuzz_tsx | fuzz_tx) echo fuzz/tmx.dict ;;
         fuzz_picture) ;;
         fuzz_replay) echo fuzz/replay.dict ;;
+        fuzz_packet) echo fuzz/packet.dict ;;
         *) echo fuzz/settings.dict ;;
     esac
 }

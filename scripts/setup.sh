@@ -1,11 +1,12 @@
 # Shared set-up of run.sh, test.sh, bench.sh and package.sh: sourced, not run.
 
 # Debian packages the game needs to build and run.
-OSTREL_RUNTIME_PACKAGES=(cmake g++ make pkg-config libsfml-dev libopenal-dev librapidxml-dev zlib1g-dev libzstd-dev libfreetype-dev libx11-dev fonts-dejavu-core)
+OSTREL_RUNTIME_PACKAGES=(cmake g++ make pkg-config libsfml-dev libopenal-dev librapidxml-dev zlib1g-dev libzstd-dev libenet-dev libfreetype-dev libx11-dev fonts-dejavu-core)
 # What the tests need on top: GoogleTest, Google Benchmark, a virtual X server,
-# input and screenshot tools, Tiled's renderer for the level, and the package
-# build and its checkers.
-OSTREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick tiled
+# input and screenshot tools, Tiled's renderer for the level, the virtual
+# switches, link filter and firewall of the online tests' namespaces, and the
+# package build and its checkers.
+OSTREL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick tiled vde2 nftables iproute2
     dpkg-dev file lintian desktop-file-utils appstream)
 # What package.sh needs on top of the build: CPack's dependency scan
 # (dpkg-shlibdeps and file) and the package's checkers.

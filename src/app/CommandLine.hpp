@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 //   ostrel --replay FILE         watch a replay in the window
 //   ostrel --check-replay FILE   play a replay without a window and print
 //                                its steps and checksum
+//   ostrel --host [PORT]         host an online match
+//   ostrel --join HOST[:PORT]    join one
 //   ostrel --help                say so
 class CommandLine
 {
@@ -17,8 +20,12 @@ public:
         Play,
         WatchReplay,
         CheckReplay,
+        Host,
+        Join,
         Help,
     };
+
+    static constexpr std::uint16_t defaultPort = 47600;
 
     // False, with the problem, for arguments that ask for nothing the game does.
     bool parse(const std::vector<std::string>& arguments, std::string& problem);
@@ -27,4 +34,7 @@ public:
 
     Mode mode = Mode::Play;
     std::string replayFile;
+    // The machine to join, and the port to host on or join.
+    std::string address;
+    std::uint16_t port = defaultPort;
 };

@@ -221,6 +221,7 @@ bool Game::init()
     screens.createWindow = [this] { createWindow(); };
     screens.session = &session;
     screens.effects = &effects;
+    screens.online = &online;
     screens.newGameSeed = [this] {
         if (seedSource)
             gameSeed = seedSource();
@@ -230,8 +231,20 @@ bool Game::init()
             gameSeed = RandomGenerator::freshSeed();
         return gameSeed;
     };
+    // A match hosted or joined from the command line starts in its lobby.
+    const unsigned localPlayers = settingsManager->getNetPlayers();
+    const bool online = hostAtStart || !joinAddress.empty();
+    if ((hostAtStart && !this->online.host(hostPort, localPlayers, session.mapHash, problem)) ||
+        (!joinAddress.empty() && !this->online.join(joinAddress, joinPort, localPlayers, session.mapHash, problem)))
+    {
+        problem = (hostAtStart ? "Couldn't host: " : "Couldn't join: ") + problem;
+        Debug::log<Game>(problem, LogLevel::Error);
+        std::cerr << "Error: " << problem << std::endl;
+        return false;
+    }
     // A replay to watch from the start plays at once.
-    return gameStateManager->start(screens, session.watchesNext() ? ScreenId::Play : ScreenId::MainMenu);
+    const ScreenId first = session.watchesNext() ? ScreenId::Play : online ? ScreenId::Lobby : ScreenId::MainMenu;
+    return gameStateManager->start(screens, first);
 }
 
 void Game::chooseWindowedSize()
@@ -473,17 +486,36 @@ void Game::stepSimulation()
     // drift on after it.
     inputManager->update();
     const StepInputs inputs = session.simulation.takeSeatInputs();
-    // A paused game holds the world still.
-    if (gameStateManager->current()->runsWorld())
+    // A paused game holds the world still. Online, the match steps the
+    // world, going back and playing again what it predicted wrongly: the
+    // events shown are those of the new step alone, once.
+    const bool runsWorld = gameStateManager->current()->runsWorld();
+    const bool onlineStep = runsWorld && session.isOnline();
+    if (runsWorld)
     {
-        const bool stepped = session.inProgress() && session.advance(inputs);
+        const bool stepped =
+            onlineStep ? online.step(onlineInputs(inputs)) : session.inProgress() && session.advance(inputs);
         updateCosmetics(stepTime);
         if (stepped)
             effects.play(gameObjectManager->events);
     }
+    if (!onlineStep)
+        online.serve();
     gameStateManager->update(stepTime);
     // The next step already runs with the screen this one asked for.
     gameStateManager->applyRequests();
+}
+
+StepInputs Game::onlineInputs(const StepInputs& keys) const
+{
+    StepInputs seats;
+    unsigned next = 0;
+    for (unsigned seat = 0; seat < seats.size(); ++seat)
+    {
+        if ((online.localSeats >> seat & 1u) != 0 && next < keys.size())
+            seats[seat] = keys[next++];
+    }
+    return seats;
 }
 
 void Game::updateCosmetics(float stepLength)
@@ -574,6 +606,7 @@ void Game::shutdown()
 {
     // A game left by closing the window ends here.
     session.finish();
+    online.close();
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
     releaseObjects();

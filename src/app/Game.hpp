@@ -2,6 +2,7 @@
 
 #include "core/Constants.hpp"
 #include "gameplay/WorldEffects.hpp"
+#include "net/NetMatch.hpp"
 #include "render/FramePresenter.hpp"
 #include "simulation/GameSession.hpp"
 
@@ -55,6 +56,9 @@ public:
     // its events are shown; then what only shows moves on, the screen's
     // update runs, and the changes of screen asked for come last.
     void stepSimulation();
+    // The local players' inputs (the first seats' keys) on this machine's
+    // seats of the online match.
+    StepInputs onlineInputs(const StepInputs& keys) const;
     // The cosmetic components (sprites, particles, music) of every active
     // object in the update list.
     void updateCosmetics(float stepLength);
@@ -128,6 +132,14 @@ public:
     GameSession session;
     // A replay file to watch from the start instead of the main menu.
     std::string replayToWatch;
+    // An online match to host on hostPort, or to join at joinAddress and
+    // joinPort, from the start instead of the main menu.
+    bool hostAtStart = false;
+    std::uint16_t hostPort = NetLink::defaultPort;
+    std::string joinAddress;
+    std::uint16_t joinPort = NetLink::defaultPort;
+    // The online match, from its lobby to its end.
+    NetMatch online;
     WorldEffects effects;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;

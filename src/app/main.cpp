@@ -52,6 +52,13 @@ int main(int argc, char** argv)
     AssetManager::decodeFirstScreenAhead();
     Game game;
     game.replayToWatch = command.replayFile;
+    game.hostAtStart = command.mode == CommandLine::Mode::Host;
+    game.hostPort = command.port;
+    if (command.mode == CommandLine::Mode::Join)
+    {
+        game.joinAddress = command.address;
+        game.joinPort = command.port;
+    }
     // A failed start-up must not report success.
     const int status = game.run() ? 0 : 1;
     // One OpenGL context lives until the process ends, so the graphics

@@ -36,6 +36,8 @@ inline constexpr AssetFile backButton{"backTexture", "Buttons/BackButton.png"};
 inline constexpr AssetFile backButtonHover{"backTextureHover", "Buttons/BackButtonHover.png"};
 inline constexpr AssetFile retryButton{"retryTexture", "Buttons/RetryButton.png"};
 inline constexpr AssetFile retryButtonHover{"retryTextureHover", "Buttons/RetryButtonHover.png"};
+inline constexpr AssetFile onlineButton{"onlineTexture", "Buttons/OnlineButton.png"};
+inline constexpr AssetFile onlineButtonHover{"onlineTextureHover", "Buttons/OnlineButtonHover.png"};
 inline constexpr AssetFile fullscreenLabel{"fullscreenLabel", "Labels/Fullscreen.png"};
 inline constexpr AssetFile fullscreenLabelHover{"fullscreenHoverLabel", "Labels/FullscreenHover.png"};
 inline constexpr AssetFile checkboxUnchecked{"checkbox_unchecked", "Other/Checkbox_unchecked.png"};
@@ -58,7 +60,7 @@ inline constexpr AssetFile guiTextures[] = {
     retryButton,       retryButtonHover,     fullscreenLabel,   fullscreenLabelHover, checkboxUnchecked,
     checkboxChecked,   volumeLabel,          volumeLabelHover,  effectsLabel,         effectsLabelHover,
     sliderTrack,       sliderThumb,          controllerLabel,   controllerLabelHover, emptyKey,
-    emptyButton,       emptyStick,
+    emptyButton,       emptyStick,           onlineButton,      onlineButtonHover,
 };
 
 inline constexpr AssetFile music[] = {

@@ -20,6 +20,8 @@ const char* const shippedKeys[4][5] = {{"W", "A", "S", "D", "LShift"},
                                        {"I", "J", "K", "L", "U"},
                                        {"Numpad8", "Numpad4", "Numpad5", "Numpad6", "Numpad0"}};
 constexpr unsigned largestFps = 1000;
+// Steps of input delay online: more would feel slow on any link.
+constexpr unsigned maximumNetDelay = 4;
 constexpr unsigned anyNumber = std::numeric_limits<unsigned>::max();
 
 // Optional sign, then decimal digits and nothing else. False for anything
@@ -89,6 +91,8 @@ void SettingsManager::clear()
     settingsFile.clear();
     fps = 60;
     seed = 0;
+    netDelay = 2;
+    netPlayers = 1;
     width = 720;
     height = 480;
     fullscreen = false;
@@ -126,6 +130,8 @@ bool SettingsManager::load()
     readNumber("volume", volume, 0, maximumVolume);
     readNumber("effects", effects, 0, maximumVolume);
     readNumber("seed", seed, 0, anyNumber);
+    readNumber("netDelay", netDelay, 0, maximumNetDelay);
+    readNumber("netPlayers", netPlayers, 1, maximumPlayers - 1);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -264,6 +270,16 @@ void SettingsManager::readNumber(const std::string& key, unsigned& field, unsign
 unsigned SettingsManager::getSeed()
 {
     return seed;
+}
+
+unsigned SettingsManager::getNetDelay()
+{
+    return netDelay;
+}
+
+unsigned SettingsManager::getNetPlayers()
+{
+    return netPlayers;
 }
 
 unsigned SettingsManager::getFps()

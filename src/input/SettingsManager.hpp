@@ -29,6 +29,11 @@ public:
     // 0 gives every game a seed of its own; any other number starts every
     // game alike, as a replay of the same inputs would.
     unsigned getSeed();
+    // Online play: the steps between a key and its step on every machine
+    // (0 to 4; the host's counts for everyone), and the players this
+    // machine brings (1 to 3).
+    unsigned getNetDelay();
+    unsigned getNetPlayers();
     unsigned getWidth();
     unsigned getHeight();
     unsigned getPlayers();
@@ -49,6 +54,8 @@ public:
     SettingsFile settingsFile;
     unsigned fps = 60;
     unsigned seed = 0;
+    unsigned netDelay = 2;
+    unsigned netPlayers = 1;
     unsigned width = 720;
     unsigned height = 480;
     bool fullscreen = false;

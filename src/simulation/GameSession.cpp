@@ -38,8 +38,32 @@ void GameSession::startWatching()
     mode = Mode::Watching;
 }
 
+void GameSession::playOnlineNext(std::uint64_t seed)
+{
+    onlineSeed = seed;
+    onlineRequested = true;
+}
+
+void GameSession::startOnline()
+{
+    finish();
+    onlineRequested = false;
+    replay = Replay(onlineSeed, players, mapFile, mapHash);
+    simulation.start(onlineSeed);
+    mode = Mode::Online;
+}
+
+void GameSession::recordConfirmed(const StepInputs& inputs)
+{
+    if (mode == Mode::Online)
+        replay.recordStep(inputs);
+}
+
 bool GameSession::advance(const StepInputs& seatInputs)
 {
+    // The match steps an online game itself.
+    if (mode == Mode::Online)
+        return false;
     if (mode == Mode::Watching)
     {
         if (simulation.steps >= replay.steps.size())
@@ -65,7 +89,7 @@ bool GameSession::finish()
 {
     if (mode == Mode::None)
         return false;
-    const bool live = mode == Mode::Live;
+    const bool live = mode == Mode::Live || mode == Mode::Online;
     mode = Mode::None;
     // Under the game's name, where the log has the other lines of its run.
     Debug::log("Game", "Game checksum " + hexadecimal(simulation.checksum()) + " after " +

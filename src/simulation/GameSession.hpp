@@ -26,8 +26,17 @@ public:
     // Starts the game watchNext gave.
     void startWatching();
 
+    // A game played with other machines on the seed they share: the next
+    // start of play starts it, and its replay keeps the steps every machine
+    // confirmed, as they come.
+    void playOnlineNext(std::uint64_t seed);
+    bool playsOnlineNext() const { return onlineRequested; }
+    void startOnline();
+    void recordConfirmed(const StepInputs& inputs);
+
     bool inProgress() const { return mode != Mode::None; }
     bool isWatching() const { return mode == Mode::Watching; }
+    bool isOnline() const { return mode == Mode::Online; }
     // One step with what the seats hold, or in a watched game what its
     // replay holds for the step; false when a watched replay has no step
     // left to take.
@@ -55,8 +64,11 @@ private:
     {
         None,
         Live,
-        Watching
+        Watching,
+        Online
     };
     Mode mode = Mode::None;
     bool watchRequested = false;
+    bool onlineRequested = false;
+    std::uint64_t onlineSeed = 0;
 };

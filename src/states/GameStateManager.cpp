@@ -3,7 +3,9 @@
 #include "core/Debug.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
+#include "states/LobbyState.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/OnlineState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
@@ -50,6 +52,8 @@ void GameStateManager::createStates()
     optionsState = std::make_shared<OptionsState>();
     pauseState = std::make_shared<PauseState>();
     playState = std::make_shared<PlayState>();
+    onlineState = std::make_shared<OnlineState>();
+    lobbyState = std::make_shared<LobbyState>();
 }
 
 GameStateManager* GameStateManager::getInstance()
@@ -170,6 +174,10 @@ std::shared_ptr<GameState> GameStateManager::screen(ScreenId id) const
         return optionsState;
     case ScreenId::Credits:
         return creditsState;
+    case ScreenId::Online:
+        return onlineState;
+    case ScreenId::Lobby:
+        return lobbyState;
     }
     return nullptr;
 }

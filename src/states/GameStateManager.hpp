@@ -10,6 +10,8 @@
 class GameState;
 class CreditsState;
 class DeathState;
+class LobbyState;
+class OnlineState;
 class MainMenuState;
 class OptionsState;
 class PauseState;
@@ -70,6 +72,8 @@ public:
     std::shared_ptr<OptionsState> optionsState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<PlayState> playState;
+    std::shared_ptr<OnlineState> onlineState;
+    std::shared_ptr<LobbyState> lobbyState;
     ScreenContext context;
 
 private:

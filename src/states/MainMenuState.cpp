@@ -19,6 +19,7 @@ namespace
 {
 // The buttons sit in one column centred on x = 960.
 constexpr float buttonColumnX = 863;
+constexpr float onlineButtonX = 1107;
 } // namespace
 
 bool MainMenuState::init(const ScreenContext& screenContext)
@@ -47,11 +48,17 @@ bool MainMenuState::init(const ScreenContext& screenContext)
     auto credits = columnButton(assetFiles::creditsButton, assetFiles::creditsButtonHover, 750,
                                 [states] { states->replace(ScreenId::Credits); });
     auto quit = columnButton(assetFiles::quitButton, assetFiles::quitButtonHover, 900, context->quit);
+    // Beside Play: a game with friends on other machines.
+    auto online = createScreenButton(*assets->getGuiTexture(assetFiles::onlineButton.key),
+                                     *assets->getGuiTexture(assetFiles::onlineButtonHover.key),
+                                     {onlineButtonX, 450}, screenButtonSize, *context->soundManager,
+                                     [states] { states->replace(ScreenId::Online); });
 
     gui.add(play, "");
     gui.add(options, "");
     gui.add(credits, "");
     gui.add(quit, "");
+    gui.add(online, "");
     gui.focusFirst();
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "states/GameState.hpp"
 
-// The title screen: play, options, credits and quit.
+// The title screen: play, online, options, credits and quit.
 class MainMenuState : public GameState
 {
 public:

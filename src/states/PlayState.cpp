@@ -13,6 +13,7 @@
 #include "gui/Picture.hpp"
 #include "gui/Texture.hpp"
 #include "input/InputManager.hpp"
+#include "net/NetMatch.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "simulation/GameSession.hpp"
@@ -146,7 +147,17 @@ void PlayState::startGame()
     context->inputManager->reset();
     GameSession& session = *context->session;
     session.speed = 1;
-    if (session.watchesNext())
+    if (session.playsOnlineNext())
+    {
+        session.startOnline();
+        Debug::log<PlayState>("Online game seed " + hexadecimal(session.replay.seed), LogLevel::Info);
+        for (const auto& player : context->gameObjectManager->players)
+        {
+            if (auto controller = player->getComponent<PlayerController>())
+                controller->bindControls();
+        }
+    }
+    else if (session.watchesNext())
     {
         session.startWatching();
         Debug::log<PlayState>("Watching the replay of game seed " + hexadecimal(session.replay.seed),
@@ -192,6 +203,20 @@ void PlayState::update(float /*deltaTime*/)
         }
     }
 
+    // Online, the world on screen may be a prediction: the game ends only on
+    // a step every machine confirmed, and a stopped match goes back to the
+    // lobby, which says why.
+    if (context->session->isOnline())
+    {
+        const NetMatch& match = *context->online;
+        if (match.phase() == NetMatch::Phase::Stopped)
+        {
+            context->session->finish();
+            context->gameStateManager->replace(ScreenId::Lobby);
+            return;
+        }
+        allPlayersDead = match.session.finished();
+    }
     // A watched replay ends where its game did, or where it was left.
     if (allPlayersDead || context->session->replayRanOut())
     {
@@ -218,9 +243,10 @@ bool PlayState::handleEvent(const sf::Event& event)
 {
     const bool watching = context && context->session->isWatching();
     // Nobody plays on in a window that is not in front; a replay, which
-    // nobody plays, runs on behind other windows.
+    // nobody plays, runs on behind other windows, and so does an online
+    // game, which the other machines play on.
     if (event.type == sf::Event::LostFocus)
-        return !watching && menuCommand(MenuCommand::Pause);
+        return !watching && !(context && context->session->isOnline()) && menuCommand(MenuCommand::Pause);
     if (event.type == sf::Event::KeyPressed && watching && speedOf(event.key.code) > 0)
     {
         context->session->speed = speedOf(event.key.code);

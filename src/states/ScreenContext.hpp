@@ -8,6 +8,7 @@ class GameObjectManager;
 class GameSession;
 class GameStateManager;
 class InputManager;
+class NetMatch;
 class SettingsManager;
 class SoundManager;
 class WorldEffects;
@@ -32,6 +33,8 @@ struct ScreenContext
     // The game in play or watched, and what shows its events.
     GameSession* session = nullptr;
     WorldEffects* effects = nullptr;
+    // The online match, from the lobby to its end.
+    NetMatch* online = nullptr;
     // Closes the window, which ends the game.
     std::function<void()> quit;
     // The seed of a new game, which the game keeps for its replay: the

@@ -8,5 +8,7 @@ enum class ScreenId
     Death,
     Pause,
     Options,
-    Credits
+    Credits,
+    Online,
+    Lobby
 };

@@ -4,7 +4,9 @@ list(APPEND OSTREL_SOURCES
     src/states/GameState.cpp
     src/states/GameStateManager.cpp
     src/states/KeyCaption.cpp
+    src/states/LobbyState.cpp
     src/states/MainMenuState.cpp
+    src/states/OnlineState.cpp
     src/states/OptionsState.cpp
     src/states/PauseState.cpp
     src/states/PlayState.cpp

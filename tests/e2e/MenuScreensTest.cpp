@@ -32,11 +32,12 @@ struct MenuButton
     sf::IntRect area;
 };
 
-const std::array<MenuButton, 4> mainMenuButtons = {{
+const std::array<MenuButton, 5> mainMenuButtons = {{
     {"play", assetFiles::playButton.file, assetFiles::playButtonHover.file, {863, 450, 194, 96}},
     {"options", assetFiles::optionsButton.file, assetFiles::optionsButtonHover.file, {863, 600, 194, 96}},
     {"credits", assetFiles::creditsButton.file, assetFiles::creditsButtonHover.file, {863, 750, 194, 96}},
     {"quit", assetFiles::quitButton.file, assetFiles::quitButtonHover.file, {863, 900, 194, 96}},
+    {"online", assetFiles::onlineButton.file, assetFiles::onlineButtonHover.file, {1107, 450, 194, 96}},
 }};
 const MenuButton backButton = {"back", assetFiles::backButton.file, assetFiles::backButtonHover.file, {50, 50, 194, 96}};
 
@@ -106,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(MenuScreensTest, StartsOnTheMainMenuPictureWithExactlyItsFourButtons)
+TEST_F(MenuScreensTest, StartsOnTheMainMenuPictureWithExactlyItsFiveButtons)
 {
     sf::Image screen = takeScreenshot(game, "main-menu");
     sf::Image picture = loadStagedAsset(assetFiles::mainMenuScreen.file);

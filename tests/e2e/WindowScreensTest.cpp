@@ -487,6 +487,7 @@ TEST_P(WindowSizeSettingTest, GivesASoundWindowAndAWarningForEachSide)
     for (const auto& [picture, y] : {std::pair(assetFiles::playButton.file, 450), std::pair(assetFiles::optionsButton.file, 600),
                                      std::pair(assetFiles::creditsButton.file, 750), std::pair(assetFiles::quitButton.file, 900)})
         menu = drawOver(menu, loadStagedAsset(picture), sf::Vector2i(863, y));
+    menu = drawOver(menu, loadStagedAsset(assetFiles::onlineButton.file), sf::Vector2i(1107, 450));
     EXPECT_TRUE(waitForScaled(game, menu, "main-menu").matches()) << compareScaled(game.screenshot(), menu);
 
     game.requestClose();

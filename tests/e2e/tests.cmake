@@ -97,3 +97,10 @@ ostrel_add_e2e_test(ostrel_replay_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ReplayTest.cpp
 )
 target_link_libraries(ostrel_replay_e2e_tests PRIVATE ostrel_screen_checks)
+
+# Online play on this machine: a game hosted and joined over 127.0.0.1 by two
+# game processes with trees and displays of their own.
+ostrel_add_e2e_test(ostrel_online_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/OnlineTest.cpp
+)
+target_link_libraries(ostrel_online_e2e_tests PRIVATE ostrel_screen_checks)

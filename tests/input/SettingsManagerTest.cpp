@@ -78,6 +78,8 @@ TEST_F(SettingsManagerTest, CommittedSettingsLoad)
     EXPECT_EQ(settings->getPlayers(), 2u);
     EXPECT_EQ(settings->getVolume(), 50u);
     EXPECT_EQ(settings->getEffects(), 70u);
+    EXPECT_EQ(settings->getNetDelay(), 2u);
+    EXPECT_EQ(settings->getNetPlayers(), 1u);
     ASSERT_EQ(settings->useController.size(), 4u);
     for (std::size_t index = 0; index < 4; ++index)
         EXPECT_FALSE(settings->usesController(index));
@@ -147,6 +149,19 @@ TEST_F(SettingsManagerTest, ValuesFollowTheValueRules)
     EXPECT_TRUE(settings->getFullscreen());
     EXPECT_EQ(settings->getPlayers(), 3u);
     EXPECT_EQ(settings->getVolume(), 75u);
+}
+
+TEST_F(SettingsManagerTest, OnlineKeysAreKeptToTheirRanges)
+{
+    ASSERT_TRUE(load("netDelay = 9\nnetPlayers = 4\n" + bindingLines()));
+    EXPECT_EQ(settings->getNetDelay(), 4u);
+    EXPECT_EQ(settings->getNetPlayers(), 3u);
+    ASSERT_TRUE(load("netDelay = 0\nnetPlayers = 0\n" + bindingLines()));
+    EXPECT_EQ(settings->getNetDelay(), 0u);
+    EXPECT_EQ(settings->getNetPlayers(), 1u);
+    settings->clear();
+    ASSERT_TRUE(load(bindingLines()));
+    EXPECT_EQ(settings->getNetDelay(), 2u);
 }
 
 TEST_F(SettingsManagerTest, AbsentBindingTakesThePreviousKey)

@@ -125,14 +125,14 @@ TEST(GameStateManagerBeforeStartTest, AScreenNeverEnteredIgnoresTheCommandsAndSt
     EXPECT_EQ(GameStateManager::getInstance()->current(), nullptr);
 }
 
-TEST_F(GameStateManagerTest, StartUpEntersTheMainMenuWithItsPictureMusicAndFourButtons)
+TEST_F(GameStateManagerTest, StartUpEntersTheMainMenuWithItsPictureMusicAndFiveButtons)
 {
     start();
     auto* states = GameStateManager::getInstance();
     EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{states->mainMenuState});
     EXPECT_EQ(states->context.gameObjectManager, game->gameObjectManager);
     EXPECT_EQ(states->context.gui, getGuiContext().gui.get());
-    EXPECT_EQ(widgets().size(), 4u);
+    EXPECT_EQ(widgets().size(), 5u);
     for (const auto& object : GameObjectManager::getInstance()->objects)
         EXPECT_EQ(object->active, (object->type & ObjectType::Menu) != 0) << object->name;
 }
@@ -268,7 +268,7 @@ TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOv
     states->replace(ScreenId::MainMenu);
     states->applyRequests();
     EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{states->mainMenuState});
-    EXPECT_EQ(widgets().size(), 4u);
+    EXPECT_EQ(widgets().size(), 5u);
 }
 
 TEST_F(GameStateManagerTest, TheCreditsShowOnlyTheirPictureAndTheMainMenuAfterAGameOnlyItsOwn)
@@ -282,7 +282,7 @@ TEST_F(GameStateManagerTest, TheCreditsShowOnlyTheirPictureAndTheMainMenuAfterAG
 
     enter(ScreenId::Play);
     enter(ScreenId::MainMenu);
-    EXPECT_EQ(widgets().size(), 4u);
+    EXPECT_EQ(widgets().size(), 5u);
     for (const auto& object : GameObjectManager::getInstance()->objects)
         EXPECT_EQ(object->active, (object->type & ObjectType::Menu) != 0) << object->name;
 }

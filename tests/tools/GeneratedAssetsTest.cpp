@@ -57,6 +57,8 @@ const ImageCase images[] = {
     {assetFiles::backButtonHover.file, 194, 96, 0},
     {assetFiles::retryButton.file, 194, 96, 0},
     {assetFiles::retryButtonHover.file, 194, 96, 0},
+    {assetFiles::onlineButton.file, 194, 96, 0},
+    {assetFiles::onlineButtonHover.file, 194, 96, 0},
     // The row labels are drawn at their own size: they must end before the
     // checkbox (x 468) and the slider (x 215) of their 500 x 48 row.
     {assetFiles::fullscreenLabel.file, 0, 48, 468},
@@ -123,6 +125,7 @@ TEST(AssetImages, HoverVersionsAreClearlyLit)
         {assetFiles::quitButton.file, assetFiles::quitButtonHover.file},
         {assetFiles::backButton.file, assetFiles::backButtonHover.file},
         {assetFiles::retryButton.file, assetFiles::retryButtonHover.file},
+        {assetFiles::onlineButton.file, assetFiles::onlineButtonHover.file},
         {assetFiles::fullscreenLabel.file, assetFiles::fullscreenLabelHover.file},
         {assetFiles::volumeLabel.file, assetFiles::volumeLabelHover.file},
         {assetFiles::controllerLabel.file, assetFiles::controllerLabelHover.file},

@@ -254,7 +254,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         {"Credits", assetFiles::creditsButton, assetFiles::creditsButtonHover},
         {"Quit", assetFiles::quitButton, assetFiles::quitButtonHover},
         {"Back", assetFiles::backButton, assetFiles::backButtonHover},
-        {"Retry", assetFiles::retryButton, assetFiles::retryButtonHover}};
+        {"Retry", assetFiles::retryButton, assetFiles::retryButtonHover},
+        {"Online", assetFiles::onlineButton, assetFiles::onlineButtonHover}};
     bool ok = true;
     for (const Button& button : buttons)
     {
