@@ -283,17 +283,14 @@ bool Game::handleEvents()
             window.close();
         else if (event.type == sf::Event::Resized)
             applyView();
-        else if (event.type == sf::Event::JoystickConnected)
-            inputManager->controllerConnected(event.joystickConnect.joystickId);
-        else if (event.type == sf::Event::JoystickDisconnected)
-            inputManager->controllerDisconnected(event.joystickConnect.joystickId);
         // A tap that starts and ends between two steps still reaches the players.
         inputManager->handleEvent(event);
         // The screen first: it may take a key for itself or end a wait for one.
         gameStateManager->current->handleEvent(event);
         gui->gui->handleEvent(event);
     }
-    return hadEvents;
+    // The gamepads' own events come from SDL, not from the window.
+    return inputManager->pollGamepadEvents() || hadEvents;
 }
 
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const

@@ -34,8 +34,8 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // Window events, each passed to the input registry and the GUI; true
-    // when there was any.
+    // Window events, each passed to the input registry and the GUI, then the
+    // gamepads' events; true when there was any.
     bool handleEvents();
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.

@@ -33,6 +33,9 @@ const std::array<sf::Color, 4> playerColors = {sf::Color(170, 160, 255), sf::Col
 // Trail puffs this far apart make a solid streak at dash speed.
 constexpr float trailSpacing = 7.0f;
 constexpr unsigned maximumTrailPuffs = 12;
+// A death shakes the pad hard and long, a shove briefly and sharply.
+const Rumble deathRumble{1.0f, 0.6f, 450};
+const Rumble shoveRumble{0.35f, 0.8f, 180};
 } // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed)
@@ -271,6 +274,7 @@ void PlayerController::leaveTrail()
 void PlayerController::showDeath()
 {
     SoundManager::getInstance()->play(SoundEffect::Hit);
+    inputManager->rumble(static_cast<int>(playerIndex), deathRumble);
     if (!particles)
         return;
     const sf::Vector2f at = centre();
@@ -282,6 +286,7 @@ void PlayerController::showDeath()
 void PlayerController::showShove()
 {
     SoundManager::getInstance()->play(SoundEffect::Shove);
+    inputManager->rumble(static_cast<int>(playerIndex), shoveRumble);
     if (!particles || !spriteComponent || !spriteComponent->sprite)
         return;
     // The flash rides on the shoved player's sprite as it flies off.

@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <array>
 #include <cstddef>
 
 namespace
@@ -64,9 +65,68 @@ const std::unordered_map<Button, std::string> buttonNames = {
     {Button::Start, "Start"},
     {Button::LeftStick, "LeftStick"},
     {Button::RightStick, "RightStick"},
+    {Button::LeftTrigger, "LeftTrigger"},
+    {Button::RightTrigger, "RightTrigger"},
 };
 
 const std::unordered_map<Joystick, std::string> stickNames = {
     {Joystick::LeftStick, "LeftStick"},
     {Joystick::RightStick, "RightStick"},
 };
+
+namespace
+{
+
+// Per style, indexed by Button: the words, then the glyphs where they differ.
+using ButtonWords = std::array<const char*, buttonCount>;
+
+const ButtonWords xboxNames = {"A",  "B",  "X",    "Y",     "LB", "RB",
+                               "Back", "Start", "LS", "RS", "LT", "RT"};
+const ButtonWords playStationNames = {"Cross", "Circle", "Square", "Triangle", "L1", "R1",
+                                      "Share", "Options", "L3",     "R3",       "L2", "R2"};
+const ButtonWords nintendoNames = {"South", "East", "West", "North", "L",  "R",
+                                   "Minus", "Plus", "LS",   "RS",    "ZL", "ZR"};
+
+// The symbols printed on a PlayStation pad's face buttons; the compass
+// letters of a Nintendo pad's places; Minus and Plus as the pad shows them.
+const ButtonWords playStationGlyphs = {"\u2715", "\u25CB", "\u25A1", "\u25B3", "L1", "R1",
+                                       "Share",  "Options", "L3",     "R3",     "L2", "R2"};
+const ButtonWords nintendoGlyphs = {"S", "E", "W", "N", "L", "R", "\u2212", "+", "LS", "RS", "ZL", "ZR"};
+
+const ButtonWords& namesOf(GamepadStyle style)
+{
+    switch (style)
+    {
+    case GamepadStyle::PlayStation:
+        return playStationNames;
+    case GamepadStyle::Nintendo:
+        return nintendoNames;
+    default:
+        return xboxNames;
+    }
+}
+
+const ButtonWords& glyphsOf(GamepadStyle style)
+{
+    switch (style)
+    {
+    case GamepadStyle::PlayStation:
+        return playStationGlyphs;
+    case GamepadStyle::Nintendo:
+        return nintendoGlyphs;
+    default:
+        return xboxNames;
+    }
+}
+
+} // namespace
+
+std::string padButtonName(Button button, GamepadStyle style)
+{
+    return namesOf(style).at(static_cast<std::size_t>(button));
+}
+
+std::string padButtonGlyph(Button button, GamepadStyle style)
+{
+    return glyphsOf(style).at(static_cast<std::size_t>(button));
+}

@@ -77,6 +77,7 @@ void SettingsManager::clear()
     players = 1;
     volume = 1;
     effects = 70;
+    rumble = true;
     for (auto& dashButton : dashButtons)
         dashButton.second = Button::X;
     loadedKeyBindings.clear();
@@ -100,6 +101,7 @@ bool SettingsManager::load()
     readNumber("players", players, 1, playerCount);
     readNumber("volume", volume, 0, largestVolume);
     readNumber("effects", effects, 0, largestVolume);
+    settingsFile.getBool("rumble", rumble);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -162,6 +164,7 @@ void SettingsManager::save()
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
     settingsFile.setUnsigned("effects", effects);
+    settingsFile.setBool("rumble", rumble);
     for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -247,6 +250,11 @@ unsigned& SettingsManager::getVolume()
 unsigned& SettingsManager::getEffects()
 {
     return effects;
+}
+
+bool& SettingsManager::getRumble()
+{
+    return rumble;
 }
 
 std::vector<bool>::reference SettingsManager::usesController(std::size_t index)
