@@ -342,7 +342,6 @@ bool InputManager::assignController(int player)
         if (unclaimed == freeControllers.end())
             return false;
         id = *unclaimed;
-        claimController(player, id);
     }
 
     // A gamepad the player had before is not handed back: it stays unused until the next reset.

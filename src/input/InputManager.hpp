@@ -60,8 +60,8 @@ public:
     void registerKey(int key, int player);
     // Returns the position of the callback in the player's list for that type.
     std::size_t addKeyboardAction(InputEventType type, KeyCallback callback, int player);
-    // Gives the player the gamepad it claimed, or else the lowest free one
-    // no player has claimed, which it then claims; false when there is none.
+    // Gives the player the gamepad it claimed, or else, for this game, the
+    // lowest free one no player has claimed; false when there is none.
     bool assignController(int player);
     void registerStick(Joystick stick, int player);
     void registerButton(Button button, int player);

@@ -774,12 +774,13 @@ TEST_F(InputManagerTest, ClaimedGamepadsGoToTheirPlayersInEveryGameAndTheOthersL
         for (int player : {1, 2, 0})
             ASSERT_TRUE(input->assignController(player));
         EXPECT_EQ(input->controllerOf, (std::unordered_map<int, unsigned>{{0, 2}, {1, 1}, {2, 0}}));
-        EXPECT_EQ(input->claimedController(1), 1u);
+        EXPECT_EQ(input->claimedController(1), std::nullopt) << "a gamepad given out is not claimed";
     }
 
     // A claim moves a gamepad from one player to another (and lets go of the
     // claimer's old one); a player that lets its gamepad go takes the lowest
     // free one no one claimed.
+    input->claimController(1, 1);
     input->claimController(1, 2);
     EXPECT_EQ(input->claimedController(0), std::nullopt);
     input->releaseClaim(2);
@@ -812,8 +813,8 @@ TEST_F(InputManagerTest, APulledGamepadLosesItsClaimAndAnotherClaimIsNotTakenByA
     device->gamepadEvents = {{GamepadEvent::Kind::Disconnected, 0, Button::A}};
     EXPECT_TRUE(input->pollGamepadEvents());
     EXPECT_EQ(told, std::vector<int>{1});
-    EXPECT_EQ(input->claimedController(1), 1u) << "player 2 took the other gamepad, which no one had claimed";
-    EXPECT_EQ(input->claimingPlayer(0), -1);
+    EXPECT_EQ(input->controllerOf.at(1), 1u) << "player 2 took the other gamepad, which no one had claimed";
+    EXPECT_TRUE(input->claims.empty());
 
     // Plugged in again it is a new gamepad: it goes to the player waiting.
     told.clear();

@@ -1,0 +1,366 @@
+// The real game in the test's process, played with virtual pads laid out as
+// an Xbox, a PlayStation and a Nintendo pad are: the menus, the pause, the
+// dash, pads plugged in and pulled out, which pad plays which player, the
+// names the options show, and the rumble.
+
+#include "core/GuiContext.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/ProjectileController.hpp"
+#include "gui/CheckBox.hpp"
+#include "gui/Group.hpp"
+#include "gui/Gui.hpp"
+#include "gui/Label.hpp"
+#include "input/InputManager.hpp"
+#include "input/SdlInputDevice.hpp"
+#include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/KeyCaption.hpp"
+#include "states/OptionsState.hpp"
+#include "support/GameTree.hpp"
+#include "support/StartedGame.hpp"
+#include "support/VirtualPad.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Two players side by side in a walled arena, nothing that fires.
+const char* const twoPlayerArena = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
+ <objectgroup id="1" name="Objects">
+  <object id="1" name="Player" type="Player" x="700" y="508" width="64" height="64">
+   <properties>
+    <property name="PlayerID" type="int" value="0"/>
+    <property name="Texture" value="Player/black.png"/>
+   </properties>
+  </object>
+  <object id="2" name="Player" type="Player" x="790" y="508" width="64" height="64">
+   <properties>
+    <property name="PlayerID" type="int" value="1"/>
+    <property name="Texture" value="Player/white.png"/>
+   </properties>
+  </object>
+  <object id="3" name="Blocker" type="Blocker" x="0" y="0" width="1920" height="32"/>
+  <object id="4" name="Blocker" type="Blocker" x="0" y="1048" width="1920" height="32"/>
+  <object id="5" name="Blocker" type="Blocker" x="0" y="0" width="32" height="1080"/>
+  <object id="6" name="Blocker" type="Blocker" x="1888" y="0" width="32" height="1080"/>
+ </objectgroup>
+</map>
+)";
+
+std::string replaced(std::string text, const std::string& line, const std::string& with)
+{
+    const std::size_t at = text.find(line);
+    if (at != std::string::npos)
+        text.replace(at, line.size(), with);
+    return text;
+}
+
+// The default settings in a small window without a frame-rate limit (the
+// test's clock sets the pace), with gamepads for the players named.
+std::string settingsWithGamepads(std::initializer_list<int> players)
+{
+    std::string settings = replaced(defaultSettingsText(), "width = 1920", "width = 480");
+    settings = replaced(settings, "height = 1080", "height = 270");
+    settings = replaced(settings, "fps = 60", "fps = 0");
+    for (int player : players)
+    {
+        const std::string key = "player" + std::to_string(player) + ".useController = ";
+        settings = replaced(settings, key + "FALSE", key + "TRUE");
+    }
+    return settings;
+}
+
+// The pads of three makers, the Xbox one twice: with its d-pad on a hat and
+// on buttons.
+const PadLayout everyLayout[] = {padLayouts::xbox360, padLayouts::xbox360Wireless, padLayouts::playStation4,
+                                 padLayouts::switchPro};
+
+class GamepadPlayTest : public StartedGame
+{
+protected:
+    void startWith(const std::string& settings, const std::string& map = "")
+    {
+        InputManager::getInstance()->setDevice(makeVirtualPadDevice());
+        start(settings, map);
+        // One step a frame, whatever the machine does meanwhile.
+        game->frameTimer = [] { return sf::seconds(Game::stepTime); };
+        states = GameStateManager::getInstance();
+        input = InputManager::getInstance();
+        runFrames(2);
+    }
+
+    VirtualPad& plugIn(const PadLayout& layout, bool withRumble = false)
+    {
+        pads.push_back(std::make_unique<VirtualPad>(layout, withRumble));
+        runFrames();
+        return *pads.back();
+    }
+
+    void runFrames(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            game->runFrame();
+    }
+
+    // Pressed for a frame and let go for one, as a player taps it.
+    void tap(VirtualPad& pad, const std::string& element)
+    {
+        pad.press(element);
+        runFrames();
+        pad.press(element, false);
+        runFrames();
+    }
+
+    gui::Gui& gui() { return *getGuiContext().gui; }
+
+    std::shared_ptr<PlayerController> controllerOf(unsigned player)
+    {
+        for (const auto& object : GameObjectManager::getInstance()->getPlayers())
+        {
+            auto controller = object->getComponent<PlayerController>();
+            if (controller && controller->playerIndex == player)
+                return controller;
+        }
+        return nullptr;
+    }
+
+    // Made before the game, so that they go before the game's device does.
+    std::vector<std::unique_ptr<VirtualPad>> pads;
+    GameStateManager* states = nullptr;
+    InputManager* input = nullptr;
+};
+
+std::size_t shakes(const VirtualPad& pad)
+{
+    std::size_t count = 0;
+    for (const auto& [low, high] : pad.rumbles)
+        count += low > 0 || high > 0 ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST_F(GamepadPlayTest, OnEveryPadTheDpadAndTheStickMoveThroughTheMenusTheBottomButtonPressesAndTheRightGoesBack)
+{
+    startWith(settingsWithGamepads({}));
+    for (const PadLayout& layout : everyLayout)
+    {
+        SCOPED_TRACE(layout.description);
+        auto pad = std::make_unique<VirtualPad>(layout);
+        runFrames();
+        ASSERT_EQ(states->getCurrentStateName(), "MainMenuState");
+        const auto buttons = gui().getWidgets();
+        gui().setFocusedWidget(buttons.front());
+
+        // The d-pad down, the stick down and back up: Options.
+        tap(*pad, "dpdown");
+        EXPECT_EQ(gui().getFocusedWidget(), buttons.at(1));
+        pad->tilt("lefty", 32767);
+        runFrames();
+        pad->tilt("lefty", 0);
+        runFrames();
+        EXPECT_EQ(gui().getFocusedWidget(), buttons.at(2));
+        pad->tilt("lefty", -32768);
+        runFrames();
+        pad->tilt("lefty", 0);
+        runFrames();
+        EXPECT_EQ(gui().getFocusedWidget(), buttons.at(1));
+
+        tap(*pad, "a");
+        ASSERT_EQ(states->getCurrentStateName(), "OptionsState");
+        tap(*pad, "b");
+        EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+        pad.reset();
+        runFrames();
+    }
+}
+
+TEST_F(GamepadPlayTest, StartPausesAndResumesTheTriggersDoNotAndTheDashButtonDashesOnEveryPad)
+{
+    startWith(settingsWithGamepads({1}), twoPlayerArena);
+    for (const PadLayout& layout : everyLayout)
+    {
+        SCOPED_TRACE(layout.description);
+        VirtualPad& pad = plugIn(layout);
+        states->changeState("PlayState");
+        auto player = controllerOf(0);
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(input->controllerOf.count(0), 1u);
+        // The dash of the game before has recharged (the world alone, undrawn).
+        for (int step = 0; step <= static_cast<int>(player->dashCooldown / Game::stepTime); ++step)
+            game->stepSimulation();
+
+        // The triggers are no Start, on PlayStation pads neither.
+        tap(pad, "lefttrigger");
+        tap(pad, "righttrigger");
+        ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+        tap(pad, "start");
+        ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+        tap(pad, "start");
+        ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+
+        // The stick steers; the left face button (X, Square, the west one) dashes.
+        pad.tilt("leftx", 32767);
+        runFrames(2);
+        EXPECT_FLOAT_EQ(player->direction.x, 1);
+        tap(pad, "y");
+        EXPECT_FALSE(player->dashing);
+        pad.press("x");
+        runFrames();
+        EXPECT_TRUE(player->dashing);
+        pad.press("x", false);
+        pad.tilt("leftx", 0);
+
+        states->changeState("MainMenuState");
+        pads.clear();
+        runFrames();
+    }
+}
+
+TEST_F(GamepadPlayTest, APadPluggedInDuringPlayIsPlayedAtOnceAndOnePulledOutHandsBackToTheKeys)
+{
+    startWith(settingsWithGamepads({1}), twoPlayerArena);
+    states->changeState("PlayState");
+    auto player = controllerOf(0);
+    ASSERT_EQ(input->keyOwners.at(sf::Keyboard::W), 0);
+
+    VirtualPad& pad = plugIn(padLayouts::switchPro);
+    EXPECT_EQ(input->controllerOf.at(0), 0u);
+    EXPECT_EQ(input->keyOwners.count(sf::Keyboard::W), 0u);
+    pad.tilt("lefty", -32768);
+    runFrames(2);
+    EXPECT_FLOAT_EQ(player->direction.y, -1);
+
+    pads.clear();
+    runFrames(2);
+    EXPECT_EQ(input->controllerOf.count(0), 0u);
+    EXPECT_EQ(input->keyOwners.at(sf::Keyboard::W), 0);
+    EXPECT_EQ(player->direction, sf::Vector2f(0, 0));
+    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+}
+
+TEST_F(GamepadPlayTest, OnOptionsAPlayerClaimsThePadWhoseAOrStartIsPressedAndItPlaysThatPlayerFromThenOn)
+{
+    startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
+    VirtualPad& xbox = plugIn(padLayouts::xbox360);
+    VirtualPad& playStation = plugIn(padLayouts::playStation4);
+    states->changeState("OptionsState");
+    auto& options = *states->optionsState;
+    runFrames();
+    auto firstLine = options.padPanels[0].line.lock();
+    auto secondLine = options.padPanels[1].line.lock();
+    ASSERT_NE(firstLine, nullptr);
+    EXPECT_EQ(firstLine->getText(), "Press A or Start on a gamepad");
+
+    // Options on the PlayStation pad (its Start) claims it for player 1, the
+    // first waiting; the pad's own names then show on player 1's picture.
+    tap(playStation, "start");
+    EXPECT_EQ(input->claimedController(0), 1u);
+    EXPECT_EQ(firstLine->getText(), "Gamepad: " + playStation.name);
+    EXPECT_EQ(shownCaption(*options.padPanels[0].faceCaptions[0].lock()), "\u2715");
+    EXPECT_EQ(shownCaption(*options.padPanels[0].faceCaptions[3].lock()), "\u25B3");
+    EXPECT_EQ(shownCaption(*options.padPanels[0].dashCaption.lock()), "\u25A1");
+    EXPECT_EQ(secondLine->getText(), "Press A or Start on a gamepad");
+
+    // A on the Xbox pad claims it for player 2 and presses nothing.
+    auto focused = gui().getFocusedWidget();
+    tap(xbox, "a");
+    EXPECT_EQ(input->claimedController(1), 0u);
+    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+    EXPECT_EQ(gui().getFocusedWidget(), focused);
+    EXPECT_EQ(shownCaption(*options.padPanels[1].faceCaptions[2].lock()), "X");
+
+    // From then on, the lower pad plays player 2 and the higher player 1.
+    for (int game = 0; game < 2; ++game)
+    {
+        SCOPED_TRACE(game);
+        states->changeState("MainMenuState");
+        states->changeState("PlayState");
+        EXPECT_EQ(input->controllerOf.at(0), 1u);
+        EXPECT_EQ(input->controllerOf.at(1), 0u);
+        playStation.tilt("leftx", 32767);
+        runFrames(2);
+        EXPECT_FLOAT_EQ(controllerOf(0)->direction.x, 1);
+        EXPECT_FLOAT_EQ(controllerOf(1)->direction.x, 0);
+        playStation.tilt("leftx", 0);
+        runFrames();
+    }
+}
+
+TEST_F(GamepadPlayTest, APadThatTicksAControllerBoxPlaysThatPlayerAndUntickingLetsItGo)
+{
+    startWith(settingsWithGamepads({}), twoPlayerArena);
+    VirtualPad& nintendo = plugIn(padLayouts::switchPro);
+    states->changeState("OptionsState");
+    auto& options = *states->optionsState;
+    auto secondBox = options.padPanels[1].controllerBox.lock();
+    ASSERT_NE(secondBox, nullptr);
+
+    // Its bottom button (B, as Nintendo prints it) on player 2's box.
+    gui().setFocusedWidget(secondBox);
+    tap(nintendo, "a");
+    EXPECT_TRUE(secondBox->isChecked());
+    EXPECT_TRUE(SettingsManager::getInstance()->usesController(1));
+    EXPECT_EQ(input->claimedController(1), 0u);
+    // A Nintendo pad's face buttons are named by their places.
+    EXPECT_EQ(shownCaption(*options.padPanels[1].faceCaptions[0].lock()), "S");
+    EXPECT_EQ(shownCaption(*options.padPanels[1].faceCaptions[1].lock()), "E");
+    EXPECT_EQ(shownCaption(*options.padPanels[1].dashCaption.lock()), "W");
+    EXPECT_EQ(options.padPanels[1].line.lock()->getText(), "Gamepad: " + nintendo.name);
+
+    tap(nintendo, "a");
+    EXPECT_FALSE(secondBox->isChecked());
+    EXPECT_EQ(input->claimedController(1), std::nullopt);
+
+    // Start is no press of a box: with no one waiting it claims nothing.
+    tap(nintendo, "start");
+    EXPECT_FALSE(secondBox->isChecked());
+    EXPECT_TRUE(input->claims.empty());
+}
+
+TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRumbleIsOff)
+{
+    startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
+    VirtualPad& dasher = plugIn(padLayouts::playStation4, true);
+    VirtualPad& shoved = plugIn(padLayouts::switchPro, true);
+    states->changeState("PlayState");
+    ASSERT_EQ(input->controllerOf.at(1), 1u);
+
+    // Player 1 dashes right into player 2, who stands next to it.
+    dasher.tilt("leftx", 32767);
+    runFrames();
+    dasher.press("x");
+    runFrames(10);
+    EXPECT_GE(shakes(shoved), 1u);
+    EXPECT_EQ(shakes(dasher), 0u);
+
+    // A bullet on player 1 kills it.
+    auto victim = GameObjectManager::getInstance()->getPlayers().front();
+    auto bullet = GameObjectManager::getInstance()->takeBullet();
+    bullet->setPosition(victim->getPosition() + sf::Vector2f(24, 24));
+    bullet->getComponent<ProjectileController>()->fire(1, 0);
+    bullet->active = true;
+    runFrames(5);
+    ASSERT_FALSE(victim->active);
+    EXPECT_EQ(shakes(dasher), 1u);
+
+    // The box on Options turns it off; nothing shakes any more.
+    states->changeState("MainMenuState");
+    SettingsManager::getInstance()->getRumble() = false;
+    const std::size_t before = shakes(shoved) + shakes(dasher);
+    states->changeState("PlayState");
+    dasher.tilt("leftx", 32767);
+    dasher.press("x", false);
+    runFrames();
+    dasher.press("x");
+    runFrames(10);
+    EXPECT_EQ(shakes(shoved) + shakes(dasher), before);
+}
