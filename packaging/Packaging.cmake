@@ -102,8 +102,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${OSTREL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${OSTREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the executable links (SFML, OpenAL and,
-# through SFML's graphics, FreeType); the font is only read at run time.
+# The libraries come from what the executable links (SFML, SDL for the
+# gamepads, OpenAL and, through SFML's graphics, FreeType); the font is only
+# read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
