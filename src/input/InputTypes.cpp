@@ -77,45 +77,36 @@ const std::unordered_map<Joystick, std::string> stickNames = {
 namespace
 {
 
-// Per style, indexed by Button: the words, then the glyphs where they differ.
+// Per style, indexed by Button: the words for text, and what a picture of
+// the button shows on its face.
 using ButtonWords = std::array<const char*, buttonCount>;
+struct StyleNames
+{
+    ButtonWords words;
+    ButtonWords glyphs;
+};
 
-const ButtonWords xboxNames = {"A",  "B",  "X",    "Y",     "LB", "RB",
-                               "Back", "Start", "LS", "RS", "LT", "RT"};
-const ButtonWords playStationNames = {"Cross", "Circle", "Square", "Triangle", "L1", "R1",
-                                      "Share", "Options", "L3",     "R3",       "L2", "R2"};
-const ButtonWords nintendoNames = {"South", "East", "West", "North", "L",  "R",
-                                   "Minus", "Plus", "LS",   "RS",    "ZL", "ZR"};
+const ButtonWords xboxNames = {"A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS", "LT", "RT"};
+const StyleNames xboxStyle = {xboxNames, xboxNames};
+// The symbols printed on a PlayStation pad's face buttons.
+const StyleNames playStationStyle = {
+    {"Cross", "Circle", "Square", "Triangle", "L1", "R1", "Share", "Options", "L3", "R3", "L2", "R2"},
+    {"\u2715", "\u25CB", "\u25A1", "\u25B3", "L1", "R1", "Share", "Options", "L3", "R3", "L2", "R2"}};
+// The places of a Nintendo pad's face buttons, and the compass letters of them.
+const StyleNames nintendoStyle = {
+    {"South", "East", "West", "North", "L", "R", "Minus", "Plus", "LS", "RS", "ZL", "ZR"},
+    {"S", "E", "W", "N", "L", "R", "\u2212", "+", "LS", "RS", "ZL", "ZR"}};
 
-// The symbols printed on a PlayStation pad's face buttons; the compass
-// letters of a Nintendo pad's places; Minus and Plus as the pad shows them.
-const ButtonWords playStationGlyphs = {"\u2715", "\u25CB", "\u25A1", "\u25B3", "L1", "R1",
-                                       "Share",  "Options", "L3",     "R3",     "L2", "R2"};
-const ButtonWords nintendoGlyphs = {"S", "E", "W", "N", "L", "R", "\u2212", "+", "LS", "RS", "ZL", "ZR"};
-
-const ButtonWords& namesOf(GamepadStyle style)
+const StyleNames& namesOf(GamepadStyle style)
 {
     switch (style)
     {
     case GamepadStyle::PlayStation:
-        return playStationNames;
+        return playStationStyle;
     case GamepadStyle::Nintendo:
-        return nintendoNames;
+        return nintendoStyle;
     default:
-        return xboxNames;
-    }
-}
-
-const ButtonWords& glyphsOf(GamepadStyle style)
-{
-    switch (style)
-    {
-    case GamepadStyle::PlayStation:
-        return playStationGlyphs;
-    case GamepadStyle::Nintendo:
-        return nintendoGlyphs;
-    default:
-        return xboxNames;
+        return xboxStyle;
     }
 }
 
@@ -123,10 +114,10 @@ const ButtonWords& glyphsOf(GamepadStyle style)
 
 std::string padButtonName(Button button, GamepadStyle style)
 {
-    return namesOf(style).at(static_cast<std::size_t>(button));
+    return namesOf(style).words.at(static_cast<std::size_t>(button));
 }
 
 std::string padButtonGlyph(Button button, GamepadStyle style)
 {
-    return glyphsOf(style).at(static_cast<std::size_t>(button));
+    return namesOf(style).glyphs.at(static_cast<std::size_t>(button));
 }

@@ -630,6 +630,37 @@ TEST(InputNameTablesTest, ButtonAndStickNames)
 
 } // namespace
 
+TEST(InputNameTablesTest, EveryPadStyleNamesEveryButtonAndTellsTheFaceButtonsApart)
+{
+    for (GamepadStyle style : {GamepadStyle::Xbox, GamepadStyle::PlayStation, GamepadStyle::Nintendo})
+    {
+        std::set<std::string> faceNames;
+        std::set<std::string> faceGlyphs;
+        for (unsigned index = 0; index < buttonCount; ++index)
+        {
+            const Button button = static_cast<Button>(index);
+            EXPECT_FALSE(padButtonName(button, style).empty());
+            EXPECT_FALSE(padButtonGlyph(button, style).empty());
+            if (index <= static_cast<unsigned>(Button::Y))
+            {
+                faceNames.insert(padButtonName(button, style));
+                faceGlyphs.insert(padButtonGlyph(button, style));
+            }
+        }
+        EXPECT_EQ(faceNames.size(), 4u);
+        EXPECT_EQ(faceGlyphs.size(), 4u);
+    }
+    // By place: the bottom button is Cross on a PlayStation pad, South on a
+    // Nintendo pad (which prints B there); the left one Square and West.
+    EXPECT_EQ(padButtonName(Button::A, GamepadStyle::PlayStation), "Cross");
+    EXPECT_EQ(padButtonName(Button::X, GamepadStyle::PlayStation), "Square");
+    EXPECT_EQ(padButtonGlyph(Button::X, GamepadStyle::PlayStation), "\u25A1");
+    EXPECT_EQ(padButtonName(Button::A, GamepadStyle::Nintendo), "South");
+    EXPECT_EQ(padButtonName(Button::X, GamepadStyle::Nintendo), "West");
+    EXPECT_EQ(padButtonName(Button::Start, GamepadStyle::PlayStation), "Options");
+    EXPECT_EQ(padButtonName(Button::X, GamepadStyle::Xbox), "X");
+}
+
 // --- Gamepads plugged in and pulled out while the game runs ----------------------
 
 TEST_F(InputManagerTest, ANewGamepadGoesToTheFirstWaitingPlayerOnly)
@@ -794,7 +825,7 @@ TEST_F(InputManagerTest, ClaimedGamepadsGoToTheirPlayersInEveryGameAndTheOthersL
     EXPECT_EQ(input->controllerOf.at(2), 1u);
 }
 
-TEST_F(InputManagerTest, APulledGamepadLosesItsClaimAndAnotherClaimIsNotTakenByAWaitingPlayer)
+TEST_F(InputManagerTest, APulledGamepadLosesItsClaimAndComesBackAsANewGamepad)
 {
     addPlayers(2);
     device->connected = {0, 1};

@@ -88,7 +88,7 @@ class GamepadPlayTest : public StartedGame
 protected:
     void startWith(const std::string& settings, const std::string& map = "")
     {
-        InputManager::getInstance()->setDevice(makeVirtualPadDevice());
+        InputManager::getInstance()->setDevice(device);
         start(settings, map);
         // One step a frame, whatever the machine does meanwhile.
         game->frameTimer = [] { return sf::seconds(Game::stepTime); };
@@ -132,7 +132,8 @@ protected:
         return nullptr;
     }
 
-    // Made before the game, so that they go before the game's device does.
+    std::shared_ptr<VirtualPadDevice> device = makeVirtualPadDevice();
+    // Made after the device, so that they go before it does.
     std::vector<std::unique_ptr<VirtualPad>> pads;
     GameStateManager* states = nullptr;
     InputManager* input = nullptr;

@@ -188,9 +188,24 @@ void VirtualPad::tilt(const std::string& element, Sint16 value)
     setAxis(std::stoi(mapping.at(element).substr(1)), value);
 }
 
-std::shared_ptr<SdlInputDevice> makeVirtualPadDevice(const std::string& mappingFile)
+namespace
 {
-    // HIDAPI opens the machine's pads behind the joystick list's back.
+
+// Before SDL starts: HIDAPI opens the machine's pads behind the joystick
+// list's back.
+const std::string& withoutHidapi(const std::string& mappingFile)
+{
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-    return std::make_shared<SdlInputDevice>(mappingFile, true);
+    return mappingFile;
+}
+
+} // namespace
+
+VirtualPadDevice::VirtualPadDevice(const std::string& mappingFile) : SdlInputDevice(withoutHidapi(mappingFile), true)
+{
+}
+
+std::shared_ptr<VirtualPadDevice> makeVirtualPadDevice(const std::string& mappingFile)
+{
+    return std::make_shared<VirtualPadDevice>(mappingFile);
 }

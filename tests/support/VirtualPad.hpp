@@ -1,14 +1,15 @@
 #pragma once
 
+#include "input/SdlInputDevice.hpp"
+
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-class SdlInputDevice;
 
 // A real pad as SDL's database knows it, by its GUID, and as Linux's drivers
 // report it.
@@ -80,5 +81,15 @@ private:
 };
 
 // An input device as the game's, except that it sees only virtual pads and
-// leaves out SDL's HIDAPI drivers: the machine's own pads stay out of tests.
-std::shared_ptr<SdlInputDevice> makeVirtualPadDevice(const std::string& mappingFile = "");
+// leaves out SDL's HIDAPI drivers, so that the machine's own pads stay out of
+// tests, and that its keys are those the test holds down.
+class VirtualPadDevice : public SdlInputDevice
+{
+public:
+    explicit VirtualPadDevice(const std::string& mappingFile);
+    bool isKeyPressed(int key) override { return keysDown.count(key) > 0; }
+
+    std::set<int> keysDown;
+};
+
+std::shared_ptr<VirtualPadDevice> makeVirtualPadDevice(const std::string& mappingFile = "");
