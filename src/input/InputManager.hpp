@@ -42,7 +42,8 @@ public:
     bool init();
     // Rebuilds the free gamepads from those connected now (ids 0 to 3).
     void detectControllers();
-    // Forgets every key, gamepad and callback, and detects the gamepads again.
+    // Forgets every key, gamepad and callback, and detects the gamepads
+    // again; the gamepads the players claimed stay theirs.
     void reset();
     // One poll of every registered key, button and stick, with the presses
     // seen in events since the last poll.
