@@ -8,3 +8,8 @@ ostrel_add_benchmark(ostrel_game_bench
 )
 target_link_libraries(ostrel_game_bench PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(ostrel_game_bench stage_runtime)
+# Preloaded into the real game of any build by bench/real_play.sh: counts the
+# frames shown and the draw calls, and notes the process CPU.
+add_library(ostrel_frame_counter MODULE ${CMAKE_CURRENT_SOURCE_DIR}/FrameCounter.cpp)
+target_link_libraries(ostrel_frame_counter PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(benchmarks ostrel_frame_counter)

@@ -60,15 +60,22 @@ median() {
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# fps_range <build> <pinning>: the lowest and highest frame rate of the rounds.
+fps_range() {
+    printf '%s' "${figures[$1,$2]}" | awk 'NF { fps = 1e6 / $1; if (!n++ || fps < low) low = fps; if (fps > high) high = fps }
+        END { printf "%.1f-%.1f", low, high }'
+}
+
 echo "==> Whole frame, 4 players and 2000 bullets, medians of $rounds ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 for pinning in all two; do
     ours_real=$(median ours "$pinning" 1)
     ours_cpu=$(median ours "$pinning" 2)
     base_real=$(median baseline "$pinning" 1)
     base_cpu=$(median baseline "$pinning" 2)
-    awk -v p="$pinning" -v orl="$ours_real" -v oc="$ours_cpu" -v brl="$base_real" -v bc="$base_cpu" 'BEGIN {
-        printf "   %s cores: this build %.0f us (%.1f fps), %.0f us CPU; baseline %.0f us (%.1f fps), %.0f us CPU\n",
-            p, orl, 1e6 / orl, oc, brl, 1e6 / brl, bc
+    awk -v p="$pinning" -v orl="$ours_real" -v oc="$ours_cpu" -v brl="$base_real" -v bc="$base_cpu" \
+        -v ors="$(fps_range ours "$pinning")" -v brs="$(fps_range baseline "$pinning")" 'BEGIN {
+        printf "   %s cores: this build %.0f us (%.1f fps, rounds %s), %.0f us CPU; baseline %.0f us (%.1f fps, rounds %s), %.0f us CPU\n",
+            p, orl, 1e6 / orl, ors, oc, brl, 1e6 / brl, brs, bc
         printf "   %s cores: %.2fx the frames per second, %.2fx less process CPU per frame\n", p, brl / orl, bc / oc
     }'
 done

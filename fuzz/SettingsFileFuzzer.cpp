@@ -85,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeBytes(input, reinterpret_cast<const char*>(data), size);
     SettingsFile original;
     original.path = input;
+    if (size > SettingsFile::sizeLimit)
+    {
+        fuzzCheck(!original.read() && original.entries.empty(), "a file above the size limit is refused whole");
+        return 0;
+    }
     fuzzCheck(original.read(), "an existing file can be read");
     fuzzCheck(!original.modified, "reading leaves nothing to save");
 
@@ -96,15 +101,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(value.empty() || value.back() != '\r', "no value keeps the carriage return of its line end");
     }
 
-    // No file at the path: every entry is written, sorted by key.
+    // No file at the path: every entry is written, sorted by key, unless that
+    // would make a file the reader refuses.
     original.path = fresh;
-    fuzzCheck(original.write(), "a new file can be written");
+    if (!original.write())
+    {
+        fuzzCheck(!std::filesystem::exists(fresh), "a new file too large to read is not written");
+        return 0;
+    }
     fuzzCheck(readEntries(fresh) == representable, "a new file keeps every entry");
 
-    // Over a copy of the input: its comments and order are kept, its entries too.
+    // Over a copy of the input: its comments and order are kept, its entries
+    // too; a rewrite too large to read leaves the file as it was.
     writeBytes(rewritten, reinterpret_cast<const char*>(data), size);
     original.path = rewritten;
-    fuzzCheck(original.write(), "an existing file can be rewritten");
+    if (!original.write())
+    {
+        const std::string kept = readBytes(rewritten);
+        fuzzCheck(kept.size() == size && kept.compare(0, size, reinterpret_cast<const char*>(data), size) == 0,
+                  "a rewrite too large to read leaves the old file whole");
+        return 0;
+    }
     fuzzCheck(readEntries(rewritten) == representable, "a rewritten file keeps every entry");
 
     // A second rewrite of a rewritten file changes nothing.

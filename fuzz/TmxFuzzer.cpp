@@ -1,12 +1,16 @@
 // Feeds arbitrary bytes to the map reader the way map loading does, then runs
-// the tile layer builder over whatever it accepts.
+// the tile layer builder over whatever it accepts, with a picture of some
+// size for every tileset.
 #include "FuzzCheck.hpp"
 
 #include "assets/LayerBuilder.hpp"
 #include "assets/TmxMap.hpp"
 
+#include <SFML/Graphics/Sprite.hpp>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -76,6 +80,23 @@ bool sameMap(const TmxMap& a, const TmxMap& b)
     return true;
 }
 
+// The size of the picture a tileset names, read from its name when that
+// starts with one ("64x32.png"), so that the fuzzer can steer it to any
+// 32-bit size; otherwise the shipped tile picture's 256 x 256.
+sf::Vector2u pictureSizeOf(const TmxTileset& tileset)
+{
+    const char* name = tileset.imageSource.c_str();
+    char* end = nullptr;
+    unsigned long long width = std::strtoull(name, &end, 10);
+    if (end == name || *end != 'x')
+        return sf::Vector2u(256, 256);
+    const char* heightText = end + 1;
+    unsigned long long height = std::strtoull(heightText, &end, 10);
+    if (end == heightText || width > UINT32_MAX || height > UINT32_MAX)
+        return sf::Vector2u(256, 256);
+    return sf::Vector2u(static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -109,13 +130,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Even an empty texture needs a graphics context, which a fuzzer does not
-    // have: every tileset stands for an image that failed to load, so every
-    // cell must be skipped.
-    std::vector<std::shared_ptr<sf::Texture>> tilesetTextures(map->tilesets.size());
+    // have: the tiles are cut from each picture's size alone.
+    std::vector<TilesetImage> tilesetImages;
+    for (const TmxTileset& tileset : map->tilesets)
+        tilesetImages.push_back({nullptr, pictureSizeOf(tileset)});
     for (std::size_t i = 0; i < map->layers.size(); ++i)
     {
-        BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetTextures);
-        fuzzCheck(built.tiles.empty(), "no tile is cut without its tileset's image");
+        BuiltLayer built = LayerBuilder::build(*map, i, backgroundLayerCount, tilesetImages);
+        const TmxLayer& layer = map->layers[i];
+        fuzzCheck(built.tiles.size() + built.unmatchedCells <= layer.data.size(), "at most one tile per cell");
+        for (const auto& tile : built.tiles)
+        {
+            const sf::IntRect rect = tile->getTextureRect();
+            bool inside = false;
+            for (const TilesetImage& image : tilesetImages)
+            {
+                inside = inside || (rect.left >= 0 && rect.top >= 0 && rect.width > 0 && rect.height > 0 &&
+                                    static_cast<long long>(rect.left) + rect.width <= image.size.x &&
+                                    static_cast<long long>(rect.top) + rect.height <= image.size.y);
+            }
+            fuzzCheck(inside, "every tile is cut from inside a tileset's picture");
+        }
     }
     return 0;
 }

@@ -2,9 +2,6 @@
 # launcher on the PATH, the executable under lib/games, the read-only data
 # under share/games; then the Debian package of the same files.
 set(OSTREL_APP_ID org.example.ostrel CACHE STRING "Reverse-DNS id of the desktop entry and the metainfo")
-set(OSTREL_HOMEPAGE https://ostrel.example.org/ CACHE STRING "The game's home page")
-set(OSTREL_SCREENSHOT_URL https://ostrel.example.org/screenshots/play.png CACHE STRING
-    "Where the screenshot the metainfo names is published")
 set(OSTREL_PACKAGE_MAINTAINER "The Ostrel team <ostrel@example.org>" CACHE STRING "Maintainer of the package")
 set(OSTREL_LICENSE MIT)
 set(OSTREL_RELEASE_DATE 2026-12-21)
@@ -99,7 +96,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${OSTREL_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${OSTREL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from what the executable links (SFML, SDL for the

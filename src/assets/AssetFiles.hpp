@@ -64,20 +64,20 @@ inline constexpr AssetFile guiTextures[] = {
 };
 
 inline constexpr AssetFile music[] = {
-    {"Track00", "Audio/vesp00.wav"}, {"Track01", "Audio/vesp01.wav"}, {"Track02", "Audio/vesp02.wav"},
-    {"Track03", "Audio/vesp03.wav"}, {"Track04", "Audio/vesp04.wav"},
+    {"Track00", "Audio/vesp00.ogg"}, {"Track01", "Audio/vesp01.ogg"}, {"Track02", "Audio/vesp02.ogg"},
+    {"Track03", "Audio/vesp03.ogg"}, {"Track04", "Audio/vesp04.ogg"},
 };
 
 // The sound effects, in the order of the game's SoundEffect values: dash,
 // hit, shove, shot, menu hover, menu press, game start, results.
-inline constexpr AssetFile dashSound{"Dash", "Audio/Effects/dash.wav"};
-inline constexpr AssetFile hitSound{"Hit", "Audio/Effects/hit.wav"};
-inline constexpr AssetFile shoveSound{"Shove", "Audio/Effects/shove.wav"};
-inline constexpr AssetFile shotSound{"Shot", "Audio/Effects/shot.wav"};
-inline constexpr AssetFile menuHoverSound{"MenuHover", "Audio/Effects/hover.wav"};
-inline constexpr AssetFile menuPressSound{"MenuPress", "Audio/Effects/press.wav"};
-inline constexpr AssetFile gameStartSound{"GameStart", "Audio/Effects/start.wav"};
-inline constexpr AssetFile resultsSound{"Results", "Audio/Effects/results.wav"};
+inline constexpr AssetFile dashSound{"Dash", "Audio/Effects/dash.ogg"};
+inline constexpr AssetFile hitSound{"Hit", "Audio/Effects/hit.ogg"};
+inline constexpr AssetFile shoveSound{"Shove", "Audio/Effects/shove.ogg"};
+inline constexpr AssetFile shotSound{"Shot", "Audio/Effects/shot.ogg"};
+inline constexpr AssetFile menuHoverSound{"MenuHover", "Audio/Effects/hover.ogg"};
+inline constexpr AssetFile menuPressSound{"MenuPress", "Audio/Effects/press.ogg"};
+inline constexpr AssetFile gameStartSound{"GameStart", "Audio/Effects/start.ogg"};
+inline constexpr AssetFile resultsSound{"Results", "Audio/Effects/results.ogg"};
 inline constexpr AssetFile soundEffects[] = {dashSound,      hitSound,       shoveSound,     shotSound,
                                              menuHoverSound, menuPressSound, gameStartSound, resultsSound};
 

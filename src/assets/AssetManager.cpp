@@ -6,6 +6,7 @@
 #include "assets/TmxMap.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
+#include "core/PictureFile.hpp"
 #include "core/RegularFile.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/DashGaugeComponent.hpp"
@@ -23,6 +24,7 @@
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Err.hpp>
@@ -89,7 +91,7 @@ EarlyDecoding& earlyDecoding()
 // Maps beyond this are not arenas but attacks on the reader.
 constexpr std::size_t mapSizeLimit = 16 * 1024 * 1024;
 
-// Why a media file did not load, as far as the file system can tell.
+// Why a sound or music file did not load, as far as the file system can tell.
 std::string reasonFor(const std::string& path)
 {
     struct stat status{};
@@ -100,9 +102,14 @@ std::string reasonFor(const std::string& path)
     return "not a file that can be decoded";
 }
 
-void warnUnloaded(const std::string& path)
+void warnUnloaded(const std::string& path, const std::string& reason)
 {
-    Debug::log<AssetManager>("Couldn't load " + path + ": " + reasonFor(path), LogLevel::Warning);
+    Debug::log<AssetManager>("Couldn't load " + path + ": " + reason, LogLevel::Warning);
+}
+
+std::string mebibytes(std::size_t bytes)
+{
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MiB";
 }
 
 sf::Vector2f sizeOf(const sf::Texture& texture)
@@ -247,6 +254,8 @@ void AssetManager::clear()
     music.clear();
     soundBuffers.clear();
     displacedTextures.clear();
+    mapTextures.clear();
+    textureBytes = 0;
     game = nullptr;
 }
 
@@ -267,13 +276,51 @@ void AssetManager::storeTexture(const std::string& key, std::shared_ptr<sf::Text
     auto existing = textures.find(key);
     if (existing != textures.end())
     {
-        displacedTextures.push_back(existing->second);
+        if (existing->second != texture)
+            displacedTextures.push_back(existing->second);
         existing->second = std::move(texture);
     }
     else
     {
         textures.emplace(key, std::move(texture));
     }
+}
+
+bool AssetManager::readPicture(const std::string& path, sf::Image& image, std::string& reason)
+{
+    if (!PictureFile::read(path, PictureFile::largestSide(), image, reason))
+        return false;
+    const std::size_t bytes = std::size_t{4} * image.getSize().x * image.getSize().y;
+    if (bytes > textureBudget - textureBytes)
+    {
+        reason = "its " + std::to_string(image.getSize().x) + " x " + std::to_string(image.getSize().y) +
+                 " pixels would bring the textures to " + mebibytes(textureBytes + bytes) + ", more than the " +
+                 mebibytes(textureBudget) + " they may take";
+        image = sf::Image();
+        return false;
+    }
+    textureBytes += bytes;
+    return true;
+}
+
+bool AssetManager::loadTexture(sf::Texture& texture, const std::string& path, std::string& reason)
+{
+    sf::Image image;
+    if (!readPicture(path, image, reason))
+        return false;
+    if (!texture.loadFromImage(image))
+    {
+        reason = "the graphics driver refused it as a texture";
+        return false;
+    }
+    return true;
+}
+
+void AssetManager::loadTableTexture(sf::Texture& texture, const std::string& path)
+{
+    std::string reason;
+    if (!loadTexture(texture, path, reason))
+        warnUnloaded(path, reason);
 }
 
 bool AssetManager::loadAssets()
@@ -283,8 +330,7 @@ bool AssetManager::loadAssets()
     // An image that cannot be loaded leaves its texture empty; loading goes on.
     auto bulletTexture = std::make_shared<sf::Texture>();
     storeTexture(assetFiles::bullet.key, bulletTexture);
-    if (!bulletTexture->loadFromFile(assetPath + assetFiles::bullet.file))
-        warnUnloaded(assetPath + assetFiles::bullet.file);
+    loadTableTexture(*bulletTexture, assetPath + assetFiles::bullet.file);
     auto bulletSprite = std::make_shared<sf::Sprite>();
     sprites[assetFiles::bullet.key] = bulletSprite;
     bulletSprite->setTexture(*bulletTexture, false);
@@ -309,7 +355,7 @@ bool AssetManager::loadAssets()
         // Only the header is read now; a picture whose body is broken is
         // reported when it is first shown.
         if (spriteComponent->getSize().x == 0)
-            warnUnloaded(assetPath + screen.file);
+            warnUnloaded(assetPath + screen.file, reasonFor(assetPath + screen.file));
         // Decoding a full-screen picture is most of the start-up; only the
         // first screen's is needed for the first frame.
         if (std::string(screen.key) == firstScreen.key)
@@ -350,9 +396,12 @@ bool AssetManager::loadAssets()
         auto texture = std::make_shared<gui::Texture>();
         guiTextures[image.key] = texture;
         std::string path = assetPath + image.file;
-        if (!texture->load(path, {}, {}, gui::Texture::defaultSmooth))
+        sf::Image pixels;
+        std::string reason;
+        if (!readPicture(path, pixels, reason) || !texture->load(pixels, path, {}, gui::Texture::defaultSmooth))
         {
-            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path + ": " + reasonFor(path),
+            Debug::log<AssetManager>("Couldn't load GUI texture at: " + path + ": " +
+                                         (reason.empty() ? "the graphics driver refused it as a texture" : reason),
                                      LogLevel::Error);
             return false;
         }
@@ -363,7 +412,7 @@ bool AssetManager::loadAssets()
         auto stream = std::make_shared<sf::Music>();
         music[track.key] = stream;
         if (!stream->openFromFile(assetPath + track.file))
-            warnUnloaded(assetPath + track.file);
+            warnUnloaded(assetPath + track.file, reasonFor(assetPath + track.file));
     }
 
     auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectType::Menu | ObjectType::Play);
@@ -405,7 +454,7 @@ void AssetManager::createEffects(GameObjectFactory& factory)
 {
     auto texture = std::make_shared<sf::Texture>();
     storeTexture(assetFiles::particle.key, texture);
-    texture->loadFromFile(assetPath + assetFiles::particle.file);
+    loadTableTexture(*texture, assetPath + assetFiles::particle.file);
     texture->setSmooth(true);
 
     // Switched on with the other play objects when a game starts.
@@ -443,6 +492,8 @@ bool AssetManager::loadMap(const std::string& path)
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
 
+    // One texture per picture file of this map; a later load reads the files afresh.
+    mapTextures.clear();
     std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
     if (!loadTilesets(*map, tilesetTextures))
         return false;
@@ -487,11 +538,26 @@ bool AssetManager::loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<s
 
 std::shared_ptr<sf::Texture> AssetManager::loadMapTexture(const std::string& imagePath)
 {
+    struct stat status{};
+    const bool identified = stat(imagePath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    const std::pair<unsigned long long, unsigned long long> identity(status.st_dev, status.st_ino);
+    if (identified)
+    {
+        auto known = mapTextures.find(identity);
+        if (known != mapTextures.end())
+            return known->second;
+    }
+
     auto texture = std::make_shared<sf::Texture>();
-    if (texture->loadFromFile(imagePath))
-        return texture;
-    Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reasonFor(imagePath), LogLevel::Error);
-    return nullptr;
+    std::string reason;
+    if (!loadTexture(*texture, imagePath, reason))
+    {
+        Debug::log<AssetManager>("Couldn't load texture at: " + imagePath + ": " + reason, LogLevel::Error);
+        return nullptr;
+    }
+    if (identified)
+        mapTextures.emplace(identity, texture);
+    return texture;
 }
 
 void AssetManager::loadLayers(const TmxMap& map, const std::string& path,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class Game;
@@ -33,6 +36,10 @@ public:
     // Every screen is laid out for this size.
     // Player sprites are drawn at the number of background layers, on speed 500.
     static constexpr float playerSpeed = 500.0f;
+
+    // All textures made from picture files together may take this much
+    // memory (four times their pixels): a map that needs more is refused.
+    static constexpr std::size_t textureBudget = 256u << 20;
 
     static AssetManager* getInstance();
     // Forgets everything it holds, back to the state it was made in.
@@ -72,9 +79,19 @@ public:
     // The sound effects that could be loaded, also handed to the SoundManager.
     std::unordered_map<std::string, std::shared_ptr<sf::SoundBuffer>> soundBuffers;
     Game* game = nullptr;
+    // What the textures made from picture files take, in bytes.
+    std::size_t textureBytes = 0;
 
 private:
     AssetManager();
+
+    // The picture at `path`, counted against the texture budget; false with
+    // the reason when it is no picture the game can show or would go over
+    // the budget.
+    bool readPicture(const std::string& path, sf::Image& image, std::string& reason);
+    bool loadTexture(sf::Texture& texture, const std::string& path, std::string& reason);
+    // A picture of the asset table that fails leaves its texture empty, with a warning.
+    void loadTableTexture(sf::Texture& texture, const std::string& path);
 
     // Files the texture under `key`. A sprite does not own its texture, so a
     // texture that a later entry of the same key displaces is kept alive.
@@ -87,10 +104,15 @@ private:
     // The parts of loadMap, by what they read; each logs its own failure.
     static bool failMap(const std::string& path, const std::string& reason);
     bool loadTilesets(const TmxMap& map, std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures);
-    static std::shared_ptr<sf::Texture> loadMapTexture(const std::string& imagePath);
+    // The texture of a picture the map names: one per file, however many
+    // tilesets and objects name it. Null after logging why it failed.
+    std::shared_ptr<sf::Texture> loadMapTexture(const std::string& imagePath);
     void loadLayers(const TmxMap& map, const std::string& path,
                     const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures, int backgroundLayerCount);
     bool loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount);
 
     std::vector<std::shared_ptr<sf::Texture>> displacedTextures;
+    // The pictures of the map being loaded, by device and inode: two paths
+    // to one file are one texture.
+    std::map<std::pair<unsigned long long, unsigned long long>, std::shared_ptr<sf::Texture>> mapTextures;
 };

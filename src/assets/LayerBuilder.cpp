@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <climits>
 #include <cstdint>
 
 namespace
@@ -27,14 +28,32 @@ int findTileset(const TmxMap& map, long long id)
 }
 
 // How many tiles fit along one side of the image, cut as the editor cuts it:
-// the first after the margin, then one every tile size plus spacing.
+// the first after the margin, then one every tile size plus spacing. In 64
+// bits, since the file may give any int; a negative margin or spacing cuts
+// nothing, so every tile lies inside the image.
 long long tilesAlong(unsigned imageSize, int margin, int tileSize, int spacing)
 {
-    long long room = static_cast<long long>(imageSize) - margin - tileSize;
-    if (tileSize <= 0 || room < 0)
+    if (tileSize <= 0 || margin < 0 || spacing < 0 || imageSize > static_cast<unsigned>(INT_MAX))
         return 0;
-    long long step = static_cast<long long>(tileSize) + (spacing > 0 ? spacing : 0);
-    return room / step + 1;
+    long long room = static_cast<long long>(imageSize) - margin - tileSize;
+    if (room < 0)
+        return 0;
+    return room / (static_cast<long long>(tileSize) + spacing) + 1;
+}
+
+// Where the tile of the local id lies in the image; false when the image
+// holds no such tile.
+bool cutTile(const TmxTileset& tileset, sf::Vector2u imageSize, long long local, sf::IntRect& rect)
+{
+    long long columns = tilesAlong(imageSize.x, tileset.margin, tileset.tileWidth, tileset.spacing);
+    long long rows = tilesAlong(imageSize.y, tileset.margin, tileset.tileHeight, tileset.spacing);
+    if (columns == 0 || local < 0 || local / columns >= rows)
+        return false;
+    long long left = tileset.margin + (local % columns) * (static_cast<long long>(tileset.tileWidth) + tileset.spacing);
+    long long top = tileset.margin + (local / columns) * (static_cast<long long>(tileset.tileHeight) + tileset.spacing);
+    // Inside an image of at most INT_MAX pixels, so every number fits an int.
+    rect = sf::IntRect(static_cast<int>(left), static_cast<int>(top), tileset.tileWidth, tileset.tileHeight);
+    return true;
 }
 
 // Flips the tile as Tiled draws it: swap the axes for a diagonal flip, then
@@ -87,6 +106,15 @@ std::vector<std::size_t> cellOrder(TmxRenderOrder order, int width, int height)
 BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int backgroundLayerCount,
                                const std::vector<std::shared_ptr<sf::Texture>>& tilesetTextures)
 {
+    std::vector<TilesetImage> images;
+    for (const auto& texture : tilesetTextures)
+        images.push_back({texture, texture ? texture->getSize() : sf::Vector2u()});
+    return build(map, layerIndex, backgroundLayerCount, images);
+}
+
+BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int backgroundLayerCount,
+                               const std::vector<TilesetImage>& tilesetImages)
+{
     const TmxLayer& layer = map.layers[layerIndex];
     int index = static_cast<int>(layerIndex);
     BuiltLayer built;
@@ -130,25 +158,20 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
             ++built.unmatchedCells;
             continue;
         }
-        if (static_cast<std::size_t>(tilesetIndex) >= tilesetTextures.size() ||
-            !tilesetTextures[static_cast<std::size_t>(tilesetIndex)])
+        if (static_cast<std::size_t>(tilesetIndex) >= tilesetImages.size())
+            continue;
+        const TilesetImage& image = tilesetImages[static_cast<std::size_t>(tilesetIndex)];
+        if (image.size.x == 0 || image.size.y == 0)
             continue;
         const TmxTileset& tileset = map.tilesets[static_cast<std::size_t>(tilesetIndex)];
-        const sf::Texture& texture = *tilesetTextures[static_cast<std::size_t>(tilesetIndex)];
-
-        int tileWidth = tileset.tileWidth;
-        int tileHeight = tileset.tileHeight;
-        long long columns = tilesAlong(texture.getSize().x, tileset.margin, tileWidth, tileset.spacing);
-        long long rows = tilesAlong(texture.getSize().y, tileset.margin, tileHeight, tileset.spacing);
-        long long local = id - tileset.firstGid;
-        if (columns == 0 || local / columns >= rows)
+        sf::IntRect rect;
+        if (!cutTile(tileset, image.size, id - tileset.firstGid, rect))
         {
             ++built.unmatchedCells;
             continue;
         }
-        int spacing = tileset.spacing > 0 ? tileset.spacing : 0;
-        long long left = tileset.margin + (local % columns) * (tileWidth + spacing);
-        long long top = tileset.margin + (local / columns) * (tileHeight + spacing);
+        int tileWidth = tileset.tileWidth;
+        int tileHeight = tileset.tileHeight;
 
         // A tile stands on its cell's bottom-left corner, so one taller than
         // the grid reaches up into the cells above.
@@ -160,8 +183,9 @@ BuiltLayer LayerBuilder::build(const TmxMap& map, std::size_t layerIndex, int ba
                                    layer.offsetY + static_cast<float>(tileset.tileOffsetY));
 
         auto sprite = std::make_shared<sf::Sprite>();
-        sprite->setTexture(texture, false);
-        sprite->setTextureRect(sf::IntRect(static_cast<int>(left), static_cast<int>(top), tileWidth, tileHeight));
+        if (image.texture)
+            sprite->setTexture(*image.texture, false);
+        sprite->setTextureRect(rect);
         if (flags & (TileFlag::FlippedHorizontally | TileFlag::FlippedVertically | TileFlag::FlippedDiagonally))
             applyFlips(*sprite, flags, bottomLeft, static_cast<float>(tileWidth), static_cast<float>(tileHeight));
         else

@@ -173,8 +173,13 @@ bool TileDataDecoder::inflate(const std::vector<unsigned char>& compressed, bool
         bytes.insert(bytes.end(), piece, piece + (sizeof piece - stream.avail_out));
         if (bytes.size() >= limit)
             break;
+        // What follows the end of a stream is read as the next stream, the
+        // way zstd reads the frames after its first: a second gzip member is
+        // more data, anything else is corrupt.
+        if (status == Z_STREAM_END && stream.avail_in > 0)
+            status = inflateReset(&stream);
         // No progress without more input: the data ends too early.
-        if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0))
+        else if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
             break;
     }
     inflateEnd(&stream);

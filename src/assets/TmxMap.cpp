@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -20,6 +21,9 @@ using Node = rapidxml::xml_node<char>;
 // All layers of a map together: far beyond any arena that fits a screen,
 // small enough that the largest map loads in well under a gigabyte.
 constexpr long long maximumCells = 1000000;
+
+// Each layer is an object and a step of the drawing; a level has a handful.
+constexpr std::size_t maximumLayers = 10000;
 
 // Tileset and template files hold a few lines each.
 constexpr std::size_t companionSizeLimit = 1024 * 1024;
@@ -62,6 +66,9 @@ struct Reader
     // Where the files the map names are looked for.
     std::string directory;
     long long cells = 0;
+    // What each tileset and template file held, by fileIdentity.
+    std::map<std::string, TmxTileset> tilesetFiles;
+    std::map<std::string, TmxObject> templateFiles;
 
     bool fail(const std::string& problem)
     {
@@ -125,6 +132,9 @@ struct Reader
                         " x " + std::to_string(tileset.tileHeight) + "; tiles need at least one pixel");
         readOptionalInt(element, "margin", tileset.margin);
         readOptionalInt(element, "spacing", tileset.spacing);
+        if (tileset.margin < 0 || tileset.spacing < 0)
+            return fail("<tileset> \"" + tileset.name + "\" has a margin of " + std::to_string(tileset.margin) +
+                        " and a spacing of " + std::to_string(tileset.spacing) + "; neither may be negative");
         if (const Node* offset = element->first_node("tileoffset"))
         {
             readOptionalInt(offset, "x", tileset.tileOffsetX);
@@ -148,28 +158,46 @@ struct Reader
             return readTilesetContent(element, tileset, "");
 
         std::string file = source->value();
-        std::string text;
-        if (!readFile(file, "tileset", text))
-            return false;
-        std::string problem;
-        if (!readTilesetText(text.data(), tileset, folderOf(file), problem))
-            return fail("tileset file \"" + file + "\": " + problem);
+        const std::string identity = fileIdentity(file);
+        auto known = tilesetFiles.find(identity);
+        if (known == tilesetFiles.end())
+        {
+            std::string text;
+            if (!readFile(file, "tileset", text))
+                return false;
+            TmxTileset content;
+            std::string problem;
+            if (!readTilesetText(text.data(), content, folderOf(file), problem))
+                return fail("tileset file \"" + file + "\": " + problem);
+            known = tilesetFiles.emplace(identity, std::move(content)).first;
+        }
+        // The first gid is the map's own, never the file's.
+        const int firstGid = tileset.firstGid;
+        tileset = known->second;
+        tileset.firstGid = firstGid;
         return true;
+    }
+
+    // The file a name stands for, the same for every path to it, so that a
+    // file named by many tilesets or objects is read once; the name itself
+    // when it leads to no file (reading it then says why).
+    std::string fileIdentity(const std::string& file) const
+    {
+        const std::string path = joinPath(directory, file);
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (!resolved)
+            return path;
+        std::string identity = resolved;
+        std::free(resolved);
+        return identity;
     }
 
     // Like the map itself: only a regular file, and no larger than a map.
     bool readFile(const std::string& file, const char* what, std::string& text)
     {
-        const std::string path = joinPath(directory, file);
-        std::string problem;
-        if (!RegularFile::read(path, companionSizeLimit, text, problem))
-        {
-            // The problem starts with the path, which the message names already.
-            const std::string reason = problem.compare(0, path.size() + 2, path + ": ") == 0
-                                           ? problem.substr(path.size() + 2)
-                                           : problem;
+        std::string reason;
+        if (!RegularFile::readWithReason(joinPath(directory, file), companionSizeLimit, text, reason))
             return fail(std::string(what) + " file \"" + file + "\" cannot be read: " + reason);
-        }
         return true;
     }
 
@@ -295,12 +323,21 @@ struct Reader
         if (const auto* templateFile = element->first_attribute("template"))
         {
             std::string file = templateFile->value();
-            std::string text;
-            if (!readFile(file, "template", text))
-                return false;
-            std::string problem;
-            if (!parseTx(text.data(), object, problem))
-                return fail("template file \"" + file + "\": " + problem);
+            const std::string identity = fileIdentity(file);
+            auto known = templateFiles.find(identity);
+            if (known == templateFiles.end())
+            {
+                std::string text;
+                if (!readFile(file, "template", text))
+                    return false;
+                TmxObject content;
+                std::string problem;
+                if (!parseTx(text.data(), content, problem))
+                    return fail("template file \"" + file + "\": " + problem);
+                known = templateFiles.emplace(identity, std::move(content)).first;
+            }
+            // The object is new: what the template sets is all it holds yet.
+            object = known->second;
         }
         return readObjectAttributes(element, object, true);
     }
@@ -355,6 +392,8 @@ struct Reader
             }
             else if (name == "layer")
             {
+                if (map.layers.size() == maximumLayers)
+                    return fail("the map has more than " + std::to_string(maximumLayers) + " tile layers");
                 map.layers.emplace_back();
                 read = readLayer(node, group, map.layers.back());
             }

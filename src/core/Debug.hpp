@@ -1,7 +1,6 @@
 #pragma once
 
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -21,22 +20,39 @@ enum class LogLevel : int
     Error = 2
 };
 
-// The game's one log: "../logs/Release.log", one line per message.
+// The game's one log: "../logs/Release.log", one line per message. Every
+// line reaches the file as it is logged, so a kill, a crash or a sanitizer
+// report leaves every line before it.
 class Debug
 {
 public:
     // "../logs/" until openLogFile appends the file name.
     static std::string logDirectory;
-    static std::ofstream logFile;
+    // Why the latest openLogFile failed, for the player: the log itself
+    // cannot say it.
+    static std::string logProblem;
 
-    // Creates the log directory when missing and opens (empties) the log.
+    // Creates the log directory when missing, takes the log for this process
+    // and empties it. The log is also what keeps a second copy of the game
+    // off the same runtime tree: it is locked before it is emptied, and the
+    // lock goes with the process however it ends. False, with logProblem
+    // set, when another process holds the log, when it is a link or no
+    // regular file, or when it cannot be opened.
     static bool openLogFile();
+    // Lets the log go (and with it the runtime tree); lines logged afterwards
+    // are lost.
+    static void closeLogFile();
+    static bool logFileIsOpen();
 
     template <class T>
     static void log(const std::string& message, LogLevel level)
     {
-        logFile << formatLine<T>(message, level) << '\n';
+        writeLine(formatLine<T>(message, level));
     }
+
+    // Writes the line and its line end to the log at once; nothing when the
+    // log is not open.
+    static void writeLine(const std::string& line);
 
     template <class T>
     static std::string formatLine(const std::string& message, LogLevel level)
@@ -62,4 +78,7 @@ public:
 
     // Outlines the colliders of one body in the debug view.
     static void drawColliders(sf::RenderWindow& window, std::shared_ptr<RigidBodyComponent> body);
+
+private:
+    static int logDescriptor;
 };

@@ -6,6 +6,8 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/GuiContext.hpp"
+#include "core/PictureFile.hpp"
+#include "core/StopSignal.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -28,6 +30,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace
@@ -79,8 +82,13 @@ unsigned checkedSide(SettingsManager& settings, const std::string& key, unsigned
 
 bool Game::init()
 {
+    // The log cannot say why it could not be opened, nor that another copy
+    // runs on this tree; the player who started this one must hear it.
     if (!Debug::openLogFile())
+    {
+        std::cerr << Debug::logProblem << std::endl;
         return false;
+    }
 
     settingsManager = SettingsManager::getInstance();
     if (!settingsManager->load())
@@ -163,18 +171,22 @@ void Game::createWindow()
     if (wasWindowed)
         windowedSize = window.getSize();
 
+    // A window of another depth than the screen's cannot be made (X refuses
+    // a 32-bit window on a 16-bit screen), so the window takes the desktop's.
+    const unsigned pixelDepth = sf::VideoMode::getDesktopMode().bitsPerPixel;
     windowIsFullscreen = settingsManager->getFullscreen();
     if (windowIsFullscreen)
     {
-        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), 32);
+        sf::VideoMode mode(settingsManager->getWidth(), settingsManager->getHeight(), pixelDepth);
         if (!mode.isValid())
             mode = sf::VideoMode::getDesktopMode();
         window.create(mode, "Ostrel", sf::Style::Fullscreen, sf::ContextSettings());
     }
     else
     {
-        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), "Ostrel", sf::Style::Default,
+        window.create(sf::VideoMode(windowedSize.x, windowedSize.y, pixelDepth), "Ostrel", sf::Style::Default,
                       sf::ContextSettings());
+        placeWindow();
     }
     setWindowIcon();
     // Re-creating a window drops its frame-rate limit and its view, so both
@@ -182,6 +194,22 @@ void Game::createWindow()
     window.setFramerateLimit(settingsManager->getFps());
     applyView();
     sinceWindowCreated.restart();
+}
+
+void Game::placeWindow()
+{
+    // SFML asks for a new window at half the desktop's width less the
+    // window's own size, on both axes: at 1920 x 1080 a full-height window
+    // starts 420 pixels down, partly off the screen. Where it still stands
+    // there no window manager placed it, and the game centres it; a window
+    // manager's choice is kept.
+    const sf::VideoMode desktopMode = sf::VideoMode::getDesktopMode();
+    const sf::Vector2i desktop(static_cast<int>(desktopMode.width), static_cast<int>(desktopMode.height));
+    const sf::Vector2i size(window.getSize());
+    const sf::Vector2i whereSfmlAsked((desktop.x - size.x) / 2, (desktop.x - size.y) / 2);
+    const sf::Vector2i centred(std::max(0, (desktop.x - size.x) / 2), std::max(0, (desktop.y - size.y) / 2));
+    if (window.getPosition() == whereSfmlAsked && whereSfmlAsked != centred)
+        window.setPosition(centred);
 }
 
 void Game::showFirstScreen()
@@ -213,9 +241,10 @@ void Game::applyView()
 void Game::setWindowIcon()
 {
     // Without its icon the game still plays; the desktop shows its default.
-    if (windowIcon.getSize().x == 0 && !windowIcon.loadFromFile(windowIconPath))
+    std::string reason;
+    if (windowIcon.getSize().x == 0 && !PictureFile::read(windowIconPath, PictureFile::sideLimit, windowIcon, reason))
     {
-        Debug::log<Game>("Couldn't load window icon at: " + windowIconPath, LogLevel::Warning);
+        Debug::log<Game>("Couldn't load window icon at: " + windowIconPath + ": " + reason, LogLevel::Warning);
         return;
     }
     window.setIcon(windowIcon.getSize().x, windowIcon.getSize().y, windowIcon.getPixelsPtr());
@@ -232,15 +261,24 @@ bool Game::run()
     }
 
     sf::Clock running;
-    unsigned long frames = 0;
+    unsigned long passes = 0;
+    framesDrawn = 0;
     while (window.isOpen())
     {
         runFrame();
-        ++frames;
+        ++passes;
+        const int signalNumber = StopSignal::received();
+        if (signalNumber != 0 && window.isOpen())
+        {
+            Debug::log<Game>(std::string("Closing on ") + StopSignal::name(signalNumber), LogLevel::Info);
+            window.close();
+        }
     }
-    // How fast the loop went, which tells whether the frame-rate limit held.
-    Debug::log<Game>("Ran " + std::to_string(frames) + " frames in " +
-                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms",
+    // How fast the game drew, which tells whether the frame-rate limit held;
+    // a still screen rests through most passes without drawing.
+    Debug::log<Game>("Drew " + std::to_string(framesDrawn) + " frames in " +
+                         std::to_string(static_cast<int>(running.getElapsedTime().asMilliseconds())) + " ms (" +
+                         std::to_string(passes) + " passes of the loop)",
                      LogLevel::Info);
 
     shutdown();
@@ -368,10 +406,9 @@ void Game::interpolateSprites()
     }
 }
 
-void Game::render()
+void Game::drawFrame()
 {
-    window.clear(sf::Color(0, 0, 0, 255));
-    renderManager->draw(window);
+    renderManager->drawFrame(window);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -381,7 +418,13 @@ void Game::render()
         }
     }
     gui->gui->draw();
+}
+
+void Game::render()
+{
+    drawFrame();
     window.display();
+    ++framesDrawn;
     redrawRequested = false;
     drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
     sinceDrawn.restart();
@@ -392,8 +435,7 @@ void Game::shutdown()
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
     releaseObjects();
-    if (Debug::logFile.is_open())
-        Debug::logFile.close();
+    Debug::closeLogFile();
 }
 
 void Game::releaseObjects()

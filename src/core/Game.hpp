@@ -5,6 +5,7 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
+    // Everything one frame shows, into the window's back buffer.
+    void drawFrame();
+    // The frame drawn and shown.
     void render();
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a
@@ -64,6 +68,9 @@ public:
     // included: fullscreen in the settings' size when the display offers that
     // mode, else in the desktop's own; windowed in windowedSize.
     void createWindow();
+    // Centres a new window on the desktop by its own size where no window
+    // manager has placed it.
+    void placeWindow();
     // Puts the first screen's picture in the window at once, while the rest
     // of the game loads: the menu's buttons follow with the first frame of
     // the loop.
@@ -98,6 +105,11 @@ public:
     // Where the frame time comes from: the clock unless a test scripts it.
     std::function<sf::Time()> frameTimer;
     sf::Time elapsed;
+    // Where each game's seed comes from: the system's entropy unless a test
+    // or a replay gives one.
+    std::function<std::uint64_t()> seedSource;
+    // The seed of the game in play, or of the last one: what a replay records.
+    std::uint64_t gameSeed = 0;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;
@@ -117,6 +129,8 @@ public:
     // Anything that changes a still screen without a window event sets this;
     // the next frame is then drawn.
     bool redrawRequested = true;
+    // Frames drawn and shown since the frame loop began.
+    unsigned long framesDrawn = 0;
     // The screen the latest frame drawn showed, and when it was drawn.
     const GameState* drawnState = nullptr;
     sf::Clock sinceDrawn;

@@ -23,27 +23,43 @@ std::string kindOf(mode_t mode)
     return "not a regular file";
 }
 
+// With the file's size when it is known; a file that grows while it is read
+// has none.
+std::string tooLarge(const std::string& size, std::size_t sizeLimit)
+{
+    return (size.empty() ? "" : size + " bytes, ") + "more than the " + std::to_string(sizeLimit) + " bytes allowed";
+}
+
 } // namespace
 
 bool RegularFile::read(const std::string& path, std::size_t sizeLimit, std::string& content, std::string& problem)
 {
-    problem.clear();
+    if (readWithReason(path, sizeLimit, content, problem))
+        return true;
+    problem = path + ": " + problem;
+    return false;
+}
+
+bool RegularFile::readWithReason(const std::string& path, std::size_t sizeLimit, std::string& content,
+                                 std::string& reason)
+{
+    reason.clear();
     // Without O_NONBLOCK opening a FIFO waits for a writer that never comes.
     int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
     {
-        problem = path + ": " + std::strerror(errno);
+        reason = std::strerror(errno);
         return false;
     }
 
     struct stat status{};
     if (fstat(descriptor, &status) != 0)
-        problem = path + ": " + std::strerror(errno);
+        reason = std::strerror(errno);
     else if (!S_ISREG(status.st_mode))
-        problem = path + ": " + kindOf(status.st_mode);
+        reason = kindOf(status.st_mode);
     else if (static_cast<unsigned long long>(status.st_size) > sizeLimit)
-        problem = path + ": larger than " + std::to_string(sizeLimit) + " bytes";
-    if (!problem.empty())
+        reason = tooLarge(std::to_string(status.st_size), sizeLimit);
+    if (!reason.empty())
     {
         ::close(descriptor);
         return false;
@@ -61,7 +77,7 @@ bool RegularFile::read(const std::string& path, std::size_t sizeLimit, std::stri
             continue;
         if (count < 0)
         {
-            problem = path + ": " + std::strerror(errno);
+            reason = std::strerror(errno);
             break;
         }
         if (count == 0)
@@ -69,12 +85,12 @@ bool RegularFile::read(const std::string& path, std::size_t sizeLimit, std::stri
         content.append(chunk, static_cast<std::size_t>(count));
         if (content.size() > sizeLimit)
         {
-            problem = path + ": larger than " + std::to_string(sizeLimit) + " bytes";
+            reason = tooLarge("", sizeLimit);
             break;
         }
     }
     ::close(descriptor);
-    if (!problem.empty())
+    if (!reason.empty())
     {
         content.clear();
         return false;

@@ -13,4 +13,8 @@ public:
     // reason in `problem`, when it cannot be opened, is not a regular file
     // or holds more than `sizeLimit` bytes.
     static bool read(const std::string& path, std::size_t sizeLimit, std::string& content, std::string& problem);
+    // The same with only the reason in `reason`, for messages that name the
+    // file their own way.
+    static bool readWithReason(const std::string& path, std::size_t sizeLimit, std::string& content,
+                               std::string& reason);
 };

@@ -1,5 +1,6 @@
 #include "assets/AssetManager.hpp"
 #include "core/Game.hpp"
+#include "core/StopSignal.hpp"
 
 #include <SFML/Window/Context.hpp>
 
@@ -16,6 +17,9 @@ int main()
     // A full file size quota must fail the write that meets it, not kill the
     // game: the settings save then reports it and the old file stays whole.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Logging out, Ctrl+C and a closed terminal end the game as a window
+    // close does, settings saved.
+    StopSignal::install();
     // Full-screen pictures and their textures (8 MB each) are made and let
     // go while the game runs. A fixed threshold keeps every such block in
     // memory of its own that goes back to the system when it is freed;

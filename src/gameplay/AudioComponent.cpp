@@ -5,7 +5,7 @@
 #include <SFML/Audio/Music.hpp>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <utility>
 
 namespace
@@ -53,7 +53,7 @@ void AudioComponent::update(float deltaTime)
     if (playTime >= trackDuration)
     {
         tracks[currentTrack]->stop();
-        currentTrack = static_cast<unsigned>(std::rand()) % tracks.size();
+        currentTrack = random.below(static_cast<std::uint32_t>(tracks.size()));
         trackDuration = tracks[currentTrack]->getDuration().asSeconds();
         playTime = 0;
     }

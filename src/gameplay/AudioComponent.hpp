@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RandomGenerator.hpp"
 #include "objects/Component.hpp"
 
 #include <memory>
@@ -30,4 +31,7 @@ public:
     // Length of the current track when it was chosen.
     float trackDuration = 0;
     float playTime = 0;
+    // The playlist's own numbers, a new order every run: the music plays on
+    // the menus and the pause too, so it must never draw from the game's.
+    RandomGenerator random{RandomGenerator::freshSeed()};
 };

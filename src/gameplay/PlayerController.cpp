@@ -22,6 +22,12 @@ namespace
 {
 constexpr int spaceKey = sf::Keyboard::Space;
 constexpr int escapeKey = sf::Keyboard::Escape;
+// In the order of movementHeld.
+const char* const movementActions[] = {"up", "left", "down", "right"};
+constexpr int up = 0;
+constexpr int left = 1;
+constexpr int down = 2;
+constexpr int right = 3;
 
 float length(sf::Vector2f v)
 {
@@ -100,7 +106,8 @@ void PlayerController::bindKeyboard(int player)
 {
     std::string playerName = "player" + playerNumber();
     SettingsManager* settings = SettingsManager::getInstance();
-    for (const char* action : {"up", "left", "down", "right", "dash"})
+    for (const char* action : {movementActions[up], movementActions[left], movementActions[down],
+                               movementActions[right], "dash"})
     {
         int key = settings->getKeyBinding(playerName, action);
         actions[action] = key;
@@ -127,7 +134,19 @@ void PlayerController::rebindControls()
     actions.clear();
     // Whatever the old device was steering stops with it.
     direction = sf::Vector2f(0, 0);
+    movementHeld = {};
     bindControls();
+}
+
+void PlayerController::restart()
+{
+    direction = sf::Vector2f(0, 0);
+    movementHeld = {};
+    dashTimer = dashCooldown;
+    dashing = false;
+    dashDirection = sf::Vector2f(0, 0);
+    dashStrength = 0;
+    shoved.clear();
 }
 
 void PlayerController::update(float deltaTime)
@@ -153,48 +172,46 @@ void PlayerController::update(float deltaTime)
 
 void PlayerController::handleKeyPressed(sf::Keyboard::Key key)
 {
+    Debug::log<PlayerController>("Player " + playerNumber() + " held key " + keyCodeToName.at(key), LogLevel::Info);
     if (!inPlay())
         return;
+    if (int movement = movementOf(key); movement >= 0)
+    {
+        movementHeld[static_cast<std::size_t>(movement)] = true;
+        steerByKeys();
+    }
+    // Movement keys come before the dash in every poll, so a dash pressed
+    // together with a direction goes that way.
     if (isAction("dash", key))
-        dash(direction);
+        dash();
 }
 
 void PlayerController::handleKeyReleased(sf::Keyboard::Key key)
 {
+    Debug::log<PlayerController>("Player " + playerNumber() + " released key " + keyCodeToName.at(key),
+                                 LogLevel::Info);
     // A key let go during the pause still ends the move it made, or the
     // player would drift on after the game resumes.
     if (!inPlay() && !inPause())
         return;
-    // The remaining axis is not rescaled: a release after a diagonal leaves
-    // e.g. (0.707..., 0).
-    if (isAction("up", key) || isAction("down", key))
+    if (int movement = movementOf(key); movement >= 0)
     {
-        direction.y = 0;
-        direction = normalize(direction);
-    }
-    else if (isAction("left", key) || isAction("right", key))
-    {
-        direction.x = 0;
-        direction = normalize(direction);
+        movementHeld[static_cast<std::size_t>(movement)] = false;
+        steerByKeys();
     }
 }
 
 void PlayerController::handleKeyHeld(sf::Keyboard::Key key)
 {
-    Debug::log<PlayerController>("Player " + playerNumber() + " held key " + keyCodeToName.at(key),
-                                 LogLevel::Info);
+    // A key that went down while the game was paused, or before the player
+    // was switched on, counts from the first step of play that sees it.
     if (!inPlay())
         return;
-
-    if (isAction("up", key))
-        direction.y = -1;
-    else if (isAction("down", key))
-        direction.y = 1;
-    else if (isAction("left", key))
-        direction.x = -1;
-    else if (isAction("right", key))
-        direction.x = 1;
-    direction = normalize(direction);
+    if (int movement = movementOf(key); movement >= 0 && !movementHeld[static_cast<std::size_t>(movement)])
+    {
+        movementHeld[static_cast<std::size_t>(movement)] = true;
+        steerByKeys();
+    }
 }
 
 void PlayerController::handleButtonPressed(Button button)
@@ -203,7 +220,7 @@ void PlayerController::handleButtonPressed(Button button)
                                  LogLevel::Info);
     if (!inPlay())
         return;
-    dash(normalize(direction));
+    dash();
 }
 
 void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
@@ -212,7 +229,7 @@ void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
     // must be heard then.
     if (!inPlay() && !inPause())
         return;
-    // Already scaled and dead-zoned by the registry.
+    // Already dead-zoned and no longer than 1: the registry's.
     if (stick == Joystick::LeftStick)
         direction = value;
 }
@@ -233,19 +250,52 @@ bool PlayerController::isAction(const std::string& action, sf::Keyboard::Key key
     return found != actions.end() && found->second == key;
 }
 
-void PlayerController::dash(sf::Vector2f impulseDirection)
+int PlayerController::movementOf(sf::Keyboard::Key key) const
+{
+    for (int movement = up; movement <= right; ++movement)
+    {
+        if (isAction(movementActions[movement], key))
+            return movement;
+    }
+    return -1;
+}
+
+void PlayerController::steerByKeys()
+{
+    const float x = (movementHeld[right] ? 1.0f : 0.0f) - (movementHeld[left] ? 1.0f : 0.0f);
+    const float y = (movementHeld[down] ? 1.0f : 0.0f) - (movementHeld[up] ? 1.0f : 0.0f);
+    direction = unitVector(sf::Vector2f(x, y));
+}
+
+void PlayerController::dash()
 {
     if (dashTimer < dashCooldown || length(direction) == 0)
         return;
+    // Always a whole dash, however far a stick is pushed.
     dashing = true;
+    dashDirection = unitVector(direction);
+    dashStrength = dashImpulse;
+    shoved.clear();
     if (body)
-        body->impulses.push_back(impulseDirection * dashImpulse);
+        body->impulses.push_back(dashDirection * dashStrength);
     dashTimer = 0;
+    Debug::log<PlayerController>("Player " + playerNumber() + " dashed", LogLevel::Info);
 
     SoundManager::getInstance()->play(SoundEffect::Dash);
     lastTrailPoint = centre();
     if (particles)
-        particles->spray(lastTrailPoint, -normalize(impulseDirection), 70, effectColor(), 10, 260, 14, 0.3f);
+        particles->spray(lastTrailPoint, -dashDirection, 70, effectColor(), 10, 260, 14, 0.3f);
+}
+
+bool PlayerController::hasShoved(const GameObject& victim) const
+{
+    return std::find(shoved.begin(), shoved.end(), &victim) != shoved.end();
+}
+
+sf::Vector2f PlayerController::shove(const GameObject& victim)
+{
+    shoved.push_back(&victim);
+    return dashDirection * dashStrength;
 }
 
 void PlayerController::leaveTrail()
@@ -269,6 +319,13 @@ void PlayerController::leaveTrail()
     }
     if (puffs > 0)
         lastTrailPoint = to;
+}
+
+void PlayerController::die(const std::string& cause)
+{
+    Debug::log<PlayerController>("Player " + playerNumber() + " died: " + cause, LogLevel::Info);
+    showDeath();
+    owner->active = false;
 }
 
 void PlayerController::showDeath()

@@ -5,8 +5,10 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+#include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class GameStateManager;
 class InputManager;
@@ -16,6 +18,8 @@ class SpriteComponent;
 // One player's keyboard keys or gamepad turned into movement and a dash.
 // Events only act while the play screen is current; during the pause only
 // let-go keys and the stick change the direction (nothing moves until play).
+// The keys held make the direction: opposite keys cancel, a diagonal is as
+// fast as a straight line, and a key acts on the step it goes down.
 class PlayerController : public ControllerComponent
 {
 public:
@@ -29,6 +33,8 @@ public:
     bool init() override;
     // Dash timers, the movement impulse and the facing.
     void update(float deltaTime) override;
+    // A new game: standing still, no key held, the dash ready.
+    void restart();
 
     void handleKeyPressed(sf::Keyboard::Key key);
     void handleKeyReleased(sf::Keyboard::Key key);
@@ -36,8 +42,15 @@ public:
     void handleButtonPressed(Button button);
     void handleStickMoved(Joystick stick, sf::Vector2f value);
 
-    // What the player sees and hears when a bullet kills it (its object is
-    // switched off right after) and when another player's dash shoves it.
+    // Out of the game: logged with the cause, shown, and the object switched off.
+    void die(const std::string& cause);
+    // Whether the dash in progress has already shoved that player.
+    bool hasShoved(const GameObject& victim) const;
+    // The dash handed over to the victim: the impulse it started with.
+    sf::Vector2f shove(const GameObject& victim);
+
+    // What the player sees and hears when it dies and when another
+    // player's dash shoves it.
     void showDeath();
     void showShove();
     // The player's colour in effects: black, white, green and red players,
@@ -53,6 +66,12 @@ public:
     // Read by the collision report: a dash in progress is handed over.
     bool dashing = false;
     float dashDuration = 0.25f;
+    // Set when a dash starts: its way (unit length) and impulse, which is
+    // what it hands over, whatever the keys do afterwards.
+    sf::Vector2f dashDirection;
+    float dashStrength = 0;
+    // The players the dash in progress has shoved.
+    std::vector<const GameObject*> shoved;
     InputManager* inputManager;
     GameStateManager* gameStateManager;
     // Action name -> bound key code.
@@ -76,11 +95,17 @@ private:
     bool inPlay();
     bool inPause();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
-    void dash(sf::Vector2f impulseDirection);
+    // Which of "up", "left", "down", "right" the key is bound to, or -1.
+    int movementOf(sf::Keyboard::Key key) const;
+    // The direction the held movement keys give.
+    void steerByKeys();
+    void dash();
     // Puffs along the way from the last trail point to the sprite's centre.
     void leaveTrail();
     sf::Vector2f centre() const;
     std::string playerNumber() const;
 
     sf::Vector2f lastTrailPoint;
+    // Up, left, down and right, while their keys are down.
+    std::array<bool, 4> movementHeld{};
 };

@@ -15,6 +15,7 @@ ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(st
 void ScoreComponent::restart()
 {
     score = 0;
+    stepsSurvived = 0;
     elapsed = 0;
     sinceLastPoint = 0;
     pointInterval = startInterval;
@@ -22,6 +23,8 @@ void ScoreComponent::restart()
 
 void ScoreComponent::update(float deltaTime)
 {
+    // Updated once per step while the player lives (the world's steps are all alike).
+    ++stepsSurvived;
     elapsed += deltaTime;
     sinceLastPoint += deltaTime;
     if (sinceLastPoint < pointInterval)

@@ -18,6 +18,8 @@ public:
     void restart();
 
     int score = 0;
+    // One per step lived: the exact time survived, which the results rank by.
+    int stepsSurvived = 0;
     float elapsed = 0;
     float sinceLastPoint = 0;
     static constexpr float startInterval = 1.0f;

@@ -9,6 +9,7 @@
 #include "render/SpriteComponent.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -28,14 +29,14 @@ namespace
 {
 constexpr float fullTurn = 360.0f;
 // The re-roll draws 0 ... 7, so "Multispiral" only comes from activation.
-constexpr int rerolledPatterns = 8;
+constexpr std::uint32_t rerolledPatterns = 8;
 constexpr int multispiralBullets = 4;
 } // namespace
 
 SpawnerController::SpawnerController(float speed, std::shared_ptr<GameObject> owner, sf::Vector2f facing,
                                      float fullAngle)
     : ControllerComponent(speed, std::move(owner), facing), gameObjectManager(GameObjectManager::getInstance()),
-      fireTimer(static_cast<float>(std::rand() % (static_cast<int>(fireInterval) * 100)) / 100),
+      fireTimer(staggeredFireTimer()),
       fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
 {
 }
@@ -45,7 +46,7 @@ void SpawnerController::update(float deltaTime)
     patternTimer += deltaTime;
     if (patternTimer >= patternDuration)
     {
-        pattern = std::rand() % rerolledPatterns;
+        pattern = static_cast<int>(gameObjectManager->gameRandom.below(rerolledPatterns));
         if (pattern == SpawnerPattern::Aiming)
             chooseTarget();
         patternTimer = 0;
@@ -57,6 +58,23 @@ void SpawnerController::update(float deltaTime)
         fireVolley();
         fireTimer = 0;
     }
+}
+
+float SpawnerController::staggeredFireTimer() const
+{
+    return static_cast<float>(gameObjectManager->gameRandom.below(
+               static_cast<std::uint32_t>(static_cast<int>(fireInterval) * 100))) /
+           100;
+}
+
+void SpawnerController::restart()
+{
+    // Never the wave pattern (0): a new game starts with one of the others.
+    pattern = static_cast<int>(gameObjectManager->gameRandom.below(rerolledPatterns)) + 1;
+    fireInterval = baseFireInterval;
+    fireTimer = staggeredFireTimer();
+    patternTimer = 0;
+    target.reset();
 }
 
 bool SpawnerController::init()
@@ -163,11 +181,11 @@ void SpawnerController::fireMultisweep()
 
 void SpawnerController::fireRandom()
 {
-    // A full angle below one degree leaves no random term rather than
-    // dividing by zero.
-    int wholeDegrees = static_cast<int>(fullAngle);
-    int randomTerm = wholeDegrees != 0 ? std::rand() % wholeDegrees : 0;
-    launch(facingRotatedBy(static_cast<float>(randomTerm) - halfAngle));
+    // A whole number of degrees from 0 to below the full angle's; a full
+    // angle below one degree leaves no random term.
+    const auto wholeDegrees = static_cast<std::uint32_t>(std::abs(static_cast<int>(fullAngle)));
+    const auto randomTerm = static_cast<float>(gameObjectManager->gameRandom.below(wholeDegrees));
+    launch(facingRotatedBy(randomTerm - halfAngle));
 }
 
 void SpawnerController::fireSpiral()
@@ -187,7 +205,7 @@ void SpawnerController::chooseTarget()
     std::vector<std::shared_ptr<GameObject>> players = gameObjectManager->getPlayers();
     if (players.empty())
         return;
-    target = players[static_cast<std::size_t>(std::rand()) % players.size()];
+    target = players[gameObjectManager->gameRandom.below(static_cast<std::uint32_t>(players.size()))];
 }
 
 void SpawnerController::launch(sf::Vector2f d)

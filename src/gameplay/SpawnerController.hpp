@@ -36,6 +36,9 @@ public:
 
     // Finds the game's particles as well as the (absent) body.
     bool init() override;
+    // A new game: a pattern other than the wave, the timers as at the start
+    // (the first volley staggered at random again) and no target.
+    void restart();
     void update(float deltaTime) override;
 
     void fireWave();
@@ -61,6 +64,9 @@ public:
     std::shared_ptr<ParticleComponent> particles;
 
 private:
+    // A random time since the last volley, 0.00 ... 9.99 s for the 10 s
+    // interval, so that the spawners fire at different moments.
+    float staggeredFireTimer() const;
     void fireVolley();
     void fireOnePattern();
     // The shot's sound and the flash at the muzzle.

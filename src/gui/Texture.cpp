@@ -3,6 +3,9 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <filesystem>
+#include <system_error>
+
 namespace gui
 {
 
@@ -14,12 +17,21 @@ constexpr sf::Uint8 solidAlpha = 128;
 
 bool Texture::load(const std::string& path, const sf::IntRect& partRect, const sf::IntRect&, bool smooth)
 {
+    sf::Image image;
+    // A FIFO would keep the decoder waiting for a writer for good.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || !image.loadFromFile(path))
+        image = sf::Image();
+    // An empty image leaves the texture unloaded.
+    return load(image, path, partRect, smooth);
+}
+
+bool Texture::load(const sf::Image& image, const std::string& imageId, const sf::IntRect& partRect, bool smooth)
+{
     texture.reset();
     solid.reset();
     id.clear();
-
-    sf::Image image;
-    if (!image.loadFromFile(path))
+    if (image.getSize().x == 0 || image.getSize().y == 0)
         return false;
 
     // An empty rectangle means the whole image; any other must overlap it, and
@@ -48,7 +60,7 @@ bool Texture::load(const std::string& path, const sf::IntRect& partRect, const s
 
     texture = loaded;
     solid = solidPixels;
-    id = path;
+    id = imageId;
     return true;
 }
 

@@ -9,8 +9,9 @@
 
 namespace sf
 {
+class Image;
 class Texture;
-}
+} // namespace sf
 
 namespace gui
 {
@@ -28,6 +29,9 @@ public:
     // Returns false, leaving the texture unloaded, when the file is missing or
     // no image, or when partRect lies outside the image.
     bool load(const std::string& path, const sf::IntRect& partRect = {}, const sf::IntRect& middleRect = {},
+              bool smooth = defaultSmooth);
+    // The same from an image read elsewhere; `imageId` becomes the id.
+    bool load(const sf::Image& image, const std::string& imageId, const sf::IntRect& partRect = {},
               bool smooth = defaultSmooth);
 
     bool isLoaded() const { return texture != nullptr; }

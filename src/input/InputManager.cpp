@@ -14,6 +14,7 @@
 #include <SFML/Window/Joystick.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -34,9 +35,17 @@ bool isActive(const std::vector<std::shared_ptr<GameObject>>& players, int playe
     return false;
 }
 
-float applyDeadZone(float value)
+// A stick at rest inside the dead zone, wherever it leans; pushed past the
+// axes' range (a square pad's corners) it counts as pushed all the way, so
+// no stick walks faster than the keys.
+sf::Vector2f stickPosition(float x, float y)
 {
-    return value > -InputManager::deadZone && value < InputManager::deadZone ? 0.0f : value;
+    const float distance = std::sqrt(x * x + y * y);
+    if (distance < InputManager::deadZone)
+        return sf::Vector2f(0, 0);
+    if (distance > InputManager::axisRange)
+        return sf::Vector2f(x, y) * (InputManager::axisRange / distance);
+    return sf::Vector2f(x, y);
 }
 
 // Players may bring their own mappings, beside their settings.
@@ -118,6 +127,7 @@ void InputManager::detectControllers()
 void InputManager::reset()
 {
     keyOwners.clear();
+    keyOrder.clear();
     pressedKeys.clear();
     keyActions.clear();
     detectControllers();
@@ -202,6 +212,7 @@ void InputManager::forgetPlayer(int player)
         if (it->second == player)
         {
             pressedKeys.erase(it->first);
+            keyOrder.erase(std::remove(keyOrder.begin(), keyOrder.end(), it->first), keyOrder.end());
             it = keyOwners.erase(it);
         }
         else
@@ -313,7 +324,10 @@ std::vector<MenuInput::Press> InputManager::pollMenu()
 void InputManager::registerKey(int key, int player)
 {
     if (keyOwners.emplace(key, player).second)
+    {
+        keyOrder.push_back(key);
         Debug::log<InputManager>("Registered key " + keyCodeToName.at(key), LogLevel::Info);
+    }
     else
         Debug::log<InputManager>("Can't register already registered key " + keyCodeToName.at(key), LogLevel::Warning);
 }
@@ -453,8 +467,9 @@ void InputManager::update()
     for (const auto& [player, id] : controllers)
     {
         bool active = isActive(players, player);
-        pollButtons(player, id, active);
+        // The stick first: a dash pressed as the stick moves goes the new way.
         pollSticks(player, id, active);
+        pollButtons(player, id, active);
     }
     // Each tap counts in one poll only.
     tappedKeys.clear();
@@ -465,8 +480,10 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
 {
     // Callbacks may register or reset, so the walk goes over a copy.
     const std::unordered_map<int, int> owners = keyOwners;
-    for (const auto& [key, player] : owners)
+    const std::vector<int> keys = keyOrder;
+    for (int key : keys)
     {
+        const int player = owners.at(key);
         // A callback may have reset the registry since the copy was taken.
         auto owner = keyOwners.find(key);
         if (owner == keyOwners.end() || owner->second != player)
@@ -535,9 +552,9 @@ void InputManager::pollSticks(int player, unsigned id, bool active)
             return;
         bool left = stick == Joystick::LeftStick;
         // The vertical axis is read first.
-        float y = focused ? applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V)) : 0;
-        float x = focused ? applyDeadZone(device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U)) : 0;
-        sf::Vector2f position(x, y);
+        float y = focused ? device->getAxisPosition(id, left ? sf::Joystick::Y : sf::Joystick::V) : 0;
+        float x = focused ? device->getAxisPosition(id, left ? sf::Joystick::X : sf::Joystick::U) : 0;
+        const sf::Vector2f position = stickPosition(x, y);
 
         // Only changes are reported, so a stick held still stays quiet.
         if (position == stickPositions[id][stick])

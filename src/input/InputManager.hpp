@@ -26,6 +26,8 @@ class Event;
 // Turns the polled keyboard and gamepad state into per-player callbacks.
 // Players own keys, or one gamepad with some of its buttons and sticks; only
 // players whose object is active get called. Holding Escape closes the window.
+// Keys are polled in the order they were registered, and a gamepad's sticks
+// before its buttons, so one poll means the same on every standard library.
 // The game polls once per simulation step; presses that come and go between
 // two polls are caught from the window's events, so a short tap still counts.
 class InputManager
@@ -115,12 +117,15 @@ public:
     std::vector<MenuInput::Press> pollMenu();
 
     static constexpr unsigned controllerCount = 4;
-    // SFML axes run from -100 to 100; smaller readings than this are noise.
+    // SFML axes run from -100 to 100; a stick pushed less far than this from
+    // the middle, in any direction, is at rest.
     static constexpr float deadZone = 25.0f;
     static constexpr float axisRange = 100.0f;
     static constexpr int escapeKey = 36;
 
     std::unordered_map<int, int> keyOwners;
+    // The keys of keyOwners in the order they were registered.
+    std::vector<int> keyOrder;
     // Registered keys that were down at the previous poll.
     std::unordered_set<int> pressedKeys;
     std::unordered_map<int, std::unordered_map<InputEventType, std::vector<KeyCallback>>> keyActions;
@@ -128,7 +133,8 @@ public:
     std::set<unsigned> freeControllers;
     std::unordered_map<int, unsigned> controllerOf;
     std::unordered_map<unsigned, std::unordered_set<Joystick>> registeredSticks;
-    // Last reported position per gamepad and stick, raw units after the dead zone.
+    // Last reported position per gamepad and stick, raw units after the dead
+    // zone, no further from the middle than the axes' range.
     std::unordered_map<unsigned, std::unordered_map<Joystick, sf::Vector2f>> stickPositions;
     // Duplicates are kept: a button registered twice is polled twice.
     std::unordered_map<unsigned, std::vector<Button>> registeredButtons;

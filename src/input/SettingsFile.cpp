@@ -2,6 +2,7 @@
 
 #include "core/RegularFile.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,9 +19,6 @@ namespace
 {
 
 const std::string byteOrderMark = "\xEF\xBB\xBF";
-
-// A settings file of any size is read; only what is not a file is refused.
-constexpr std::size_t settingsSizeLimit = std::numeric_limits<std::size_t>::max();
 
 // White space of the "C" locale, whatever locale the process runs in.
 bool isBlank(char c)
@@ -48,45 +46,41 @@ unsigned readUnsigned(const std::string& text)
     return static_cast<unsigned>(value);
 }
 
-// A file as lines, each with its own line end ("\n", "\r\n", or nothing on
-// a last line without one), so that a file saved on Windows is written back
-// the way it came. A byte order mark in front is taken off and remembered.
-struct TextLines
+bool startsWithMark(const std::string& text)
 {
-    bool byteOrderMark = false;
-    std::vector<std::string> lines;
-    std::vector<std::string> ends;
+    return text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
+}
 
-    // The line end for lines that had none and for added lines.
-    std::string usualEnd() const { return !ends.empty() && ends[0] == "\r\n" ? "\r\n" : "\n"; }
-};
-
-TextLines splitLines(const std::string& content)
+// Calls visit(line, end) for each line of the file with its own line end
+// ("\n", "\r\n", or nothing on a last line without one), so that a file
+// saved on Windows is written back the way it came; a byte order mark in
+// front is not part of the first line. One line at a time, so a file of a
+// million empty lines costs no more than its size.
+template <class Visit>
+void forEachLine(const std::string& content, Visit visit)
 {
-    TextLines text;
-    std::size_t start = 0;
-    if (content.compare(0, byteOrderMark.size(), byteOrderMark) == 0)
-    {
-        text.byteOrderMark = true;
-        start = byteOrderMark.size();
-    }
+    std::size_t start = startsWithMark(content) ? byteOrderMark.size() : 0;
     while (start < content.size())
     {
         std::size_t feed = content.find('\n', start);
         if (feed == std::string::npos)
         {
-            text.lines.push_back(content.substr(start));
-            text.ends.emplace_back();
-            break;
+            visit(content.substr(start), std::string());
+            return;
         }
         std::size_t end = feed;
         if (end > start && content[end - 1] == '\r')
             --end;
-        text.lines.push_back(content.substr(start, end - start));
-        text.ends.push_back(content.substr(end, feed + 1 - end));
+        visit(content.substr(start, end - start), content.substr(end, feed + 1 - end));
         start = feed + 1;
     }
-    return text;
+}
+
+// The line end for lines that had none and for added lines: the first line's.
+std::string usualEnd(const std::string& content)
+{
+    std::size_t feed = content.find('\n');
+    return feed != std::string::npos && feed > 0 && content[feed - 1] == '\r' ? "\r\n" : "\n";
 }
 
 void reportReadFailure(const std::string& path)
@@ -138,6 +132,15 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// Gives the new file the old one's owner and group where that may be given
+// (root may; anyone may keep a group they are in); otherwise it is this
+// user's, as any new file is. False when neither could be kept.
+bool keepOwner(int descriptor, const struct stat& existing)
+{
+    return fchown(descriptor, existing.st_uid, existing.st_gid) == 0 ||
+           fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) == 0;
+}
+
 // The new content goes to a file beside the old one and is renamed over it
 // only once it is safely on disk: a full disk or a crash never leaves half a
 // settings file behind.
@@ -151,7 +154,8 @@ bool replaceFile(const std::string& path, const std::string& content, std::strin
 
     mode_t mode = 0644;
     struct stat existing{};
-    if (stat(target.c_str(), &existing) == 0)
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists)
     {
         // A file the player made read-only stays as it is.
         if (access(target.c_str(), W_OK) != 0)
@@ -166,6 +170,9 @@ bool replaceFile(const std::string& path, const std::string& content, std::strin
     if (descriptor < 0)
         return failed("cannot create a temporary file");
 
+    // The owner first: a change of owner may clear bits of the mode.
+    if (exists)
+        keepOwner(descriptor, existing);
     // A write beyond the file size limit fails with EFBIG here, since the
     // game ignores SIGXFSZ.
     bool saved = writeAll(descriptor, content) && fchmod(descriptor, mode) == 0 && fsync(descriptor) == 0;
@@ -202,18 +209,17 @@ SettingsFile::~SettingsFile()
 bool SettingsFile::read()
 {
     std::string content;
-    if (!RegularFile::read(path, settingsSizeLimit, content, problem))
+    if (!RegularFile::read(path, sizeLimit, content, problem))
     {
         reportReadFailure(path);
         return false;
     }
 
-    for (const std::string& line : splitLines(content).lines)
-    {
+    forEachLine(content, [this](const std::string& line, const std::string&) {
         std::pair<std::string, std::string> entry = parseLine(line);
         if (!entry.first.empty())
             entries[entry.first] = entry.second;
-    }
+    });
     modified = false;
     return true;
 }
@@ -222,29 +228,27 @@ bool SettingsFile::write()
 {
     std::string content;
     std::string existing;
-    std::string ignoredProblem;
-    if (RegularFile::read(path, settingsSizeLimit, existing, ignoredProblem))
+    std::string reason;
+    struct stat status{};
+    if (RegularFile::readWithReason(path, sizeLimit, existing, reason))
     {
-        TextLines text = splitLines(existing);
-        std::string usualEnd = text.usualEnd();
+        const std::string end = usualEnd(existing);
         std::vector<std::string> keysInFile;
-        if (text.byteOrderMark)
+        if (startsWithMark(existing))
             content += byteOrderMark;
-        for (std::size_t i = 0; i < text.lines.size(); ++i)
-        {
-            const std::string& line = text.lines[i];
+        forEachLine(existing, [&](const std::string& line, const std::string& lineEnd) {
             std::pair<std::string, std::string> entry = parseLine(line);
-            const std::string& end = text.ends[i].empty() ? usualEnd : text.ends[i];
+            const std::string& ending = lineEnd.empty() ? end : lineEnd;
             if (entry.first.empty())
             {
-                content += line + end;
-                continue;
+                content += line + ending;
+                return;
             }
             keysInFile.push_back(entry.first);
             auto known = entries.find(entry.first);
             const std::string& value = known != entries.end() ? known->second : entry.second;
-            content += entry.first + (value.empty() ? "" : " = " + value) + end;
-        }
+            content += entry.first + (value.empty() ? "" : " = " + value) + ending;
+        });
 
         // A choice made during the run is kept even when its key had no line.
         for (const std::string& key : keysSet)
@@ -252,8 +256,17 @@ bool SettingsFile::write()
             auto atStart = valuesAtStart.find(key);
             bool changed = atStart == valuesAtStart.end() || atStart->second != entries[key];
             if (changed && std::find(keysInFile.begin(), keysInFile.end(), key) == keysInFile.end())
-                content += key + (entries[key].empty() ? "" : " = " + entries[key]) + usualEnd;
+                content += key + (entries[key].empty() ? "" : " = " + entries[key]) + end;
         }
+    }
+    else if (lstat(path.c_str(), &status) == 0 || errno != ENOENT)
+    {
+        // A file that is there but cannot be read whole (one grown too large,
+        // a FIFO put in its place) stays as it is: the entries alone would
+        // lose its comments and the keys this program does not know.
+        problem = path + ": " + reason;
+        reportWriteFailure(path);
+        return false;
     }
     else
     {
@@ -262,11 +275,16 @@ bool SettingsFile::write()
     }
 
     // A key that begins like a byte order mark must not turn into one.
-    auto startsWithMark = [](const std::string& text) {
-        return text.compare(0, byteOrderMark.size(), byteOrderMark) == 0;
-    };
     if (startsWithMark(content) && !startsWithMark(existing))
         content.insert(0, "\n");
+    // The next start would refuse what it cannot read.
+    if (content.size() > sizeLimit)
+    {
+        problem = path + ": the new file would be " + std::to_string(content.size()) + " bytes, more than the " +
+                  std::to_string(sizeLimit) + " bytes allowed";
+        reportWriteFailure(path);
+        return false;
+    }
 
     if (!replaceFile(path, content, problem))
     {
@@ -356,4 +374,70 @@ void SettingsFile::clear()
     problem.clear();
     valuesAtStart.clear();
     keysSet.clear();
+}
+
+namespace
+{
+
+// The name replaceFile gives its temporary: the file's own name, a full stop
+// and the six letters or digits mkostemp picks. Names a person would type
+// there ("backup", "BEFORE", "Backup", "202501") are not taken for one, so a
+// copy kept by hand stays; the few temporaries that look like them stay too.
+bool isSaveTemporaryName(const std::string& name, const std::string& fileName)
+{
+    constexpr std::size_t randomLength = 6;
+    const std::string prefix = fileName + ".";
+    if (name.size() != prefix.size() + randomLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    std::size_t digits = 0;
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+    {
+        const char c = name[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c >= 'a' && c <= 'z')
+            ++lower;
+        else if (c >= 'A' && c <= 'Z')
+            ++upper;
+        else
+            return false;
+    }
+    const char first = name[prefix.size()];
+    const bool capitalised = upper == 1 && lower == randomLength - 1 && first >= 'A' && first <= 'Z';
+    return digits != randomLength && lower != randomLength && upper != randomLength && !capitalised;
+}
+
+} // namespace
+
+std::vector<std::string> SettingsFile::removeStaleTemporaries()
+{
+    const std::string target = resolveTarget(path);
+    const std::string folder = folderOf(target);
+    const std::string fileName = target.substr(target.rfind('/') + 1);
+
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder.c_str());
+    if (!directory)
+        return names;
+    while (const dirent* entry = readdir(directory))
+    {
+        if (isSaveTemporaryName(entry->d_name, fileName))
+            names.emplace_back(entry->d_name);
+    }
+
+    std::vector<std::string> removed;
+    for (const std::string& name : names)
+    {
+        // A link or another user's file is nobody's temporary of ours.
+        struct stat info{};
+        if (fstatat(dirfd(directory), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != geteuid())
+            continue;
+        if (unlinkat(dirfd(directory), name.c_str(), 0) == 0)
+            removed.push_back(folder + "/" + name);
+    }
+    closedir(directory);
+    return removed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -10,6 +11,9 @@
 class SettingsFile
 {
 public:
+    // A few kilobytes in practice; a larger file is neither read nor written.
+    static constexpr std::size_t sizeLimit = 1024 * 1024;
+
     SettingsFile() = default;
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
@@ -17,13 +21,17 @@ public:
     ~SettingsFile();
 
     // Adds the entries of the file at path; false (a line on standard error,
-    // and the reason in `problem`) when it cannot be opened or is not a
-    // regular file.
+    // and the reason in `problem`) when it cannot be opened, is not a
+    // regular file or is larger than sizeLimit.
     bool read();
     // Replaces the file at path in one step, so a failure leaves the old file
     // whole; false (a line on standard error, and the reason in `problem`)
     // when it fails. A value changed since it was read whose key has no line
-    // in the file is added at the end.
+    // in the file is added at the end. A file that is there but cannot be
+    // read whole, or whose new content would be larger than sizeLimit, is
+    // left as it is; only a missing one is written from the entries alone. Through a link, the file the link leads to is replaced
+    // in its own folder, with its mode and, where that may be given, its
+    // owner and group.
     bool write();
 
     // Key and value of one line, without the blanks around the value; two
@@ -41,6 +49,11 @@ public:
     void setString(const std::string& key, const std::string& value);
     void setUnsigned(const std::string& key, unsigned value);
     void setBool(const std::string& key, bool value);
+    // Removes what saves cut short by a crash or a kill left beside the file:
+    // regular files of this user named as write names its temporaries.
+    // Only while no other process can be saving the same file. Returns the
+    // paths removed.
+    std::vector<std::string> removeStaleTemporaries();
     // Forgets the file and everything read, set and remembered.
     void clear();
 

@@ -6,6 +6,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -13,6 +14,11 @@ namespace
 
 constexpr unsigned playerCount = 4;
 const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
+// The bindings of the settings file the game comes with, per player and action.
+const char* const shippedKeys[4][5] = {{"W", "A", "S", "D", "LShift"},
+                                       {"Up", "Left", "Down", "Right", "RShift"},
+                                       {"I", "J", "K", "L", "U"},
+                                       {"Numpad8", "Numpad4", "Numpad5", "Numpad6", "Numpad0"}};
 constexpr unsigned largestFps = 1000;
 constexpr unsigned largestVolume = 100;
 constexpr unsigned anyNumber = std::numeric_limits<unsigned>::max();
@@ -39,6 +45,20 @@ bool readWholeNumber(const std::string& text, long long& value)
     if (negative)
         value = -value;
     return true;
+}
+
+// A value of the file as the log shows it: quoted, and cut after 200
+// characters (not inside a UTF-8 character), so that a huge value is not
+// copied into the log whole.
+std::string quoted(const std::string& value)
+{
+    constexpr std::size_t longestLogged = 200;
+    if (value.size() <= longestLogged)
+        return "\"" + value + "\"";
+    std::size_t cut = longestLogged;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "\"" + value.substr(0, cut) + "\"... (" + std::to_string(value.size()) + " bytes)";
 }
 
 // Whether the button table has the name; if so, button becomes that button.
@@ -88,13 +108,18 @@ bool SettingsManager::load()
 {
     settingsFile.entries.clear();
     settingsFile.path = settingsPath;
+    // The game opens its log first, and holding the log keeps every other
+    // copy off this tree: no save of another copy can be under way.
+    for (const std::string& removed : settingsFile.removeStaleTemporaries())
+        Debug::log<SettingsManager>("Removed " + removed + ", left by a save that was cut short", LogLevel::Info);
     if (!settingsFile.read())
     {
         Debug::log<SettingsManager>("Couldn't load settings file! " + settingsFile.problem, LogLevel::Error);
         return false;
     }
 
-    readNumber("fps", fps, 0, largestFps);
+    // 0 is no limit at all; a negative rate means nothing, so it keeps the default.
+    readNumber("fps", fps, 0, largestFps, fps);
     readNumber("width", width, 0, anyNumber);
     readNumber("height", height, 0, anyNumber);
     settingsFile.getBool("fullscreen", fullscreen);
@@ -117,15 +142,16 @@ bool SettingsManager::load()
                                     LogLevel::Info);
         useController.push_back(controller);
 
-        for (const char* action : actionNames)
+        for (std::size_t actionIndex = 0; actionIndex < std::size(actionNames); ++actionIndex)
         {
+            const char* action = actionNames[actionIndex];
             std::string bindingKey = playerName + "." + action;
             settingsFile.getString(bindingKey, keyName);
             // Every binding must hold a real key, or the game would fail later mid-play.
             auto code = keyNameToCode.find(keyName);
             if (code == keyNameToCode.end())
             {
-                Debug::log<SettingsManager>("Unknown key name \"" + keyName + "\" for " + bindingKey,
+                Debug::log<SettingsManager>("Unknown key name " + quoted(keyName) + " for " + bindingKey,
                                             LogLevel::Error);
                 return false;
             }
@@ -137,16 +163,34 @@ bool SettingsManager::load()
                                             LogLevel::Error);
                 return false;
             }
+            // P pauses and Space presses buttons on every screen: a player
+            // given one of them plays with the key the game comes with.
+            if (code->second == sf::Keyboard::P || code->second == sf::Keyboard::Space)
+            {
+                const char* shipped = shippedKeys[number - 1][actionIndex];
+                Debug::log<SettingsManager>("Key name \"" + keyName + "\" for " + bindingKey +
+                                                " belongs to the game; using " + shipped,
+                                            LogLevel::Warning);
+                code = keyNameToCode.find(shipped);
+            }
             keyBindings[playerName][action] = code->second;
         }
 
         Button& dashButton = dashButtons[playerName];
         std::string buttonName;
         settingsFile.getString(playerName + ".dashButton", buttonName);
-        if (!buttonName.empty() && !buttonNamed(buttonName, dashButton))
-            Debug::log<SettingsManager>("Unknown button name \"" + buttonName + "\" for " + playerName +
+        Button named = dashButton;
+        if (!buttonName.empty() && !buttonNamed(buttonName, named))
+            Debug::log<SettingsManager>("Unknown button name " + quoted(buttonName) + " for " + playerName +
                                             ".dashButton; X dashes",
                                         LogLevel::Warning);
+        // As the options screen refuses it.
+        else if (named == Button::Start)
+            Debug::log<SettingsManager>("Button \"Start\" for " + playerName +
+                                            ".dashButton refused: Start pauses the game, so it can't dash; X dashes",
+                                        LogLevel::Warning);
+        else
+            dashButton = named;
     }
     loadedKeyBindings = keyBindings;
     loadedDashButtons = dashButtons;
@@ -190,26 +234,28 @@ void SettingsManager::save()
     if (settingsFile.modified)
     {
         settingsFile.modified = false;
-        settingsFile.write();
+        if (!settingsFile.write())
+            Debug::log<SettingsManager>("Couldn't save settings file! " + settingsFile.problem, LogLevel::Error);
     }
 }
 
-void SettingsManager::readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest)
+void SettingsManager::readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest,
+                                 unsigned belowLowest)
 {
     std::string text = std::to_string(field);
     settingsFile.getString(key, text);
     long long value = 0;
     if (!readWholeNumber(text, value))
     {
-        Debug::log<SettingsManager>("Value \"" + text + "\" of " + key + " is not a whole number; using " +
+        Debug::log<SettingsManager>("Value " + quoted(text) + " of " + key + " is not a whole number; using " +
                                         std::to_string(field),
                                     LogLevel::Warning);
         return;
     }
     if (value < static_cast<long long>(lowest) || value > static_cast<long long>(highest))
     {
-        field = value < static_cast<long long>(lowest) ? lowest : highest;
-        Debug::log<SettingsManager>("Value \"" + text + "\" of " + key + " is outside " + std::to_string(lowest) +
+        field = value < static_cast<long long>(lowest) ? belowLowest : highest;
+        Debug::log<SettingsManager>("Value " + quoted(text) + " of " + key + " is outside " + std::to_string(lowest) +
                                         " to " + std::to_string(highest) + "; using " + std::to_string(field),
                                     LogLevel::Warning);
         return;

@@ -18,7 +18,8 @@ public:
     void clear();
 
     // False when the file cannot be read or a key binding names no key or
-    // Escape.
+    // Escape. A binding to P or Space takes the player's key of the shipped
+    // settings instead, with a Warning.
     bool load();
     // Puts the typed values back and rewrites the file; only the bindings
     // changed since load are put, so the others keep the texts load read.
@@ -70,6 +71,11 @@ private:
 
     // The key's whole number into field. A value that is no whole number
     // keeps the field as it is, one outside lowest to highest is moved to the
-    // nearer end; both with a Warning naming the key and the value.
-    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest);
+    // nearer end (or to belowLowest, when below); both with a Warning naming
+    // the key and the value.
+    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest)
+    {
+        readNumber(key, field, lowest, highest, lowest);
+    }
+    void readNumber(const std::string& key, unsigned& field, unsigned lowest, unsigned highest, unsigned belowLowest);
 };

@@ -4,6 +4,7 @@
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -11,7 +12,6 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -75,16 +75,12 @@ void GameObject::activate()
     // binds its input afresh.
     if (auto player = getComponent<PlayerController>())
     {
-        player->direction = sf::Vector2f(0, 0);
+        player->restart();
         player->init();
     }
 
-    // Never the wave pattern (0): a new game starts with one of the others.
     if (auto spawner = getComponent<SpawnerController>())
-    {
-        spawner->pattern = (std::rand() % 8) + 1;
-        spawner->fireInterval = spawner->baseFireInterval;
-    }
+        spawner->restart();
 
     // No spark of the last game is left in the new one.
     if (auto particles = getComponent<ParticleComponent>())

@@ -23,6 +23,7 @@ void GameObjectManager::clear()
     players.clear();
     bullets.clear();
     nextBullet = 0;
+    gameRandom = RandomGenerator();
 }
 
 void GameObjectManager::addObject(std::shared_ptr<GameObject> object)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RandomGenerator.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ public:
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
     unsigned int nextBullet = 0;
+    // The world's only source of chance, seeded at the start of every game:
+    // music and effects draw from generators of their own, so nothing
+    // outside the game changes it.
+    RandomGenerator gameRandom;
 
 private:
     GameObjectManager();

@@ -1,5 +1,6 @@
 #include "physics/PhysicsManager.hpp"
 
+#include "core/DesignSize.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -19,6 +21,18 @@ constexpr int kindMask = ObjectType::Player | ObjectType::Bullet | ObjectType::B
 constexpr float damping = 0.95f;
 constexpr float penetrationSlop = 0.01f;
 constexpr float correctionFraction = 0.2f;
+// A player moves at most this part of its radius before it is pushed out of
+// the blockers again: its centre then never gets past a face it touches.
+constexpr float sweepPieceOfRadius = 0.5f;
+// Far more than any dash and shove together need; only a broken number
+// would come near.
+constexpr int mostSweepPieces = 256;
+// Pushes out of one blocker may push into another; a few rounds settle a
+// corner.
+constexpr int pushOutRounds = 4;
+// A pair apart for more steps than this and touching again starts a new
+// contact (a sixth of a second).
+constexpr std::uint64_t contactGapSteps = 10;
 
 struct Overlap
 {
@@ -111,6 +125,33 @@ Overlap circlesTouch(const Circle& a, const Circle& b)
     return overlap;
 }
 
+// How far the circle reaches into the box and the way straight out of it:
+// from the nearest point of the box towards the centre, or for a centre in
+// the box, out through the nearest face.
+Overlap circleInBox(const Circle& circle, const BoxCollisionComponent& box)
+{
+    const float left = box.position.x;
+    const float top = box.position.y;
+    const sf::Vector2f closest(std::min(std::max(circle.center.x, left), left + box.size.x),
+                               std::min(std::max(circle.center.y, top), top + box.size.y));
+    const sf::Vector2f d = circle.center - closest;
+    const float q = d.x * d.x + d.y * d.y;
+    if (q == 0)
+        return centreInsideBox(circle, left, top, box.size);
+    Overlap overlap;
+    overlap.hit = circle.radius * circle.radius > q;
+    const float distance = std::sqrt(q);
+    overlap.normal = d / distance;
+    overlap.penetration = circle.radius - distance;
+    return overlap;
+}
+
+bool centreInside(const Circle& circle, const BoxCollisionComponent& box)
+{
+    return circle.center.x > box.position.x && circle.center.x < box.position.x + box.size.x &&
+           circle.center.y > box.position.y && circle.center.y < box.position.y + box.size.y;
+}
+
 // What a pair of bodies tests, decided by their kinds alone.
 struct PairTest
 {
@@ -178,7 +219,9 @@ float dot(const sf::Vector2f& a, const sf::Vector2f& b)
 }
 } // namespace
 
-PhysicsManager::PhysicsManager() = default;
+PhysicsManager::PhysicsManager() : arena(0, 0, static_cast<float>(designWidth), static_cast<float>(designHeight))
+{
+}
 
 PhysicsManager* PhysicsManager::getInstance()
 {
@@ -199,35 +242,50 @@ void PhysicsManager::step(float deltaTime)
     integrate(deltaTime);
 }
 
+void PhysicsManager::beginDetection()
+{
+    ++walks;
+    for (auto pair = lastTouched.begin(); pair != lastTouched.end();)
+        pair = walks - pair->second > contactGapSteps ? lastTouched.erase(pair) : std::next(pair);
+}
+
 void PhysicsManager::detectCollisions()
 {
+    beginDetection();
     // Only a pair with a player can test anything, so a body that is not a
     // player only meets the players after it. The walk is still the full
     // i < j order, with A's active flag read once before its pairs and B's
-    // once per pair, because a report may switch bodies off mid-walk.
-    std::vector<std::size_t> playerIndices;
+    // once per pair, because a report may switch bodies off mid-walk; no
+    // report switches one on, so the bodies active as the walk starts are
+    // all it needs to visit.
+    std::vector<std::size_t> active;
+    std::vector<std::size_t> activePlayers;
     for (std::size_t i = 0; i < bodies.size(); ++i)
     {
-        if (bodies[i]->owner->type & ObjectType::Player)
-            playerIndices.push_back(i);
+        const GameObject& owner = *bodies[i]->owner;
+        if (!owner.active)
+            continue;
+        active.push_back(i);
+        if (owner.type & ObjectType::Player)
+            activePlayers.push_back(i);
     }
-    if (playerIndices.empty())
+    if (activePlayers.empty())
         return;
 
-    for (std::size_t i = 0; i < bodies.size(); ++i)
+    for (std::size_t a = 0; a < active.size(); ++a)
     {
-        const auto& bodyA = bodies[i];
+        const auto& bodyA = bodies[active[a]];
         if (!bodyA->owner->active)
             continue;
         if (bodyA->owner->type & ObjectType::Player)
         {
-            for (std::size_t j = i + 1; j < bodies.size(); ++j)
-                detectPair(bodyA, bodies[j]);
+            for (std::size_t b = a + 1; b < active.size(); ++b)
+                detectPair(bodyA, bodies[active[b]]);
         }
         else
         {
-            auto firstLater = std::upper_bound(playerIndices.begin(), playerIndices.end(), i);
-            for (auto player = firstLater; player != playerIndices.end(); ++player)
+            auto firstLater = std::upper_bound(activePlayers.begin(), activePlayers.end(), active[a]);
+            for (auto player = firstLater; player != activePlayers.end(); ++player)
                 detectPair(bodyA, bodies[*player]);
         }
     }
@@ -291,7 +349,9 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
                 contact->normal = overlap.normal;
                 contacts.push_back(contact);
             }
-            bodyA->onCollision(bodyB);
+            auto [touched, starts] = lastTouched.try_emplace(BodyPair(bodyA.get(), bodyB.get()), walks);
+            touched->second = walks;
+            bodyA->onCollision(bodyB, starts);
         }
     }
 }
@@ -325,12 +385,27 @@ void PhysicsManager::resolveCollisions()
 
 void PhysicsManager::integrate(float deltaTime)
 {
+    // Inactive bodies are frozen: their impulses wait for them. A player
+    // counted out on the way stays where it is.
+    std::vector<RigidBodyComponent*> moving;
+    std::vector<const BoxCollisionComponent*> blockers;
     for (const auto& body : bodies)
     {
-        // Inactive bodies are frozen: their impulses wait for them.
-        if (!body->owner->active)
+        const GameObject& owner = *body->owner;
+        if (!owner.active)
             continue;
+        moving.push_back(body.get());
+        if (!(owner.type & ObjectType::Blocker))
+            continue;
+        for (const auto& collider : body->colliders)
+        {
+            if (auto box = collider->asBox(); box && !box->contactsDisabled)
+                blockers.push_back(box);
+        }
+    }
 
+    for (RigidBodyComponent* body : moving)
+    {
         sf::Vector2f sum(0, 0);
         for (const auto& force : body->forces)
             sum += force;
@@ -342,6 +417,103 @@ void PhysicsManager::integrate(float deltaTime)
         body->velocity += deltaTime * body->acceleration;
         body->velocity *= damping;
 
-        moveBody(*body, deltaTime * body->velocity);
+        if (body->owner->type & ObjectType::Player)
+            movePlayer(*body, deltaTime * body->velocity, blockers);
+        else
+            moveBody(*body, deltaTime * body->velocity);
     }
+}
+
+void PhysicsManager::movePlayer(RigidBodyComponent& body, sf::Vector2f d,
+                                const std::vector<const BoxCollisionComponent*>& blockers)
+{
+    const CircleCollisionComponent* firstCircle = nullptr;
+    float smallestRadius = 0;
+    for (const auto& collider : body.colliders)
+    {
+        if (auto circle = collider->asCircle())
+        {
+            if (!firstCircle || circle->radius < smallestRadius)
+                smallestRadius = circle->radius;
+            if (!firstCircle)
+                firstCircle = circle;
+        }
+    }
+
+    if (!firstCircle || blockers.empty() || !(smallestRadius > 0))
+        moveBody(body, d);
+    else
+    {
+        const float length = std::sqrt(dot(d, d));
+        const float longestPiece = smallestRadius * sweepPieceOfRadius;
+        const int pieces = length <= longestPiece * mostSweepPieces
+                               ? std::max(1, static_cast<int>(std::ceil(length / longestPiece)))
+                               : mostSweepPieces;
+        const sf::Vector2f piece = d / static_cast<float>(pieces);
+        // A centre that something else put into a blocker (a spawn point, a
+        // push by another player) comes out first.
+        pushOutOfBlockers(body, blockers);
+        for (int i = 0; i < pieces; ++i)
+        {
+            const sf::Vector2f before = body.owner->getPosition();
+            moveBody(body, piece);
+            if (!pushOutOfBlockers(body, blockers))
+            {
+                // Wedged in a gap narrower than itself: it stays where it last fitted.
+                moveBody(body, before - body.owner->getPosition());
+                body.velocity = sf::Vector2f(0, 0);
+                break;
+            }
+        }
+    }
+
+    // Only a map without walls lets a player get off the screen: out of the
+    // game, not alive where nobody sees it.
+    const sf::Vector2f centre = firstCircle ? circleOf(*firstCircle).center : body.owner->getPosition();
+    if (arena.width > 0 && arena.height > 0 && !arena.contains(centre))
+        body.killOwner("left the arena");
+}
+
+bool PhysicsManager::pushOutOfBlockers(RigidBodyComponent& body,
+                                       const std::vector<const BoxCollisionComponent*>& blockers)
+{
+    for (int round = 0; round < pushOutRounds; ++round)
+    {
+        bool pushed = false;
+        for (const auto& collider : body.colliders)
+        {
+            auto circle = collider->asCircle();
+            if (!circle || circle->contactsDisabled)
+                continue;
+            for (const BoxCollisionComponent* box : blockers)
+            {
+                const Overlap overlap = circleInBox(circleOf(*circle), *box);
+                // Left overlapping by the slop, so that a player leaning on
+                // a wall stays in one lasting contact with it.
+                if (!overlap.hit || overlap.penetration <= penetrationSlop)
+                    continue;
+                moveBody(body, (overlap.penetration - penetrationSlop) * overlap.normal);
+                // Whatever still ran into the blocker stops there.
+                const float into = dot(body.velocity, overlap.normal);
+                if (into < 0)
+                    body.velocity -= into * overlap.normal;
+                pushed = true;
+            }
+        }
+        if (!pushed)
+            break;
+    }
+
+    for (const auto& collider : body.colliders)
+    {
+        auto circle = collider->asCircle();
+        if (!circle || circle->contactsDisabled)
+            continue;
+        for (const BoxCollisionComponent* box : blockers)
+        {
+            if (centreInside(circleOf(*circle), *box))
+                return false;
+        }
+    }
+    return true;
 }

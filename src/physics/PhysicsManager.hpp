@@ -1,8 +1,15 @@
 #pragma once
 
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class BoxCollisionComponent;
 class RigidBodyComponent;
 struct CollisionData;
 
@@ -19,9 +26,15 @@ public:
     void step(float deltaTime);
     // Tests every pair (i < j) of active bodies that contains a player.
     void detectCollisions();
+    // What a walk over the pairs starts with: a new step for telling a
+    // contact that starts from one that goes on.
+    void beginDetection();
     // Separates the contacts in order, leaving alone those already moving apart.
     void resolveCollisions();
-    // Forces and impulses into velocity, velocity into position, for active bodies.
+    // Forces and impulses into velocity, velocity into position, for active
+    // bodies. A player moves in pieces shorter than half its radius and is
+    // pushed out of every blocker after each, so no speed carries its centre
+    // into a blocker; a player found outside the arena is counted out.
     void integrate(float deltaTime);
     // The tests of one pair: bodyA's owner has been found active; bodyB's
     // active flag is read here. Records contacts and calls bodyA's report.
@@ -35,7 +48,26 @@ public:
     // Owned by the frame loop: real time not yet simulated, taken out in
     // whole steps of the game's fixed step.
     float accumulator = 0;
+    // What the screen shows: a player whose centre leaves it is out.
+    sf::FloatRect arena;
 
 private:
     PhysicsManager();
+
+    using BodyPair = std::pair<const RigidBodyComponent*, const RigidBodyComponent*>;
+
+    // Moves a player by d among the blockers, then counts it out if it is
+    // off the arena.
+    void movePlayer(RigidBodyComponent& body, sf::Vector2f d,
+                    const std::vector<const BoxCollisionComponent*>& blockers);
+    // Pushes the body's circles out of every blocker they overlap, each just
+    // touching it; false when that cannot be done without putting a centre
+    // into a blocker (a gap narrower than the player).
+    bool pushOutOfBlockers(RigidBodyComponent& body, const std::vector<const BoxCollisionComponent*>& blockers);
+
+    // The pairs found overlapping lately, with the walk that last found
+    // them. Two players pushing at each other touch on one step and not on
+    // the next: a contact goes on until the pair has been apart a while.
+    std::map<BodyPair, std::uint64_t> lastTouched;
+    std::uint64_t walks = 0;
 };

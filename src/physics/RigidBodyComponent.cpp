@@ -11,18 +11,6 @@
 
 namespace
 {
-constexpr float dashImpulse = PlayerController::dashImpulse;
-
-// A player is shown dying once, on the step its object goes off.
-void kill(GameObject& player)
-{
-    if (!player.active)
-        return;
-    if (auto controller = player.getComponent<PlayerController>())
-        controller->showDeath();
-    player.active = false;
-}
-
 void stopBody(RigidBodyComponent& body)
 {
     body.impulses.clear();
@@ -43,10 +31,21 @@ void RigidBodyComponent::update(float /*deltaTime*/)
         collider->setPosition(owner->getPosition());
 }
 
-void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other)
+void RigidBodyComponent::killOwner(const std::string& cause)
 {
-    Debug::log<RigidBodyComponent>("Collision between " + owner->name + " and " + other->owner->name,
-                                   LogLevel::Info);
+    // A player dies once, on the step its object goes off.
+    if (!owner->active)
+        return;
+    if (auto controller = owner->getComponent<PlayerController>())
+        controller->die(cause);
+    owner->active = false;
+}
+
+void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other, bool contactStarts)
+{
+    if (contactStarts)
+        Debug::log<RigidBodyComponent>("Collision between " + owner->name + " and " + other->owner->name,
+                                       LogLevel::Info);
 
     bool thisIsPlayer = owner->type & ObjectType::Player;
     bool otherIsPlayer = other->owner->type & ObjectType::Player;
@@ -55,45 +54,44 @@ void RigidBodyComponent::onCollision(std::shared_ptr<RigidBodyComponent> other)
 
     if (thisIsPlayer && otherIsBullet)
     {
-        kill(*owner);
+        killOwner("hit by a bullet");
         return;
     }
     if (thisIsBullet && otherIsPlayer)
     {
-        kill(*other->owner);
+        other->killOwner("hit by a bullet");
         return;
     }
     if (!thisIsPlayer || !otherIsPlayer)
         return;
 
-    // A player object without a controller cannot be dashing.
+    // A player object without a controller cannot be dashing. A dash shoves
+    // each player it meets once, however long they stay in touch.
     auto thisController = owner->getComponent<PlayerController>();
     auto otherController = other->owner->getComponent<PlayerController>();
-    bool thisDashing = thisController && thisController->dashing;
-    bool otherDashing = otherController && otherController->dashing;
+    const bool thisShoves = thisController && thisController->dashing && !thisController->hasShoved(*other->owner);
+    const bool otherShoves = otherController && otherController->dashing && !otherController->hasShoved(*owner);
 
-    if (thisDashing && otherDashing)
-    {
-        stopBody(*this);
-        stopBody(*other);
-        impulses.push_back(otherController->direction * dashImpulse);
-        other->impulses.push_back(thisController->direction * dashImpulse);
-        thisController->showShove();
-        otherController->showShove();
-    }
-    else if (thisDashing)
+    // The dasher stops dead and hands its dash over.
+    if (thisShoves)
     {
         stopBody(*this);
         other->impulses.clear();
-        other->impulses.push_back(thisController->direction * dashImpulse);
+    }
+    if (otherShoves)
+    {
+        stopBody(*other);
+        impulses.clear();
+    }
+    if (thisShoves)
+    {
+        other->impulses.push_back(thisController->shove(*other->owner));
         if (otherController)
             otherController->showShove();
     }
-    else if (otherDashing)
+    if (otherShoves)
     {
-        impulses.clear();
-        stopBody(*other);
-        impulses.push_back(otherController->direction * dashImpulse);
+        impulses.push_back(otherController->shove(*owner));
         if (thisController)
             thisController->showShove();
     }

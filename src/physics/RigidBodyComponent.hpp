@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CollisionComponent;
@@ -21,8 +22,11 @@ public:
 
     // The collision report: `this` is the first body of an overlapping pair,
     // `other` the second. Bullets kill players; a dashing player hands the
-    // dash over to the player it runs into.
-    void onCollision(std::shared_ptr<RigidBodyComponent> other);
+    // dash over to each player it runs into, once per dash. Only a contact
+    // that starts is logged.
+    void onCollision(std::shared_ptr<RigidBodyComponent> other, bool contactStarts = true);
+    // The owner is out of the game: a player is shown dying and says why.
+    void killOwner(const std::string& cause);
 
     // Persistent: stay until their owner removes them.
     std::vector<sf::Vector2f> forces;

@@ -1,5 +1,6 @@
 #include "physics/VectorMath.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -31,4 +32,10 @@ sf::Vector2f normalize(sf::Vector2f v)
     if (q < 2)
         return v;
     return v * fastInverseSquareRoot(q);
+}
+
+sf::Vector2f unitVector(sf::Vector2f v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 0 ? v / length : v;
 }

@@ -13,3 +13,6 @@ inline constexpr double degreesPerRadian = 180 / roundedPi;
 // are, so a zero vector stays zero and anything shorter than sqrt(2) keeps its
 // length.
 sf::Vector2f normalize(sf::Vector2f v);
+
+// v scaled to length 1 exactly; a zero vector stays zero.
+sf::Vector2f unitVector(sf::Vector2f v);

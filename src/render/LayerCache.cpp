@@ -1,6 +1,8 @@
 #include "render/LayerCache.hpp"
 
-#include "render/RenderComponent.hpp"
+#include "objects/GameObject.hpp"
+#include "render/FramebufferCopy.hpp"
+#include "render/LayerComponent.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -37,64 +39,153 @@ Coverage coverageOf(const sf::Image& image, const sf::IntRect& area)
     return coverage;
 }
 
+std::size_t pixelsOf(sf::Vector2u size)
+{
+    return std::size_t(size.x) * std::size_t(size.y);
+}
+
 } // namespace
 
 bool LayerCache::Key::operator==(const Key& other) const
 {
     return viewCentre == other.viewCentre && viewSize == other.viewSize && viewRotation == other.viewRotation &&
-           viewport == other.viewport && targetSize == other.targetSize;
+           viewport == other.viewport && targetSize == other.targetSize && shown == other.shown &&
+           filled == other.filled && (!filled || background == other.background);
 }
 
-LayerCache::LayerCache(std::shared_ptr<RenderComponent> layer) : layer(std::move(layer))
+LayerCache::LayerCache(std::vector<std::shared_ptr<LayerComponent>> layers)
+    : layers(std::move(layers)), copier(std::make_unique<FramebufferCopy>())
 {
 }
 
-LayerCache::Key LayerCache::keyOf(const sf::RenderTarget& target)
+LayerCache::~LayerCache() = default;
+
+bool LayerCache::anyShown() const
+{
+    for (const auto& layer : layers)
+    {
+        if (layer->owner->active)
+            return true;
+    }
+    return false;
+}
+
+std::size_t LayerCache::heldPixels() const
+{
+    return picture ? pixelsOf(picture->getSize()) : 0;
+}
+
+unsigned long LayerCache::blits() const
+{
+    return copier->blits();
+}
+
+LayerCache::Key LayerCache::keyOf(const sf::RenderTarget& target, const sf::Color* background, bool allShown) const
 {
     const sf::View& view = target.getView();
-    return Key{view.getCenter(), view.getSize(), view.getRotation(), target.getViewport(view), target.getSize()};
+    Key key{view.getCenter(), view.getSize(), view.getRotation(), target.getViewport(view), target.getSize(), {},
+            background != nullptr, background ? *background : sf::Color::Transparent};
+    key.shown.reserve(layers.size());
+    for (const auto& layer : layers)
+        key.shown.push_back(allShown || layer->owner->active);
+    return key;
 }
 
-void LayerCache::prepare(sf::RenderTarget& target)
+void LayerCache::update(sf::RenderTarget& target, const Key& key, std::size_t pixelAllowance)
 {
-    Key key = keyOf(target);
     if (mode == Mode::Unbuilt || !(key == builtFor))
-        build(target, key);
+        build(target, key, pixelAllowance);
 }
 
-void LayerCache::draw(sf::RenderTarget& target)
+void LayerCache::prepare(sf::RenderTarget& target, const sf::Color* background, std::size_t pixelAllowance)
 {
-    prepare(target);
-    const Key& key = builtFor;
+    update(target, keyOf(target, background, true), pixelAllowance);
+}
 
+void LayerCache::draw(sf::RenderTarget& target, std::size_t pixelAllowance)
+{
+    update(target, keyOf(target, nullptr, false), pixelAllowance);
+    if (mode == Mode::Direct)
+        drawLayers(target, builtFor.shown);
+    else
+        putPicture(target, builtFor.viewport, mode == Mode::Masked);
+}
+
+void LayerCache::fill(sf::RenderTarget& target, sf::Color background, std::size_t pixelAllowance)
+{
+    update(target, keyOf(target, &background, false), pixelAllowance);
     if (mode == Mode::Direct)
     {
-        layer->draw(target);
+        target.clear(background);
+        drawLayers(target, builtFor.shown);
         return;
     }
+    const sf::Vector2u size = builtFor.targetSize;
+    // The quad's way serves a driver without blits.
+    if (!copier->copy(*picture, target))
+        putPicture(target, sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)), false);
+}
 
-    // The picture holds the target's pixels one to one, so its viewport part
-    // is drawn under a view of the target's own pixels.
+void LayerCache::drawLayers(sf::RenderTarget& target, const std::vector<bool>& shown) const
+{
+    for (std::size_t i = 0; i < layers.size(); ++i)
+    {
+        if (shown[i])
+            layers[i]->draw(target);
+    }
+}
+
+void LayerCache::putPicture(sf::RenderTarget& target, const sf::IntRect& area, bool blend)
+{
+    // The picture holds the target's pixels one to one, so its part is drawn
+    // under a view of the target's own pixels.
     sf::View saved = target.getView();
-    sf::Vector2f size(static_cast<float>(key.targetSize.x), static_cast<float>(key.targetSize.y));
-    target.setView(sf::View(sf::FloatRect(0, 0, size.x, size.y)));
-    sf::Sprite quad(picture->getTexture(), key.viewport);
-    quad.setPosition(static_cast<float>(key.viewport.left), static_cast<float>(key.viewport.top));
+    const sf::Vector2u size = builtFor.targetSize;
+    target.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
+    sf::Sprite quad(picture->getTexture(), area);
+    quad.setPosition(static_cast<float>(area.left), static_cast<float>(area.top));
     sf::RenderStates states = sf::RenderStates::Default;
-    if (mode == Mode::Opaque)
+    if (!blend)
         states.blendMode = sf::BlendNone;
     target.draw(quad, states);
     target.setView(saved);
 }
 
-void LayerCache::build(sf::RenderTarget& target, const Key& key)
+bool LayerCache::showsOnLessThanHalf(const Key& key) const
+{
+    // Tiles may overlap, so their area is at least what they cover: less
+    // than half the view by area is less than half by pixels.
+    if (key.viewRotation != 0)
+        return false;
+    const sf::FloatRect seen(key.viewCentre - key.viewSize * 0.5f, key.viewSize);
+    double area = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+    {
+        if (!key.shown[i])
+            continue;
+        for (const auto& tile : layers[i]->tiles)
+        {
+            sf::FloatRect part;
+            if (tile->getGlobalBounds().intersects(seen, part))
+                area += double(part.width) * double(part.height);
+        }
+    }
+    return area * 2 < double(seen.width) * double(seen.height);
+}
+
+void LayerCache::build(sf::RenderTarget& target, const Key& key, std::size_t pixelAllowance)
 {
     builtFor = key;
     mode = Mode::Direct;
     sf::IntRect whole(0, 0, static_cast<int>(key.targetSize.x), static_cast<int>(key.targetSize.y));
     sf::IntRect area;
-    if (!whole.intersects(key.viewport, area) || area != key.viewport)
+    if (!whole.intersects(key.viewport, area) || area != key.viewport || pixelsOf(key.targetSize) > pixelAllowance ||
+        showsOnLessThanHalf(key))
+    {
+        // Drawn directly from now on; the picture is not needed.
+        picture.reset();
         return;
+    }
 
     // As large as the target and drawn under the same view and viewport:
     // the rasteriser then meets every tile at the same window position as
@@ -114,18 +205,19 @@ void LayerCache::build(sf::RenderTarget& target, const Key& key)
     // that set-up and come out empty.
     picture->resetGLStates();
     picture->setView(target.getView());
-    picture->clear(sf::Color::Transparent);
-    layer->draw(*picture);
+    picture->clear(key.filled ? key.background : sf::Color::Transparent);
+    drawLayers(*picture, key.shown);
     picture->display();
+    if (key.filled)
+    {
+        // Every pixel is the background's or a layer's over it: exact as it is.
+        mode = Mode::Filled;
+        return;
+    }
 
     Coverage coverage = coverageOf(picture->getTexture().copyToImage(), key.viewport);
-    // The picture is drawn whole, so a layer that shows on only a few pixels
-    // (a handful of walls over the floor) costs less drawn tile by tile.
-    std::size_t viewportPixels = std::size_t(key.viewport.width) * std::size_t(key.viewport.height);
-    bool sparse = coverage.shownPixels * 2 < viewportPixels;
-    if (coverage.partial || (!coverage.opaque && sparse))
+    if (coverage.partial || coverage.shownPixels * 2 < pixelsOf(sf::Vector2u(key.viewport.width, key.viewport.height)))
     {
-        // Drawn directly from now on; the picture is not needed.
         picture.reset();
         return;
     }

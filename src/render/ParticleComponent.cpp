@@ -62,15 +62,15 @@ void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float
     const float baseAngle = std::atan2(direction.y, direction.x);
     for (unsigned i = 0; i < count; ++i)
     {
-        const float angle = baseAngle + (nextRandom() - 0.5f) * spreadDegrees * degreesToRadians;
-        const float particleSpeed = speed * (0.5f + 0.5f * nextRandom());
+        const float angle = baseAngle + (random.unit() - 0.5f) * spreadDegrees * degreesToRadians;
+        const float particleSpeed = speed * (0.5f + 0.5f * random.unit());
         Particle particle;
         particle.position = origin;
         particle.velocity = sf::Vector2f(std::cos(angle), std::sin(angle)) * particleSpeed;
         particle.color = color;
-        particle.startSize = size * (0.6f + 0.4f * nextRandom());
+        particle.startSize = size * (0.6f + 0.4f * random.unit());
         particle.endSize = 0;
-        particle.life = life * (0.6f + 0.4f * nextRandom());
+        particle.life = life * (0.6f + 0.4f * random.unit());
         emit(particle);
     }
 }
@@ -125,13 +125,4 @@ void ParticleComponent::draw(sf::RenderTarget& target)
     sf::RenderStates states(sf::BlendAdd);
     states.texture = texture && texture->getSize().x > 0 ? texture.get() : nullptr;
     target.draw(vertices, states);
-}
-
-float ParticleComponent::nextRandom()
-{
-    // xorshift32, in [0, 1).
-    randomState ^= randomState << 13;
-    randomState ^= randomState >> 17;
-    randomState ^= randomState << 5;
-    return static_cast<float>(randomState >> 8) / static_cast<float>(1u << 24);
 }

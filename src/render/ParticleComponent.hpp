@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/RandomGenerator.hpp"
 #include "render/RenderComponent.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,10 +74,8 @@ public:
     std::shared_ptr<sf::Texture> texture;
 
 private:
-    // The generator's own numbers: the game's rand() sequence decides the
-    // spawners' patterns and must not be disturbed by effects.
-    float nextRandom();
-
     sf::VertexArray vertices;
-    std::uint32_t randomState = 0x2545F491u;
+    // The effects' own numbers, the same sparks every run: the game's
+    // generator decides the world and must not be disturbed by effects.
+    RandomGenerator random{0x2545F491u};
 };

@@ -1,5 +1,6 @@
 #include "render/PictureComponent.hpp"
 
+#include "core/PictureFile.hpp"
 #include "core/RegularFile.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -9,46 +10,29 @@
 namespace
 {
 
-// Far above any screen picture the game ships: a 4K picture is a few MB.
-constexpr std::size_t pictureFileLimit = 256u << 20;
-
 // The whole file; empty when it cannot be read (a FIFO or a device is
 // refused rather than waited on).
 std::string readPicture(const std::string& path)
 {
     std::string bytes;
     std::string problem;
-    if (!RegularFile::read(path, pictureFileLimit, bytes, problem))
+    if (!RegularFile::read(path, PictureFile::fileSizeLimit, bytes, problem))
         bytes.clear();
     return bytes;
 }
 
-// The width and height of a PNG are the first fields of its first chunk.
-bool pngSize(const std::string& bytes, sf::Vector2u& size)
-{
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24)
-        return false;
-    for (int i = 0; i < 8; ++i)
-    {
-        if (static_cast<unsigned char>(bytes[i]) != signature[i])
-            return false;
-    }
-    auto bigEndian = [&bytes](std::size_t at) {
-        unsigned value = 0;
-        for (std::size_t i = at; i < at + 4; ++i)
-            value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-        return value;
-    };
-    size = sf::Vector2u(bigEndian(16), bigEndian(20));
-    return size.x > 0 && size.y > 0;
-}
-
+// Empty when the picture does not decode or is larger than any picture may be.
 sf::Image decode(std::shared_ptr<const std::string> bytes)
 {
     sf::Image image;
-    image.loadFromMemory(bytes->data(), bytes->size());
+    std::string reason;
+    PictureFile::decode(*bytes, PictureFile::sideLimit, image, reason);
     return image;
+}
+
+bool isPng(const std::string& bytes)
+{
+    return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
 }
 
 } // namespace
@@ -63,12 +47,15 @@ void PictureComponent::loadFile(const std::string& filePath)
 {
     path = filePath;
     auto bytes = std::make_shared<const std::string>(readPicture(path));
-    if (bytes->empty() || !pngSize(*bytes, size))
+    if (!isPng(*bytes) || !PictureFile::readSize(*bytes, size) ||
+        !PictureFile::sizeProblem(size, PictureFile::sideLimit).empty())
     {
-        // Missing, unreadable or not a PNG: the texture loads it as any
-        // other image (and reports it the same way) and keeps it.
-        texture->loadFromFile(path);
-        size = texture->getSize();
+        // Missing, unreadable, too large or not a PNG: any other image is
+        // decoded now and kept; the rest stays an empty picture.
+        size = sf::Vector2u();
+        sf::Image image = decode(bytes);
+        if (image.getSize().x > 0 && texture->loadFromImage(image))
+            size = texture->getSize();
         resident = true;
         return;
     }
@@ -102,10 +89,7 @@ void PictureComponent::makeResident()
     sf::Image image = decoding.valid() ? decoding.get() : decode(fileBytes);
     if (image.getSize() != size || !texture->loadFromImage(image))
     {
-        // Loading it as any other image says what is wrong with the file.
-        texture->loadFromFile(path);
-        failed = texture->getSize() != size;
-        resident = !failed;
+        failed = true;
         return;
     }
     resident = true;

@@ -8,6 +8,7 @@
 #include "render/RenderComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
@@ -33,6 +34,7 @@ void RenderManager::clear()
     outlineList.clear();
     drawColliders = false;
     plan.clear();
+    plannedFrom.clear();
     layerCaches.clear();
     batch = SpriteBatch();
 }
@@ -47,39 +49,77 @@ void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)
     drawList.insert(position, std::move(component));
 }
 
+const sf::Color RenderManager::frameBackground(0, 0, 0, 255);
+
+bool RenderManager::shows(const PlannedDrawable& step) const
+{
+    return step.layers ? step.layers->anyShown() : step.component->owner->active;
+}
+
 void RenderManager::draw(sf::RenderTarget& target)
 {
     if (!planMatchesDrawList())
         rebuildPlan();
+    drawSteps(target, 0);
+}
 
-    for (const PlannedDrawable& entry : plan)
+void RenderManager::drawFrame(sf::RenderTarget& target)
+{
+    if (!planMatchesDrawList())
+        rebuildPlan();
+    std::size_t first = 0;
+    while (first < plan.size() && !shows(plan[first]))
     {
-        if (!entry.component->owner->active)
+        if (plan[first].picture)
+            plan[first].picture->release();
+        ++first;
+    }
+    if (first < plan.size() && plan[first].layers)
+    {
+        plan[first].layers->fill(target, frameBackground, pixelAllowanceFor(plan[first].layers));
+        ++first;
+    }
+    else
+        target.clear(frameBackground);
+    drawSteps(target, first);
+}
+
+void RenderManager::drawSteps(sf::RenderTarget& target, std::size_t first)
+{
+    for (std::size_t i = first; i < plan.size(); ++i)
+    {
+        const PlannedDrawable& step = plan[i];
+        if (step.layers)
         {
-            if (entry.picture)
-                entry.picture->release();
+            if (!step.layers->anyShown())
+                continue;
+            batch.flush(target);
+            step.layers->draw(target, pixelAllowanceFor(step.layers));
             continue;
         }
-        if (entry.picture)
+        if (!step.component->owner->active)
         {
-            entry.picture->makeResident();
+            if (step.picture)
+                step.picture->release();
+            continue;
+        }
+        if (step.picture)
+        {
+            step.picture->makeResident();
             // A file that could not be decoded shows nothing, as an empty
             // texture would.
-            if (!entry.picture->isResident())
+            if (!step.picture->isResident())
                 continue;
         }
-        if (entry.sprite)
+        if (step.sprite)
         {
-            if (entry.sprite->sprite)
-                batch.add(*entry.sprite->sprite, target);
+            if (step.sprite->sprite)
+                batch.add(*step.sprite->sprite, target);
             continue;
         }
         // Anything else lies over the sprites before it.
         batch.flush(target);
-        if (entry.layer)
-            entry.layer->draw(target);
-        else
-            entry.component->draw(target);
+        step.component->draw(target);
     }
     batch.flush(target);
 }
@@ -88,20 +128,51 @@ void RenderManager::prepareLayers(sf::RenderTarget& target)
 {
     if (!planMatchesDrawList())
         rebuildPlan();
-    for (const PlannedDrawable& entry : plan)
+    // Play shows none of the screens' pictures, so layers that only they
+    // come before are the bottom of its frame.
+    bool atBottom = true;
+    for (const PlannedDrawable& step : plan)
     {
-        if (entry.layer)
-            entry.layer->prepare(target);
+        if (step.layers)
+            step.layers->prepare(target, atBottom ? &frameBackground : nullptr, pixelAllowanceFor(step.layers));
+        atBottom = atBottom && step.picture;
     }
+}
+
+unsigned long RenderManager::backgroundBlits() const
+{
+    unsigned long blits = 0;
+    for (const auto& cache : layerCaches)
+        blits += cache->blits();
+    return blits;
+}
+
+std::size_t RenderManager::layerPictures() const
+{
+    std::size_t pictures = 0;
+    for (const auto& cache : layerCaches)
+        pictures += cache->heldPixels() > 0;
+    return pictures;
+}
+
+std::size_t RenderManager::pixelAllowanceFor(const LayerCache* cache) const
+{
+    std::size_t others = 0;
+    for (const auto& other : layerCaches)
+    {
+        if (other.get() != cache)
+            others += other->heldPixels();
+    }
+    return others < cachedPixelBudget ? cachedPixelBudget - others : 0;
 }
 
 bool RenderManager::planMatchesDrawList() const
 {
-    if (plan.size() != drawList.size())
+    if (plannedFrom.size() != drawList.size())
         return false;
-    for (std::size_t i = 0; i < plan.size(); ++i)
+    for (std::size_t i = 0; i < plannedFrom.size(); ++i)
     {
-        if (plan[i].component != drawList[i].get())
+        if (plannedFrom[i] != drawList[i].get())
             return false;
     }
     return true;
@@ -110,29 +181,57 @@ bool RenderManager::planMatchesDrawList() const
 void RenderManager::rebuildPlan()
 {
     plan.clear();
-    plan.reserve(drawList.size());
+    plannedFrom.clear();
+    plannedFrom.reserve(drawList.size());
+    // A run of layers the same as before keeps its cache and picture.
+    std::vector<std::unique_ptr<LayerCache>> previousCaches = std::move(layerCaches);
+    layerCaches.clear();
+    std::vector<std::shared_ptr<LayerComponent>> run;
+    auto endRun = [&] {
+        if (run.empty())
+            return;
+        std::unique_ptr<LayerCache> cache;
+        for (auto& previous : previousCaches)
+        {
+            if (previous && previous->layers == run)
+                cache = std::move(previous);
+        }
+        if (!cache)
+            cache = std::make_unique<LayerCache>(run);
+        PlannedDrawable step;
+        step.component = run.front().get();
+        step.layers = cache.get();
+        plan.push_back(step);
+        layerCaches.push_back(std::move(cache));
+        run.clear();
+    };
+
     for (const auto& component : drawList)
     {
-        PlannedDrawable entry;
-        entry.component = component.get();
+        plannedFrom.push_back(component.get());
         // Only the exact classes: a subclass may draw in its own way.
         const std::type_info& type = typeid(*component);
+        if (type == typeid(LayerComponent))
+        {
+            auto layer = std::static_pointer_cast<LayerComponent>(component);
+            // An empty layer draws nothing, and costs nothing.
+            if (!layer->batches.empty())
+                run.push_back(std::move(layer));
+            continue;
+        }
+        endRun();
+        PlannedDrawable step;
+        step.component = component.get();
         if (type == typeid(SpriteComponent))
         {
-            entry.sprite = static_cast<SpriteComponent*>(component.get());
+            step.sprite = static_cast<SpriteComponent*>(component.get());
         }
         else if (type == typeid(PictureComponent))
         {
-            entry.picture = static_cast<PictureComponent*>(component.get());
-            entry.sprite = entry.picture;
+            step.picture = static_cast<PictureComponent*>(component.get());
+            step.sprite = step.picture;
         }
-        else if (type == typeid(LayerComponent))
-        {
-            std::unique_ptr<LayerCache>& cache = layerCaches[component.get()];
-            if (!cache)
-                cache = std::make_unique<LayerCache>(component);
-            entry.layer = cache.get();
-        }
-        plan.push_back(entry);
+        plan.push_back(step);
     }
+    endRun();
 }

@@ -1,4 +1,5 @@
 list(APPEND OSTREL_SOURCES
+    src/render/FramebufferCopy.cpp
     src/render/LayerCache.cpp
     src/render/LayerComponent.cpp
     src/render/ParticleComponent.cpp

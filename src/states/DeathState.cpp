@@ -20,6 +20,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -56,12 +57,33 @@ std::vector<DeathState::Result> DeathState::rankPlayers(GameObjectManager& objec
     const auto players = objects.getPlayers();
     for (std::size_t i = 0; i < players.size(); ++i)
     {
-        auto score = players[i]->getComponent<ScoreComponent>();
-        ranked.push_back({i, score ? score->score : 0});
+        Result result;
+        result.player = i;
+        if (auto score = players[i]->getComponent<ScoreComponent>())
+        {
+            result.score = score->score;
+            result.stepsSurvived = score->stepsSurvived;
+        }
+        ranked.push_back(result);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const Result& first, const Result& second) { return first.score > second.score; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Result& first, const Result& second) {
+        return first.stepsSurvived > second.stepsSurvived;
+    });
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+    {
+        const bool sameAsBefore = i > 0 && ranked[i].stepsSurvived == ranked[i - 1].stepsSurvived;
+        ranked[i].rank = sameAsBefore ? ranked[i - 1].rank : i;
+        const bool sameAsNext = i + 1 < ranked.size() && ranked[i].stepsSurvived == ranked[i + 1].stepsSurvived;
+        ranked[i].tied = sameAsBefore || sameAsNext;
+    }
     return ranked;
+}
+
+std::string DeathState::timeSurvived(int steps)
+{
+    const int stepsPerSecond = static_cast<int>(std::lround(1 / Game::stepTime));
+    const int tenths = steps * 10 / stepsPerSecond;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
 bool DeathState::init(Game& game)
@@ -90,10 +112,13 @@ bool DeathState::init(Game& game)
         portrait->setSize(portraitSize);
         portrait->setPosition(centreX - portraitSize.x / 2, portraitY);
 
-        gui.add(createResultLabel(rankNames[rank], 28, centreX, portraitY - 44), "");
+        const Result& result = results[rank];
+        const std::string place = std::string(rankNames[result.rank]) + (result.tied ? " (tie)" : "");
+        gui.add(createResultLabel(place, 28, centreX, portraitY - 44), "");
         gui.add(portrait, "");
-        gui.add(createResultLabel(std::to_string(results[rank].score), 44, centreX, portraitY + portraitSize.y + 8),
-                "");
+        const float scoreY = portraitY + portraitSize.y + 8;
+        gui.add(createResultLabel(std::to_string(result.score), 44, centreX, scoreY), "");
+        gui.add(createResultLabel(timeSurvived(result.stepsSurvived), 26, centreX, scoreY + 52), "");
     }
 
     auto* states = game.gameStateManager;

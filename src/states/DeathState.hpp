@@ -8,8 +8,8 @@
 class GameObjectManager;
 
 // The results of a game that everyone has lost: on the Gameover picture,
-// each player's portrait and final score, best first, with Retry and Main
-// menu. Left alone, it gives way to the main menu after a while.
+// each player's portrait, final score and time survived, longest first, with
+// Retry and Main menu. Left alone, it gives way to the main menu after a while.
 class DeathState : public GameState
 {
 public:
@@ -22,6 +22,11 @@ public:
         // 0 for the first player of the registry's list.
         std::size_t player = 0;
         int score = 0;
+        // Steps lived: what the ranking goes by, exactly.
+        int stepsSurvived = 0;
+        // 0 for the first place; players who lived equally long share one.
+        std::size_t rank = 0;
+        bool tied = false;
     };
 
     bool init(Game& game) override;
@@ -33,9 +38,12 @@ public:
     // Only input and the idle time change it, and a change of screen is drawn anyway.
     bool isStill() const override { return true; }
 
-    // The final scores of the registry's players, best first; equal scores
-    // keep the players' order.
+    // The registry's players, who lived longest first; equal times share a
+    // rank (the next rank is then skipped) and keep the players' order.
     static std::vector<Result> rankPlayers(GameObjectManager& objects);
+    // The time survived as the results show it: seconds with one decimal,
+    // cut rather than rounded ("12.3 s").
+    static std::string timeSurvived(int steps);
 
     std::vector<Result> results;
     float idleTime = 0;

@@ -5,6 +5,8 @@
 #include "core/DesignSize.hpp"
 #include "core/Game.hpp"
 #include "core/GuiContext.hpp"
+#include "core/Hexadecimal.hpp"
+#include "core/RandomGenerator.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
@@ -131,14 +133,22 @@ void PlayState::startGame()
     // they are activated.
     game->inputManager->reset();
 
+    // The same seed and the same inputs give the same game.
+    game->gameSeed = game->seedSource ? game->seedSource() : RandomGenerator::freshSeed();
+    game->gameObjectManager->gameRandom.seed(game->gameSeed);
+    Debug::log<PlayState>("Game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
+
+    // Bullets too: activation parks them at rest and off, so no bullet of
+    // the last game flies on or lends its speed to a volley of this one.
     std::vector<std::shared_ptr<GameObject>> playObjects;
     for (const auto& object : game->gameObjectManager->objects)
     {
-        if ((object->type & (ObjectType::Play | ObjectType::Bullet)) == ObjectType::Play)
+        if (object->type & ObjectType::Play)
             playObjects.push_back(object);
     }
     for (const auto& object : playObjects)
         object->activate();
+    game->gameObjectManager->nextBullet = 0;
     game->soundManager->play(SoundEffect::GameStart);
 }
 

@@ -6,6 +6,7 @@
 #include "gameplay/SpawnerController.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -100,7 +102,12 @@ TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBound
     score->pointInterval = 0.5f;
     score->elapsed = 61.5f;
     score->sinceLastPoint = 0.25f;
+    score->stepsSurvived = 3690;
     controller->direction = sf::Vector2f(1, 0);
+    controller->dashing = true;
+    controller->dashTimer = 0.1f;
+    controller->dashDirection = sf::Vector2f(1, 0);
+    controller->shoved.push_back(player.get());
 
     player->activate();
 
@@ -118,28 +125,45 @@ TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBound
     EXPECT_EQ(score->pointInterval, 1.0f);
     EXPECT_EQ(score->elapsed, 0);
     EXPECT_EQ(score->sinceLastPoint, 0);
+    EXPECT_EQ(score->stepsSurvived, 0);
+    // Standing still with the dash ready, whatever the last game ended with.
     EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
+    EXPECT_FALSE(controller->dashing);
+    EXPECT_EQ(controller->dashTimer, controller->dashCooldown);
+    EXPECT_EQ(controller->dashDirection, sf::Vector2f(0, 0));
+    EXPECT_TRUE(controller->shoved.empty());
     EXPECT_EQ(controller->actions.at("up"), sf::Keyboard::W);
     EXPECT_EQ(controller->body, body);
 }
 
-TEST_F(ActivationTest, ASpawnerGetsAPatternFromOneToEightAndItsBaseInterval)
+TEST_F(ActivationTest, ASpawnerGetsAPatternFromOneToEightItsBaseIntervalAndItsTimersAsAtTheStart)
 {
     factory.createSpawner(sf::Vector2f(10, 10), sf::Vector2f(0, 1), 90);
     auto spawner = last();
     auto controller = spawner->getComponent<SpawnerController>();
     controller->baseFireInterval = 2.5f;
+    auto somePlayer = std::make_shared<GameObject>("Player", ObjectType::Player);
 
     bool seen[9] = {};
+    std::set<float> fireTimers;
     for (int i = 0; i < 400; ++i)
     {
         controller->fireInterval = 0.1f;
+        controller->patternTimer = 7;
+        controller->target = somePlayer;
         spawner->activate();
         ASSERT_GE(controller->pattern, 1);
         ASSERT_LE(controller->pattern, 8);
         seen[controller->pattern] = true;
         EXPECT_EQ(controller->fireInterval, 2.5f);
+        // Staggered again, as at construction: 0.00 ... 9.99 s for the 10 s interval.
+        EXPECT_GE(controller->fireTimer, 0);
+        EXPECT_LT(controller->fireTimer, 10);
+        fireTimers.insert(controller->fireTimer);
+        EXPECT_EQ(controller->patternTimer, 0);
+        EXPECT_FALSE(controller->target);
     }
+    EXPECT_GT(fireTimers.size(), 100u);
     for (int pattern = 1; pattern <= 8; ++pattern)
         EXPECT_TRUE(seen[pattern]) << pattern;
     EXPECT_TRUE(spawner->active);

@@ -80,6 +80,7 @@ protected:
     void writeFullTree()
     {
         writeImage(assetFiles::bullet.file, 16, 16);
+        writeImage(assetFiles::particle.file, 8, 8);
         for (const char* screen : {"Mainscreen", "Gameover", "Credits", "Options"})
             writeImage(std::string("Screens/") + screen + ".png", 96, 54);
         for (const AssetFile& image : assetFiles::guiTextures)
@@ -526,4 +527,52 @@ TEST_F(AssetManagerTest, TilesetAndTemplateFilesNextToTheMapBuildItLikeAnInlineM
     EXPECT_EQ(objects[1]->getPosition(), sf::Vector2f(105, 197));
     EXPECT_EQ(objects[1]->getComponent<PlayerController>()->playerIndex, 0u);
     EXPECT_TRUE(errorLines().empty());
+}
+
+namespace
+{
+
+// Tilesets and objects that name one picture in several ways, and one other
+// picture.
+const std::string sharedPictureMap =
+    "<map width='2' height='1' tilewidth='32' tileheight='32'>"
+    "<tileset firstgid='1' name='ground' tilewidth='32' tileheight='32'><image source='ground.png'/></tileset>"
+    "<tileset firstgid='65' name='again' tilewidth='32' tileheight='32'><image source='./ground.png'/></tileset>"
+    "<tileset firstgid='129' name='walls' tilewidth='32' tileheight='32'><image source='walls.png'/></tileset>"
+    "<layer name='Background' width='2' height='1'><data>1,65</data></layer>"
+    "<objectgroup name='Objects'>"
+    "<object name='A' x='0' y='0'><properties><property name='Texture' value='Maps/ground.png'/></properties>"
+    "</object>"
+    "<object name='B' x='0' y='0'><properties><property name='Texture' value='Maps/../Maps/ground.png'/>"
+    "</properties></object></objectgroup></map>";
+
+} // namespace
+
+TEST_F(AssetManagerTest, EveryTilesetAndObjectNamingOnePictureSharesOneTexture)
+{
+    std::ofstream(assets->mapPath + "shared.tmx") << sharedPictureMap;
+    ASSERT_TRUE(assets->loadMap(assets->mapPath + "shared.tmx"));
+
+    const auto& ground = assets->textures.at("ground");
+    for (const char* key : {"again", "A0", "B1"})
+        EXPECT_EQ(assets->textures.at(key), ground) << key;
+    EXPECT_NE(assets->textures.at("walls"), ground);
+    const auto& tiles = GameObjectManager::getInstance()->objects[0]->getComponent<LayerComponent>()->tiles;
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[1]->getTexture(), ground.get());
+    // Each picture counted once: 256 x 256 and 64 x 32 pixels of four bytes.
+    EXPECT_EQ(assets->textureBytes, 4u * (256 * 256 + 64 * 32));
+}
+
+TEST_F(AssetManagerTest, APictureBeyondTheTextureBudgetFailsTheMapNamingIt)
+{
+    std::ofstream(assets->mapPath + "shared.tmx") << sharedPictureMap;
+    // Room for the ground picture, not for the walls after it.
+    assets->textureBytes = AssetManager::textureBudget - 4 * 256 * 256;
+
+    EXPECT_FALSE(assets->loadMap(assets->mapPath + "shared.tmx"));
+    EXPECT_EQ(errorLines(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load texture at: " +
+                                                      assets->mapPath +
+                                                      "walls.png: its 64 x 32 pixels would bring the textures to "
+                                                      "257 MiB, more than the 256 MiB they may take"}));
 }

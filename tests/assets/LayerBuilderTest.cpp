@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -281,4 +282,66 @@ TEST_F(LayerBuilderTest, TilesComeInTheMapsRenderOrder)
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(built.tiles[i]->getPosition(), c.positions[i]) << static_cast<int>(c.order) << " " << i;
     }
+}
+
+TEST_F(LayerBuilderTest, TheExtremesOfEveryNumberCutTilesOnlyInsideThePicture)
+{
+    // One tileset and one id at a time, on a picture known only by its size;
+    // the sanitizers check that no number overflows on the way.
+    struct Case
+    {
+        const char* name;
+        TmxTileset tileset;
+        sf::Vector2u picture;
+        std::uint32_t id;
+        // Empty: the id names no tile of the picture.
+        sf::IntRect rect;
+    };
+    auto tileset = [](int firstGid, int tileWidth, int tileHeight, int margin, int spacing) {
+        TmxTileset result{firstGid, "extreme", tileWidth, tileHeight, "extreme.png"};
+        result.margin = margin;
+        result.spacing = spacing;
+        return result;
+    };
+    const Case cases[] = {
+        {"LargestSpacingFirstTile", tileset(1, 32, 32, 0, INT_MAX), {256, 256}, 1, {0, 0, 32, 32}},
+        {"LargestSpacingSecondTile", tileset(1, 32, 32, 0, INT_MAX), {256, 256}, 2, {}},
+        {"LargestMargin", tileset(1, 32, 32, INT_MAX, 0), {256, 256}, 1, {}},
+        {"NegativeMargin", tileset(1, 32, 32, -5, 0), {256, 256}, 1, {}},
+        {"SmallestMargin", tileset(1, 32, 32, INT_MIN, 0), {256, 256}, 1, {}},
+        {"NegativeSpacing", tileset(1, 32, 32, 0, -3), {256, 256}, 1, {}},
+        {"LargestTile", tileset(1, INT_MAX, INT_MAX, 0, 0), {4096, 4096}, 1, {}},
+        {"LargestMarginAndSpacingOnALargestPicture", tileset(1, 1, 1, INT_MAX, INT_MAX), {UINT_MAX, UINT_MAX}, 1, {}},
+        {"PictureBeyondTheIntRange", tileset(1, 32, 32, 0, 0), {UINT_MAX, 64}, 1, {}},
+        {"LastTileOfTheLargestPicture", tileset(1, 32, 32, 0, 0), {4096, 4096}, 128 * 128, {4064, 4064, 32, 32}},
+        {"PastTheLastTile", tileset(1, 32, 32, 0, 0), {4096, 4096}, 128 * 128 + 1, {}},
+        {"LastTileWithMarginAndSpacing", tileset(1, 32, 32, 2, 3), {106, 106}, 9, {72, 72, 32, 32}},
+        {"SmallestFirstGid", tileset(INT_MIN, 32, 32, 0, 0), {256, 256}, 1, {}},
+        {"LargestFirstGid", tileset(INT_MAX, 32, 32, 0, 0), {256, 256}, 0x0FFFFFFF, {}},
+        {"LargestIdWithFlags", tileset(0x0FFFFFFF, 32, 32, 0, 0), {256, 256}, 0xFFFFFFFF, {0, 0, 32, 32}},
+    };
+    for (const Case& c : cases)
+    {
+        map.tilesets = {c.tileset};
+        map.layers = {{"Background", 1, 1, {c.id}}};
+        BuiltLayer built = LayerBuilder::build(map, 0, 1, std::vector<TilesetImage>{{nullptr, c.picture}});
+        if (c.rect == sf::IntRect())
+        {
+            EXPECT_TRUE(built.tiles.empty()) << c.name;
+            EXPECT_EQ(built.unmatchedCells, 1u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(built.tiles.size(), 1u) << c.name;
+        EXPECT_EQ(built.tiles[0]->getTextureRect(), c.rect) << c.name;
+    }
+
+    // The largest grid places its cells far out, still as plain numbers.
+    map.tilesets = {tileset(1, 32, 32, 0, 0)};
+    map.tileWidth = INT_MAX;
+    map.tileHeight = INT_MAX;
+    map.layers = {{"Background", 3, 2, {0, 0, 0, 0, 0, 1}}};
+    BuiltLayer built = LayerBuilder::build(map, 0, 1, std::vector<TilesetImage>{{nullptr, {256, 256}}});
+    ASSERT_EQ(built.tiles.size(), 1u);
+    EXPECT_FLOAT_EQ(built.tiles[0]->getPosition().x, 2.f * INT_MAX);
+    EXPECT_FLOAT_EQ(built.tiles[0]->getPosition().y, 2.f * INT_MAX - 32);
 }

@@ -263,6 +263,23 @@ TEST(TmxReaderTest, CellsOfAllLayersUpToTheLimitAreRead)
     EXPECT_EQ(error, "the layers hold more than 1000000 cells (<layer> \"C\" is 1 x 1)");
 }
 
+TEST(TmxReaderTest, LayersUpToTheLimitAreReadAndOneMoreIsTooMany)
+{
+    std::string layers;
+    for (int i = 0; i < 9999; ++i)
+        layers += "<layer name='L' width='1' height='1'><data>0</data></layer>";
+    const std::string start = "<map width='1' height='1' tilewidth='8' tileheight='8'>";
+    const std::string last = "<layer name='Last' width='1' height='1'><data>0</data></layer>";
+    auto map = parse(start + layers + last + "</map>");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->layers.size(), 10000u);
+
+    // Layers inside a group count as any other.
+    std::string error;
+    EXPECT_EQ(parse(start + layers + last + "<group>" + last + "</group></map>", &error), nullptr);
+    EXPECT_EQ(error, "the map has more than 10000 tile layers");
+}
+
 // The XML parser skips a document type declaration whole, brackets and all,
 // then parses what follows by recursion: end tags hidden in the declaration
 // must not pay for the nesting after it.
@@ -369,6 +386,11 @@ TEST(TmxReaderTest, EveryEncodingTheEditorWritesGivesTheSameIds)
         {"zlib", "<data encoding='base64' compression='zlib'>eJxjZIAANyBmZWBoYAbSjkAMAApoARE=</data>"},
         {"gzip", "<data encoding='base64' compression='gzip'>H4sIAAAAAAACA2NkgAA3IGZlYGhgBtKOQAwA/X/aDBgAAAA=</data>"},
         {"zstd", "<data encoding='base64' compression='zstd'>KLUv/QRYwQAAAQAAAAAAAABGAAAABQAAgAMAAABBAAAAN/dCrg==</data>"},
+        // Streams one after the other, as zstd's frames may be.
+        {"zlib in two streams", "<data encoding='base64' compression='zlib'>eJxjZIAANyAGAAEwAEh4nGNlYGhgZmBgcARiAAXkAMo="
+                                "</data>"},
+        {"gzip in two members", "<data encoding='base64' compression='gzip'>"
+                                "H4sIAAAAAAACA2NkgAA3IAYA4Y0PXgwAAAAfiwgAAAAAAAIDY2VgaGBmYGBwBGIAi4kEKAwAAAA=</data>"},
     };
     for (const Case& c : cases)
     {
@@ -404,6 +426,13 @@ TEST(TmxReaderTest, EncodedDataThatDoesNotDecodeIsRejectedWithWhatIsWrong)
          "<layer> \"L\" has gzip data that ends too early"},
         {"<data encoding='base64' compression='zstd'>KLUv/QRYwQAAAQAAAAAAAABGAAAABQAAgAMAAABBAAAA</data>",
          "<layer> \"L\" has zstd data that ends too early"},
+        // What follows a stream must be another stream.
+        {"<data encoding='base64' compression='zlib'>eJxjZIAANyBmZWBoYAbSjkAMAApoARFqdW5r</data>",
+         "<layer> \"L\" has corrupt zlib data"},
+        {"<data encoding='base64' compression='gzip'>H4sIAAAAAAACA2NkgAA3IGZlYGhgBtKOQAwA/X/aDBgAAABqdW5r</data>",
+         "<layer> \"L\" has corrupt gzip data"},
+        {"<data encoding='base64' compression='zstd'>KLUv/QRYwQAAAQAAAAAAAABGAAAABQAAgAMAAABBAAAAN/dCrmp1bms=</data>",
+         "<layer> \"L\" has corrupt zstd data"},
         {"<data encoding='base64' compression='zstd'>bm90IHpsaWIgYXQgYWxsIQ==</data>",
          "<layer> \"L\" has corrupt zstd data"},
         {"<data encoding='base64' compression='zstd'></data>", "<layer> \"L\" has zstd data that ends too early"},
@@ -533,6 +562,84 @@ TEST(TmxReaderTest, ATilesetKeepsItsMarginSpacingAndTileOffset)
     EXPECT_EQ(plain.spacing, 0);
     EXPECT_EQ(plain.tileOffsetX, 0);
     EXPECT_EQ(plain.tileOffsetY, 0);
+}
+
+TEST(TmxReaderTest, ANegativeMarginOrSpacingIsRefusedByTheTilesetsName)
+{
+    for (const char* attributes : {"margin='-1'", "spacing='-2147483648'"})
+    {
+        std::string error;
+        EXPECT_EQ(parse(std::string("<map width='1' height='1' tilewidth='8' tileheight='8'>"
+                                    "<tileset firstgid='1' name='T' tilewidth='8' tileheight='8' ") +
+                            attributes + "><image source='t.png'/></tileset></map>",
+                        &error),
+                  nullptr);
+        EXPECT_EQ(error, std::string("<tileset> \"T\" has a margin of ") +
+                             (attributes[0] == 'm' ? "-1 and a spacing of 0" : "0 and a spacing of -2147483648") +
+                             "; neither may be negative");
+    }
+}
+
+namespace
+{
+
+// The bytes this process has read from files so far.
+long long bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    long long value = 0;
+    while (io >> field >> value)
+    {
+        if (field == "rchar:")
+            return value;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(TmxReaderTest, ATilesetOrTemplateFileNamedManyTimesIsReadOnce)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.file("sets"));
+    const std::string padding = "<!--" + std::string(1024 * 1024 - 200, '-') + "-->";
+    folder.write("sets/ground.tsx", "<tileset name='ground' tilewidth='32' tileheight='32'>" + padding +
+                                        "<image source='ground.png'/></tileset>");
+    folder.write("decor.tx", "<template>" + padding +
+                                 "<object type='Decor'><properties><property name='Texture' value='d.png'/>"
+                                 "</properties></object></template>");
+
+    // Fifty of each, by three ways of naming the same file.
+    const char* const tilesetNames[] = {"sets/ground.tsx", "./sets/ground.tsx", "sets/../sets/ground.tsx"};
+    const char* const templateNames[] = {"decor.tx", "./decor.tx", "sets/../decor.tx"};
+    std::string text = "<map width='1' height='1' tilewidth='32' tileheight='32'>";
+    for (int i = 0; i < 50; ++i)
+        text += "<tileset firstgid='" + std::to_string(1 + 64 * i) + "' source='" + tilesetNames[i % 3] + "'/>";
+    text += "<objectgroup name='G'>";
+    for (int i = 0; i < 50; ++i)
+        text += "<object template='" + std::string(templateNames[i % 3]) + "' x='" + std::to_string(i) + "' y='0'/>";
+    text += "</objectgroup></map>";
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+
+    const long long before = bytesRead();
+    std::string error;
+    auto map = parseTmx(buffer.data(), folder.path + "/", error);
+    const long long read = bytesRead() - before;
+    ASSERT_TRUE(map) << error;
+    EXPECT_LT(read, 3 * 1024 * 1024) << "read " << read << " bytes for two files of 1 MiB";
+
+    ASSERT_EQ(map->tilesets.size(), 50u);
+    EXPECT_EQ(map->tilesets[49].firstGid, 1 + 64 * 49);
+    EXPECT_EQ(map->tilesets[49].name, "ground");
+    EXPECT_EQ(map->tilesets[49].imageSource, "sets/ground.png");
+    const auto& objects = map->objectGroups[0].objects;
+    ASSERT_EQ(objects.size(), 50u);
+    EXPECT_EQ(objects[49].type, "Decor");
+    EXPECT_EQ(objects[49].x, 49);
+    ASSERT_EQ(objects[49].properties.size(), 1u);
+    EXPECT_EQ(objects[49].properties[0].value, "d.png");
 }
 
 TEST(TmxReaderTest, TilesetFilesAreFoundNextToTheMapAndTheirImagesNextToThemselves)

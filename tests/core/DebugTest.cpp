@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,7 +107,7 @@ TEST(DebugTest, OpenLogFileCreatesTheMissingFoldersAndWritesItsFirstLine)
     ASSERT_TRUE(Debug::openLogFile());
     EXPECT_EQ(Debug::logDirectory, logFolder + "Release.log");
     Debug::log<Game>("Second", LogLevel::Warning);
-    Debug::logFile.close();
+    Debug::closeLogFile();
 
     std::vector<std::string> lines = readLines(logFolder + "Release.log");
     ASSERT_EQ(lines.size(), 2u);
@@ -122,7 +125,7 @@ TEST(DebugTest, OpenLogFileEmptiesTheLogBesideTheWorkingFolder)
     ASSERT_EQ(chdir((folder.path + "/bin").c_str()), 0);
 
     ASSERT_TRUE(Debug::openLogFile());
-    Debug::logFile.close();
+    Debug::closeLogFile();
 
     std::vector<std::string> lines = readLines(folder.path + "/logs/Release.log");
     ASSERT_EQ(lines.size(), 1u);
@@ -137,8 +140,74 @@ TEST(DebugTest, OpenLogFileFailsWhenTheFolderCannotBeMade)
     Debug::logDirectory = folder.path + "/occupied/logs/";
 
     EXPECT_FALSE(Debug::openLogFile());
-    EXPECT_FALSE(Debug::logFile.is_open());
+    EXPECT_FALSE(Debug::logFileIsOpen());
     // Lines written without a log go nowhere and do no harm.
     Debug::log<Game>("Lost", LogLevel::Info);
     EXPECT_FALSE(fs::exists(folder.path + "/occupied/logs"));
+}
+
+// Nothing waits in a buffer: what a crash or a kill cuts off is only what
+// was never logged.
+TEST(DebugTest, EveryLineIsInTheFileAsSoonAsItIsLogged)
+{
+    TempFolder folder;
+    Debug::logDirectory = folder.path + "/";
+    ASSERT_TRUE(Debug::openLogFile());
+    Debug::log<Game>("First", LogLevel::Info);
+    EXPECT_EQ(readLines(folder.file("Release.log")).size(), 2u);
+    Debug::log<Game>("Second", LogLevel::Error);
+    std::vector<std::string> lines = readLines(folder.file("Release.log"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find("[ERROR][Game]Second"), std::string::npos) << lines[2];
+    Debug::closeLogFile();
+}
+
+// Anyone who can write logs/ could plant a link or a FIFO there: the game
+// neither writes through the one nor waits on the other, and says why.
+TEST(DebugTest, OpenLogFileRefusesALinkOrAFifoInPlaceOfTheLog)
+{
+    TempFolder folder;
+    folder.write("precious.txt", "kept\n");
+    fs::create_directory(folder.file("linked"));
+    fs::create_symlink(folder.file("precious.txt"), folder.file("linked/Release.log"));
+    fs::create_directory(folder.file("fifo"));
+    ASSERT_EQ(mkfifo(folder.file("fifo/Release.log").c_str(), 0644), 0);
+
+    Debug::logDirectory = folder.file("linked") + "/";
+    EXPECT_FALSE(Debug::openLogFile());
+    EXPECT_NE(Debug::logProblem.find("linked/Release.log"), std::string::npos) << Debug::logProblem;
+    EXPECT_EQ(folder.read("precious.txt"), "kept\n");
+    EXPECT_TRUE(fs::is_symlink(folder.file("linked/Release.log")));
+
+    Debug::logDirectory = folder.file("fifo") + "/";
+    EXPECT_FALSE(Debug::openLogFile());
+    EXPECT_NE(Debug::logProblem.find("fifo/Release.log"), std::string::npos) << Debug::logProblem;
+    EXPECT_FALSE(Debug::logFileIsOpen());
+}
+
+// The lock of another process (another copy of the game) on the log keeps
+// this one out and leaves the log as it is; once it lets go, the log opens.
+TEST(DebugTest, OpenLogFileKeepsOutWhileAnotherHolderLocksTheLog)
+{
+    TempFolder folder;
+    folder.write("Release.log", "[10:00:00][INFO][Debug]Loaded log file\n");
+    const int otherCopy = open(folder.file("Release.log").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(otherCopy, 0);
+    ASSERT_EQ(flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+
+    Debug::logDirectory = folder.path + "/";
+    EXPECT_FALSE(Debug::openLogFile());
+    EXPECT_NE(Debug::logProblem.find("already running"), std::string::npos) << Debug::logProblem;
+    EXPECT_EQ(folder.read("Release.log"), "[10:00:00][INFO][Debug]Loaded log file\n");
+
+    close(otherCopy);
+    Debug::logDirectory = folder.path + "/";
+    ASSERT_TRUE(Debug::openLogFile());
+    // Now this process holds it.
+    const int thirdCopy = open(folder.file("Release.log").c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_NE(flock(thirdCopy, LOCK_EX | LOCK_NB), 0);
+    Debug::closeLogFile();
+    EXPECT_EQ(flock(thirdCopy, LOCK_EX | LOCK_NB), 0);
+    close(thirdCopy);
+    EXPECT_EQ(readLines(folder.file("Release.log")).size(), 1u);
 }

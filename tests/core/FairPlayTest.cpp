@@ -6,16 +6,19 @@
 
 #include "core/DesignSize.hpp"
 #include "core/Game.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
-#include "input/InputDevice.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "physics/BoxCollisionComponent.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "support/ScriptedDevice.hpp"
 #include "support/StartedGame.hpp"
 #include "support/WalledArenaMap.hpp"
 
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -30,35 +34,11 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-class ScriptedKeys : public InputDevice
-{
-public:
-    bool isKeyPressed(int key) override
-    {
-        return down.count(key) > 0;
-    }
-    bool isJoystickConnected(unsigned /*id*/) override
-    {
-        return false;
-    }
-    bool isButtonPressed(unsigned /*id*/, unsigned /*button*/) override
-    {
-        return false;
-    }
-    float getAxisPosition(unsigned /*id*/, sf::Joystick::Axis /*axis*/) override
-    {
-        return 0;
-    }
-
-    std::set<int> down;
-};
 
 constexpr float wall = 32;
 constexpr float arenaWidth = designWidth;
@@ -101,12 +81,18 @@ protected:
         // The software renderer's worker threads cost more than they save
         // in a window this small; they are asked for before any drawing.
         setenv("LP_NUM_THREADS", "0", 1);
-        start(withFps(defaultSettingsText()), walledArenaMap);
+        startOn(walledArenaMap, 1);
+    }
+
+    // An empty map is the shipped level.
+    void startOn(const std::string& map, int players)
+    {
+        start(withFps(defaultSettingsText(), players), map);
         InputManager::getInstance()->setDevice(keys);
         game->frameTimer = [this] { return nextFrameTime(); };
     }
 
-    static std::string withFps(std::string settings)
+    static std::string withFps(std::string settings, int players)
     {
         // The scripted clock sets the pace; the window must not wait.
         auto replace = [&settings](const std::string& line, const std::string& with) {
@@ -115,7 +101,7 @@ protected:
                 settings.replace(at, line.size(), with);
         };
         replace("fps = 60", "fps = 0");
-        replace("players = 2", "players = 1");
+        replace("players = 2", "players = " + std::to_string(players));
         // A small window draws quickly; the world does not depend on it.
         replace("width = 1920", "width = 320");
         replace("height = 1080", "height = 180");
@@ -155,7 +141,7 @@ protected:
         rate = frameRate;
         frame = 0;
         now = 0;
-        keys->down.clear();
+        keys->keysDown.clear();
         player = GameObjectManager::getInstance()->getPlayers().at(0);
     }
 
@@ -177,8 +163,13 @@ protected:
 
     void placePlayer(sf::Vector2f topLeft)
     {
-        player->setPosition(topLeft);
-        for (const auto& collider : player->getComponent<RigidBodyComponent>()->colliders)
+        placePlayer(*player, topLeft);
+    }
+
+    static void placePlayer(GameObject& someone, sf::Vector2f topLeft)
+    {
+        someone.setPosition(topLeft);
+        for (const auto& collider : someone.getComponent<RigidBodyComponent>()->colliders)
             collider->setPosition(topLeft);
     }
 
@@ -208,16 +199,16 @@ protected:
         const float start = player->getPosition().x;
         auto bullet = launchBullet({100, 200}, {1, 0});
         Run run;
-        keys->down.insert(sf::Keyboard::D);
+        keys->keysDown.insert(sf::Keyboard::D);
         runUntil(0.5);
         if (dash)
-            keys->down.insert(sf::Keyboard::LShift);
+            keys->keysDown.insert(sf::Keyboard::LShift);
         runUntil(0.6);
-        keys->down.erase(sf::Keyboard::LShift);
+        keys->keysDown.erase(sf::Keyboard::LShift);
         runUntil(2.0);
         run.atTwo = player->getPosition().x - start;
         run.bulletAtTwo = bullet->getPosition().x - 100;
-        keys->down.erase(sf::Keyboard::D);
+        keys->keysDown.erase(sf::Keyboard::D);
         runUntil(3.0);
         run.atThree = player->getPosition().x - start;
         return run;
@@ -276,13 +267,13 @@ protected:
                  c.y > arenaHeight - wall / 2))
                 problem = "centre reached (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
         };
-        keys->down.insert(approach.keys.begin(), approach.keys.end());
+        keys->keysDown.insert(approach.keys.begin(), approach.keys.end());
         runUntil(0.5, check);
-        keys->down.insert(sf::Keyboard::LShift);
+        keys->keysDown.insert(sf::Keyboard::LShift);
         runUntil(0.6, check);
-        keys->down.erase(sf::Keyboard::LShift);
+        keys->keysDown.erase(sf::Keyboard::LShift);
         runUntil(1.2, check);
-        keys->down.clear();
+        keys->keysDown.clear();
         runUntil(1.7, check);
         // Back in the arena, give or take the few pixels of overlap that
         // pushing into a wall or a corner leaves.
@@ -295,7 +286,7 @@ protected:
         return problem;
     }
 
-    std::shared_ptr<ScriptedKeys> keys = std::make_shared<ScriptedKeys>();
+    std::shared_ptr<ScriptedDevice> keys = std::make_shared<ScriptedDevice>();
     std::shared_ptr<GameObject> player;
     FrameRate rate = reference;
     std::int64_t frame = 0;
@@ -389,6 +380,232 @@ TEST_P(FairPlayWallsTest, ADashNeverCarriesAPlayerThroughAWall)
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayWallsTest, ::testing::ValuesIn(steadyRates), caseName);
 INSTANTIATE_TEST_SUITE_P(Stalls, FairPlayWallsTest, ::testing::ValuesIn(stalledRates), caseName);
+
+// The shipped level, two players: the first dashes at full speed into the
+// second, who stands against a wall, in a corner or at a pillar.
+class ShoveTest : public FairPlayTest
+{
+protected:
+    void SetUp() override
+    {
+        setenv("LP_NUM_THREADS", "0", 1);
+        startOn("", 2);
+        // Blockers take their place when a game starts.
+        newGame(reference);
+        for (const auto& object : GameObjectManager::getInstance()->objects)
+        {
+            if (object->type & ObjectType::Blocker)
+                boxes.push_back(object->getComponent<BoxCollisionComponent>());
+        }
+    }
+
+    // How far the circle reaches into the box; 0 when it stays out.
+    static float overlapWith(sf::Vector2f centre, const BoxCollisionComponent& box)
+    {
+        const sf::Vector2f closest(std::clamp(centre.x, box.position.x, box.position.x + box.size.x),
+                                   std::clamp(centre.y, box.position.y, box.position.y + box.size.y));
+        const sf::Vector2f d = centre - closest;
+        return std::max(playerRadius - std::sqrt(d.x * d.x + d.y * d.y), 0.0f);
+    }
+
+    static bool centreInside(sf::Vector2f centre, const BoxCollisionComponent& box)
+    {
+        return centre.x > box.position.x && centre.x < box.position.x + box.size.x && centre.y > box.position.y &&
+               centre.y < box.position.y + box.size.y;
+    }
+
+    // Where a player may stand, wholly on screen and in no blocker.
+    bool free(sf::Vector2f centre) const
+    {
+        if (centre.x < playerRadius || centre.x > arenaWidth - playerRadius || centre.y < playerRadius ||
+            centre.y > arenaHeight - playerRadius)
+            return false;
+        for (const auto& box : boxes)
+        {
+            if (overlapWith(centre, *box) > 0.5f)
+                return false;
+        }
+        return true;
+    }
+
+    struct Spot
+    {
+        std::string where;
+        sf::Vector2f centre;
+    };
+
+    // Touching each face of each blocker at its middle and at both ends
+    // (where it meets the next blocker, that is a corner of the arena), and
+    // each outer corner of a blocker diagonally.
+    std::vector<Spot> spotsAgainstTheBlockers() const
+    {
+        std::vector<Spot> spots;
+        auto add = [&](const std::string& where, sf::Vector2f centre) {
+            if (!free(centre))
+                return;
+            for (const Spot& spot : spots)
+            {
+                const sf::Vector2f d = spot.centre - centre;
+                if (d.x * d.x + d.y * d.y < 1)
+                    return;
+            }
+            spots.push_back({where, centre});
+        };
+        const float r = playerRadius;
+        const float diagonal = r * 0.70710678f + 0.5f;
+        for (const auto& box : boxes)
+        {
+            const float left = box->position.x;
+            const float top = box->position.y;
+            const float right = left + box->size.x;
+            const float bottom = top + box->size.y;
+            const std::string name = "blocker at (" + std::to_string(static_cast<int>(left)) + ", " +
+                                     std::to_string(static_cast<int>(top)) + ")";
+            for (float y : {top + r, (top + bottom) / 2, bottom - r})
+            {
+                add(name + ", left face", {left - r, y});
+                add(name + ", right face", {right + r, y});
+            }
+            for (float x : {left + r, (left + right) / 2, right - r})
+            {
+                add(name + ", top face", {x, top - r});
+                add(name + ", bottom face", {x, bottom + r});
+            }
+            add(name + ", top-left corner", {left - diagonal, top - diagonal});
+            add(name + ", top-right corner", {right + diagonal, top - diagonal});
+            add(name + ", bottom-left corner", {left - diagonal, bottom + diagonal});
+            add(name + ", bottom-right corner", {right + diagonal, bottom + diagonal});
+        }
+        return spots;
+    }
+
+    // Whether the dasher's run from `from` to the victim stays clear of the blockers.
+    bool clearRun(sf::Vector2f from, sf::Vector2f to) const
+    {
+        for (int i = 0; i <= 20; ++i)
+        {
+            if (!free(from + (to - from) * (static_cast<float>(i) / 20)))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<const BoxCollisionComponent*> blockersHolding(sf::Vector2f centre) const
+    {
+        std::vector<const BoxCollisionComponent*> holding;
+        for (const auto& box : boxes)
+        {
+            if (centreInside(centre, *box))
+                holding.push_back(box.get());
+        }
+        return holding;
+    }
+
+    std::vector<std::shared_ptr<BoxCollisionComponent>> boxes;
+};
+
+struct Way
+{
+    const char* name;
+    std::vector<sf::Keyboard::Key> keys;
+    sf::Vector2f direction;
+};
+
+const Way allWays[] = {
+    {"right", {sf::Keyboard::D}, {1, 0}},
+    {"down and right", {sf::Keyboard::S, sf::Keyboard::D}, {0.70710678f, 0.70710678f}},
+    {"down", {sf::Keyboard::S}, {0, 1}},
+    {"down and left", {sf::Keyboard::S, sf::Keyboard::A}, {-0.70710678f, 0.70710678f}},
+    {"left", {sf::Keyboard::A}, {-1, 0}},
+    {"up and left", {sf::Keyboard::W, sf::Keyboard::A}, {-0.70710678f, -0.70710678f}},
+    {"up", {sf::Keyboard::W}, {0, -1}},
+    {"up and right", {sf::Keyboard::W, sf::Keyboard::D}, {0.70710678f, -0.70710678f}},
+};
+
+// A player's top speed on foot: the step's impulse against the damping.
+constexpr float walkingTopSpeed = 633;
+
+TEST_F(ShoveTest, AShovedPlayerStaysOutOfEveryBlockerAndInTheArena)
+{
+    const FrameRate rates[] = {
+        {"30", 30, false, 0, 0},
+        {"60", 60, false, 0, 0},
+        {"144", 144, false, 0, 0},
+        {"60 with 0.25 s stalls", 60, false, 7, 0.25},
+    };
+    const std::vector<Spot> spots = spotsAgainstTheBlockers();
+    // Four walls, four corner blocks and four pillars, all of them faced.
+    ASSERT_EQ(boxes.size(), 12u);
+    ASSERT_GT(spots.size(), 60u);
+
+    int cases = 0;
+    int shoves = 0;
+    std::vector<std::string> problems;
+    for (const FrameRate& frameRate : rates)
+    {
+        for (const Spot& spot : spots)
+        {
+            for (const Way& way : allWays)
+            {
+                // Just out of reach and a little further, so that the dash
+                // meets the victim at different points of a step.
+                for (float gap : {12.0f, 40.0f})
+                {
+                    const sf::Vector2f dasherStart = spot.centre - way.direction * (2 * playerRadius + gap);
+                    if (!clearRun(dasherStart, spot.centre - way.direction * (2 * playerRadius)))
+                        continue;
+                    newGame(frameRate);
+                    for (const auto& object : GameObjectManager::getInstance()->objects)
+                    {
+                        if (object->type & ObjectType::Spawner)
+                            object->active = false;
+                    }
+                    const auto players = GameObjectManager::getInstance()->getPlayers();
+                    GameObject& dasher = *players.at(0);
+                    GameObject& victim = *players.at(1);
+                    const sf::Vector2f corner(playerRadius, playerRadius);
+                    placePlayer(dasher, dasherStart - corner);
+                    placePlayer(victim, spot.centre - corner);
+                    dasher.getComponent<RigidBodyComponent>()->velocity = way.direction * walkingTopSpeed;
+                    keys->keysDown.insert(way.keys.begin(), way.keys.end());
+                    keys->keysDown.insert(sf::Keyboard::LShift);
+                    ++cases;
+
+                    std::string problem;
+                    const auto check = [&] {
+                        const sf::Vector2f centre = victim.getPosition() + corner;
+                        if (!problem.empty())
+                            return;
+                        if (!victim.active || !sf::FloatRect(0, 0, arenaWidth, arenaHeight).contains(centre))
+                            problem = "left the arena";
+                        else if (!blockersHolding(centre).empty())
+                            problem = "centre in a blocker";
+                        if (!problem.empty())
+                            problem += " at (" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ")";
+                    };
+                    for (double t = 0; t < 0.8; t += 1.0 / frameRate.fps)
+                    {
+                        game->advanceSimulation(nextFrameTime().asSeconds());
+                        if (now > 100000)
+                            keys->keysDown.erase(sf::Keyboard::LShift);
+                        check();
+                    }
+                    const bool shoved = !dasher.getComponent<PlayerController>()->shoved.empty();
+                    shoves += shoved ? 1 : 0;
+                    if (!shoved && problem.empty())
+                        problem = "never shoved";
+                    if (!problem.empty())
+                        problems.push_back(std::string(frameRate.name) + " fps, " + spot.where + ", dash " + way.name +
+                                           " from " + std::to_string(static_cast<int>(gap)) + " px: " + problem);
+                }
+            }
+        }
+    }
+    std::printf("| shipped level | %zu spots, 8 ways, 4 frame rates: %d dashes, %d shoves, %zu faults |\n",
+                spots.size(), cases, shoves, problems.size());
+    for (std::size_t i = 0; i < problems.size() && i < 60; ++i)
+        ADD_FAILURE() << problems[i];
+}
 
 TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
 {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -473,8 +474,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: the layers hold more "
                  "than 1000000 cells (<layer> \"Background\" is 2000 x 2000)\n"},
         MapFault{"TooLarge", [] { return shippedMapText() + "<!--" + std::string(16 * 1024 * 1024, ' ') + "-->"; },
-                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: larger than 16777216 "
-                 "bytes\n"},
+                 "[ERROR][AssetManager]Couldn't load map at: ../assets/Maps/topdowntest01.tmx: " +
+                     std::to_string(shippedMapText().size() + 16 * 1024 * 1024 + 7) +
+                     " bytes, more than the 16777216 bytes allowed\n"},
         MapFault{"TileWidthZero",
                  [] {
                      std::string map = shippedMapText();
@@ -628,6 +630,31 @@ TEST(MissingMediaTest, UndecodablePictureIsNamedWithAWarning)
         << log;
 }
 
+// A FIFO would keep the picture decoder waiting for good.
+TEST(MissingMediaTest, FifosInPlaceOfAScreenAndTheIconAreNamedWithAWarning)
+{
+    GameTree tree;
+    const std::string icon = assetFiles::iconFile(assetFiles::windowIconSize);
+    for (const std::string& file : {std::string(assetFiles::mainMenuScreen.file), icon})
+    {
+        tree.removeAsset(file);
+        ASSERT_EQ(mkfifo((tree.path() + "/assets/" + file).c_str(), 0644), 0);
+    }
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+    std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Couldn't load ../assets/" +
+                                  std::string(assetFiles::mainMenuScreen.file) + ": not a regular file\n"))
+        << log;
+    EXPECT_TRUE(contains(log, "[WARNING][Game]Couldn't load window icon at: ../assets/" + icon +
+                                  ": not a regular file but a FIFO\n"))
+        << log;
+}
+
 INSTANTIATE_TEST_SUITE_P(Assets, MissingMediaTest,
                          ::testing::Values(assetFiles::bullet.file, assetFiles::mainMenuScreen.file,
                                            assetFiles::portraits[1], assetFiles::music[4].file, "Audio"),
@@ -748,4 +775,186 @@ TEST(GamepadFaultTest, TheConfigFoldersGamepadMappingsAreReadAndTheirFaultsNamed
         for (const std::string& line : files.logged)
             EXPECT_TRUE(contains(log, line)) << line << "\n" << log;
     }
+}
+
+// --- Files made to hurt the game ---------------------------------------------
+
+namespace
+{
+
+// The signature and the header chunk of a PNG that claims the size, and no
+// pixels: the game must judge it by its header alone.
+std::string pngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    auto bigEndian = [](std::uint32_t value) {
+        return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + "IHDR" + bigEndian(width) + bigEndian(height) +
+           std::string("\x08\x06\x00\x00\x00", 5) + bigEndian(0);
+}
+
+struct RefusedPicture
+{
+    std::string name;
+    // Under assets/.
+    std::string file;
+    std::function<void(GameTree&, const std::string& path)> plant;
+    std::string reason;
+};
+
+void PrintTo(const RefusedPicture& picture, std::ostream* out)
+{
+    *out << picture.name;
+}
+
+class RefusedPictureTest : public ::testing::TestWithParam<RefusedPicture>
+{
+};
+
+} // namespace
+
+// The map names a picture that would hang or swamp the decoder: the start
+// ends at once, naming it.
+TEST_P(RefusedPictureTest, StopsTheStartNamingThePicture)
+{
+    const RefusedPicture& picture = GetParam();
+    GameTree tree;
+    tree.removeAsset(picture.file);
+    picture.plant(tree, tree.path() + "/assets/" + picture.file);
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    EXPECT_EQ(game.waitForExit(), 1) << game.standardError();
+    const std::string log = tree.readLog();
+    EXPECT_TRUE(contains(log, "[ERROR][AssetManager]Couldn't load texture at: ../assets/" + picture.file + ": " +
+                                  picture.reason + "\n"))
+        << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, RefusedPictureTest,
+    ::testing::Values(
+        RefusedPicture{"FifoAsTheTilesetPicture", "Maps/arena_tiles.png",
+                       [](GameTree&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+                       "not a regular file but a FIFO"},
+        RefusedPicture{"FifoAsAnObjectsTexture", assetFiles::characters[0],
+                       [](GameTree&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+                       "not a regular file but a FIFO"},
+        RefusedPicture{"TilesetPictureOf8192Squared", "Maps/arena_tiles.png",
+                       [](GameTree&, const std::string& path) { writeTextFile(path, pngClaiming(8192, 8192)); },
+                       "8192 x 8192 pixels, more than the 4096 x 4096 allowed"}),
+    [](const ::testing::TestParamInfo<RefusedPicture>& info) { return info.param.name; });
+
+namespace
+{
+
+struct HeavyMap
+{
+    std::string name;
+    std::function<void(GameTree&)> make;
+    // A line the log must hold; may be empty.
+    std::string logLine;
+};
+
+void PrintTo(const HeavyMap& map, std::ostream* out)
+{
+    *out << map.name;
+}
+
+class HeavyMapTest : public ::testing::TestWithParam<HeavyMap>
+{
+};
+
+// The shipped map with the given text after its tileset and before its end.
+std::string shippedMapWith(const std::string& tilesets, const std::string& objectGroups)
+{
+    std::string map = shippedMapText();
+    map.insert(map.find("</tileset>") + std::string("</tileset>").size(), "\n" + tilesets);
+    return map.insert(map.rfind("</map>"), objectGroups);
+}
+
+// Far above what the shipped map takes, far below what a copy of every
+// picture, or a parse of every template, took.
+constexpr long memoryBoundKb = 1024 * 1024;
+
+} // namespace
+
+// Maps that are cheap to draw however heavy their files look: each plays,
+// and the game quits when asked, within the harness's limit and a gigabyte.
+TEST_P(HeavyMapTest, PlaysAndQuitsWithinItsBounds)
+{
+    const HeavyMap& heavy = GetParam();
+    GameTree tree;
+    heavy.make(tree);
+
+    XvfbDisplay display;
+    GameProcess game(tree, display);
+    game.findWindow();
+    game.waitFrames(10);
+    closeAndExpectCleanExit(game);
+    std::cout << heavy.name << ": peak " << game.peakMemoryKb() << " kB\n";
+    EXPECT_LT(game.peakMemoryKb(), memoryBoundKb);
+    const std::string log = tree.readLog();
+    EXPECT_FALSE(contains(log, "[ERROR]")) << log;
+    EXPECT_TRUE(contains(log, heavy.logLine)) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, HeavyMapTest,
+    ::testing::Values(
+        // Only the first tile of the picture fits; every other id names none.
+        HeavyMap{"LargestSpacing",
+                 [](GameTree& tree) {
+                     tree.writeAsset("Maps/topdowntest01.tmx",
+                                     replaced(shippedMapText(), "<tileset firstgid=\"1\" name=\"arena\"",
+                                              "<tileset firstgid=\"1\" name=\"arena\" spacing=\"2147483647\""));
+                 },
+                 "[WARNING][AssetManager]1544 tile ids of ../assets/Maps/topdowntest01.tmx match no tile of any "
+                 "tileset; those cells stay empty\n"},
+        HeavyMap{"TenThousandTilesetsOfOnePicture",
+                 [](GameTree& tree) {
+                     std::string tilesets;
+                     for (int i = 1; i <= 10000; ++i)
+                         tilesets += "<tileset firstgid=\"" + std::to_string(1 + 64 * i) + "\" name=\"arena" +
+                                     std::to_string(i) +
+                                     "\" tilewidth=\"32\" tileheight=\"32\"><image source=\"arena_tiles.png\"/>"
+                                     "</tileset>\n";
+                     tree.writeAsset("Maps/topdowntest01.tmx", shippedMapWith(tilesets, ""));
+                 },
+                 "[INFO][AssetManager]Loading tileset: arena10000, filename: arena_tiles.png, tile size: 32, 32\n"},
+        HeavyMap{"TenThousandObjectsOfOneTemplateOfAMebibyte",
+                 [](GameTree& tree) {
+                     tree.writeAsset("Maps/decor.tx",
+                                     "<template><!--" + std::string(1024 * 1024 - 200, '-') +
+                                         "--><object type=\"Decor\"><properties><property name=\"Texture\" "
+                                         "value=\"" + std::string(assetFiles::characters[0]) +
+                                         "\"/></properties></object></template>");
+                     std::string group = "<objectgroup id=\"90\" name=\"Decor\">\n";
+                     for (int i = 0; i < 10000; ++i)
+                         group += "<object id=\"" + std::to_string(100 + i) + "\" name=\"Decor\" template=\"decor.tx\" x=\"" +
+                                  std::to_string(200 + i % 1500) + "\" y=\"" + std::to_string(200 + i % 700) +
+                                  "\"/>\n";
+                     tree.writeAsset("Maps/topdowntest01.tmx", shippedMapWith("", group + "</objectgroup>\n"));
+                 },
+                 "[INFO][AssetManager]Loading tilemap with size: 60, 34"}),
+    [](const ::testing::TestParamInfo<HeavyMap>& info) { return info.param.name; });
+
+// A settings file of 100 MB is refused by its size before a line of it is
+// read, and left as it is.
+TEST(SettingsFaultTest, SettingsFileOf100MegabytesStopsTheStartAndStaysAsItIs)
+{
+    GameTree tree;
+    fs::resize_file(tree.settingsPath(), 100000000);
+    struct stat before{};
+    ASSERT_EQ(stat(tree.settingsPath().c_str(), &before), 0);
+
+    expectRefusedToStart(tree);
+    EXPECT_TRUE(contains(tree.readLog(), "[ERROR][SettingsManager]Couldn't load settings file! ../config/settings.txt: "
+                                         "100000000 bytes, more than the 1048576 bytes allowed\n"))
+        << tree.readLog();
+    struct stat after{};
+    ASSERT_EQ(stat(tree.settingsPath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtime, before.st_mtime);
 }

@@ -1,7 +1,7 @@
 // The real game at different frame-rate limits, played with real keys: a
 // player walks as fast at 30 fps as at 60, a dash into a wall at 20 fps
-// leaves the player in the arena, and a tap shorter than a frame still
-// dashes.
+// leaves the player in the arena, so does a shove against the wall, and a
+// tap shorter than a frame still dashes.
 
 #include "support/ScreenChecks.hpp"
 #include "support/GameProcess.hpp"
@@ -36,12 +36,12 @@ const sf::IntRect menuSample(0, 250, 800, 300);
 class FrameRateTest : public ::testing::Test
 {
 protected:
-    void startGame(int fps)
+    void startGame(int fps, const std::string& map = walledArenaMap, int players = 1)
     {
-        std::string settings = withSetting(defaultSettingsText(), "players", "1");
+        std::string settings = withSetting(defaultSettingsText(), "players", std::to_string(players));
         settings = withSetting(settings, "fps", std::to_string(fps));
         tree = std::make_unique<GameTree>(settings);
-        tree->writeAsset("Maps/topdowntest01.tmx", walledArenaMap);
+        tree->writeAsset("Maps/topdowntest01.tmx", map);
         game = std::make_unique<GameProcess>(*tree, display);
         game->findWindow();
         game->moveMouse(restingMouse.x, restingMouse.y);
@@ -110,6 +110,32 @@ protected:
     std::unique_ptr<GameProcess> game;
 };
 
+// The white player's sprite: where the screen, but for the two top corners
+// and their portraits, is nearly white; and how many such pixels there are.
+sf::IntRect whitePlayer(const sf::Image& screen, int& whitePixels)
+{
+    const sf::IntRect corners[] = {playerCorner, {1920 - playerCorner.width, 0, playerCorner.width, playerCorner.height}};
+    sf::Image white;
+    white.create(screen.getSize().x, screen.getSize().y, sf::Color::Black);
+    whitePixels = 0;
+    for (unsigned y = 0; y < screen.getSize().y; ++y)
+    {
+        for (unsigned x = 0; x < screen.getSize().x; ++x)
+        {
+            const sf::Color c = screen.getPixel(x, y);
+            bool inCorner = false;
+            for (const sf::IntRect& corner : corners)
+                inCorner = inCorner || corner.contains(static_cast<int>(x), static_cast<int>(y));
+            if (!inCorner && c.r > 200 && c.g > 200 && c.b > 200)
+            {
+                white.setPixel(x, y, sf::Color::White);
+                ++whitePixels;
+            }
+        }
+    }
+    return litBounds(white, wholeScreen);
+}
+
 bool inside(const sf::IntRect& sprite, const sf::IntRect& area)
 {
     return sprite.width > 0 && sprite.left >= area.left && sprite.top >= area.top &&
@@ -166,6 +192,42 @@ TEST_F(FrameRateTest, ADashIntoAWallAtTwentyFpsLeavesThePlayerInsideTheArena)
     ASSERT_EQ(game->waitForExit(), 0);
     // Alive all along: no bullet flew.
     EXPECT_EQ(countOccurrences(tree->readLog(), "Collision between Player and Bullet"), 0);
+}
+
+TEST_F(FrameRateTest, APlayerShovedAgainstTheRightWallStaysOnScreenInsideTheArena)
+{
+    // The white player stands against the right wall; the black one runs at
+    // it from the left and dashes, which hands the dash over and would
+    // throw it through the wall if the wall did not hold.
+    startGame(60,
+              walledArenaWith(playerObject(1, 0, "Player/black.png", 1560, 508) +
+                              playerObject(6, 1, "Player/white.png", 1824, 508)),
+              2);
+    int whiteBefore = 0;
+    const sf::IntRect before = whitePlayer(takeScreenshot(*game, "before-the-shove"), whiteBefore);
+    ASSERT_GT(whiteBefore, 300);
+
+    game->keyDown("d");
+    std::this_thread::sleep_for(150ms);
+    game->pressKey("Shift_L", 60ms);
+    game->keyUp("d");
+    std::this_thread::sleep_for(1500ms);
+
+    int whiteAfter = 0;
+    const sf::IntRect after = whitePlayer(takeScreenshot(*game, "after-the-shove"), whiteAfter);
+    game->requestClose();
+    ASSERT_EQ(game->waitForExit(), 0);
+    const std::string log = tree->readLog();
+    EXPECT_EQ(countOccurrences(log, "Player 1 dashed"), 1) << log;
+    EXPECT_GE(countOccurrences(log, "Collision between Player and Player"), 1) << log;
+    EXPECT_EQ(countOccurrences(log, "died"), 0) << log;
+    // Still there (the dasher, stopped dead beside it, may hide a little of
+    // it), against the wall and inside it.
+    EXPECT_GT(whiteAfter, whiteBefore / 2);
+    EXPECT_TRUE(inside(after, arenaInside)) << "the shoved player is drawn at (" << after.left << ", " << after.top
+                                            << ") size " << after.width << " x " << after.height << ", was at ("
+                                            << before.left << ", " << before.top << ")";
+    EXPECT_GT(after.left + after.width, 1880 - playerSize);
 }
 
 TEST_F(FrameRateTest, ADashTapShorterThanAFrameStillDashesAtTenFps)

@@ -276,11 +276,12 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
                                sf::IntRect(668, 308, 32, 32)),
               4);
 
-    // The world steps 60 times a second at any frame rate, so the held-key
-    // log lines count steps, not frames. The processor time shows the limit
-    // instead: without one the game draws as fast as it can, which costs the
-    // software renderer more than a core (1.25 s a second on a loaded
-    // machine), while 20 frames a second cost about half of one.
+    // The world steps 60 times a second at any frame rate, and the log
+    // tells the key going down once, so neither counts frames. The processor
+    // time shows the limit instead: without one the game draws as fast as it
+    // can, which costs the software renderer more than a core (1.25 s a
+    // second on a loaded machine), while 20 frames a second cost about half
+    // of one.
     leaveOptions();
     game->click(playButton.x, playButton.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
@@ -295,8 +296,7 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0) << game->standardError();
-    const int steps = countOccurrences(tree->readLog(), "Player 1 held key S");
-    EXPECT_GT(steps, 0);
+    EXPECT_EQ(countOccurrences(tree->readLog(), "Player 1 held key S"), 1);
     EXPECT_LT(cpu, held * 0.9) << cpu << " s of processor time in " << held << " s";
     EXPECT_EQ(settingValue(tree->readSettings(), "fullscreen"), "TRUE");
 }

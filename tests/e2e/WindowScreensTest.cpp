@@ -401,7 +401,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
         keepScreenshot(screen, "toggle-" + std::to_string(toggle + 1));
     }
 
-    // The game logs at exit how many frames it ran in how long: with the
+    // The game logs at exit how many frames it drew in how long: with the
     // limit lost, a software renderer would run far more than 20 a second.
     clickDesignAndRest(game, backButton);
     clickDesignAndRest(game, playButton);
@@ -414,7 +414,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
     const std::string log = tree.readLog();
     std::smatch ran;
-    ASSERT_TRUE(std::regex_search(log, ran, std::regex(R"(\[Game\]Ran (\d+) frames in (\d+) ms)"))) << log;
+    ASSERT_TRUE(std::regex_search(log, ran, std::regex(R"(\[Game\]Drew (\d+) frames in (\d+) ms)"))) << log;
     const double frames = std::stod(ran[1]);
     const double seconds = std::stod(ran[2]) / 1000;
     EXPECT_GT(frames, 0);
@@ -534,3 +534,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeSetting{"Huge", "100000", {1280, 720}, "Game"},
                       SizeSetting{"Absent", "", {720, 480}, "Game"}),
     [](const ::testing::TestParamInfo<SizeSetting>& info) { return std::string(info.param.name); });
+
+TEST(ScreenDepthTest, OnASixteenBitScreenTheGameShowsItsMenuAndPlays)
+{
+    XvfbDisplay display(1920, 1080, 16);
+    GameTree tree(withSetting(defaultSettingsText(), "players", "1"));
+    GameProcess game(tree, display);
+    game.findWindow();
+    // Colours come out to the screen's 5 and 6 bits, within the tolerance.
+    sf::Image screen;
+    EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(screen = game.screenshot()); }, 10s));
+    keepScreenshot(screen, "main-menu");
+
+    clickDesignAndRest(game, playButton);
+    const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
+    EXPECT_TRUE(waitUntil(
+        [&] { return compareScaled(screen = game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; },
+        5s));
+    keepScreenshot(screen, "play");
+
+    game.requestClose();
+    ASSERT_EQ(game.waitForExit(), 0) << game.standardError();
+    EXPECT_EQ(countOccurrences(tree.readLog(), "[ERROR]"), 0) << tree.readLog();
+}

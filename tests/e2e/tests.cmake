@@ -44,7 +44,10 @@ add_dependencies(ostrel_support_tests ostrel_harness_window)
 
 ostrel_add_e2e_test(ostrel_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameLifecycleTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
 )
+target_compile_definitions(ostrel_e2e_tests PRIVATE
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
 
 # Broken settings, maps and media, crashes around the save, no audio device
 # and missing gamepads, each against the real game.

@@ -4,6 +4,7 @@
 #include "support/ScriptedDevice.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -63,44 +67,44 @@ TEST_F(PlayerControllerTest, KeyboardInitBindsTheFiveActionsAndReservesSpaceAndE
         EXPECT_EQ(input->keyOwners.at(key), 0) << key;
 }
 
-TEST_F(PlayerControllerTest, KeyboardDiagonalFollowsTheTruncatingNormalize)
+// Whatever order the keys come in: opposite keys cancel, a diagonal is as
+// long as a straight line, and letting go of one key of a diagonal leaves
+// the other at full length.
+TEST_F(PlayerControllerTest, TheHeldKeysMakeTheDirection)
 {
     struct Step
     {
         const char* what;
-        bool held;
+        bool down;
         sf::Keyboard::Key key;
         sf::Vector2f expected;
     };
     const Step steps[] = {
-        {"hold up", true, sf::Keyboard::W, {0, -1}},
-        {"hold right", true, sf::Keyboard::D, {diagonal, -diagonal}},
-        // Squared length 1.5 truncates to 1: left as it is.
-        {"hold up again", true, sf::Keyboard::W, {diagonal, -1}},
-        {"hold right again", true, sf::Keyboard::D, {diagonal, -diagonal}},
+        {"press up", true, sf::Keyboard::W, {0, -1}},
+        {"press right", true, sf::Keyboard::D, {diagonal, -diagonal}},
+        {"press left too", true, sf::Keyboard::A, {0, -1}},
+        {"press down too", true, sf::Keyboard::S, {0, 0}},
+        {"let go of up", false, sf::Keyboard::W, {0, 1}},
+        {"let go of left", false, sf::Keyboard::A, {diagonal, diagonal}},
+        {"let go of down", false, sf::Keyboard::S, {1, 0}},
+        {"let go of right", false, sf::Keyboard::D, {0, 0}},
     };
     for (const Step& step : steps)
     {
-        if (step.held)
-            controller->handleKeyHeld(step.key);
+        if (step.down)
+            controller->handleKeyPressed(step.key);
         else
             controller->handleKeyReleased(step.key);
         expectDirection(step.expected, step.what);
     }
-}
 
-TEST_F(PlayerControllerTest, ReleasingOneAxisOfADiagonalKeepsTheOtherUnscaled)
-{
-    controller->handleKeyHeld(sf::Keyboard::W);
-    controller->handleKeyHeld(sf::Keyboard::D);
-    controller->handleKeyReleased(sf::Keyboard::D);
-    expectDirection({0, -diagonal}, "release right");
-
+    // A key seen first as held (it went down in the pause, or before the
+    // player was switched on) counts as well, once.
     controller->handleKeyHeld(sf::Keyboard::A);
-    controller->handleKeyReleased(sf::Keyboard::W);
-    expectDirection({-1, 0}, "hold left, release up");
+    controller->handleKeyHeld(sf::Keyboard::A);
+    expectDirection({-1, 0}, "held left");
     controller->handleKeyReleased(sf::Keyboard::A);
-    expectDirection({0, 0}, "release left");
+    expectDirection({0, 0}, "let go of left after holding it");
 }
 
 TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButHeldKeysAreLogged)
@@ -110,6 +114,7 @@ TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButHeldKeysA
     states->current = states->mainMenuState;
     controller->direction = {1, 0};
 
+    controller->handleKeyPressed(sf::Keyboard::W);
     controller->handleKeyHeld(sf::Keyboard::W);
     controller->handleKeyReleased(sf::Keyboard::D);
     controller->handleKeyPressed(sf::Keyboard::LShift);
@@ -119,7 +124,10 @@ TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButHeldKeysA
     EXPECT_EQ(controller->direction, sf::Vector2f(1, 0));
     EXPECT_FALSE(controller->dashing);
     EXPECT_TRUE(body->impulses.empty());
+    // A key going down and coming up is logged, not every step it is held.
     std::vector<std::string> expected = {"[INFO][PlayerController]Player 1 held key W",
+                                         "[INFO][PlayerController]Player 1 released key D",
+                                         "[INFO][PlayerController]Player 1 held key LShift",
                                          "[INFO][PlayerController]Player 1 pressed key X"};
     EXPECT_EQ(log.linesOf("PlayerController"), expected);
 }
@@ -134,27 +142,50 @@ TEST_F(PlayerControllerTest, DashWithNoDirectionIsIgnoredAndKeepsTheCooldownRead
     EXPECT_TRUE(body->impulses.empty());
 }
 
-TEST_F(PlayerControllerTest, KeyboardDashPushesTheDirectionTimesTheDashImpulse)
+TEST_F(PlayerControllerTest, KeyboardDashPushesTheDirectionTimesTheDashImpulseAndKeepsIt)
 {
-    controller->handleKeyHeld(sf::Keyboard::S);
+    LogCapture log;
+    controller->handleKeyPressed(sf::Keyboard::S);
     controller->handleKeyPressed(sf::Keyboard::LShift);
 
     EXPECT_TRUE(controller->dashing);
     EXPECT_FLOAT_EQ(controller->dashTimer, 0);
     ASSERT_EQ(body->impulses.size(), 1u);
     EXPECT_EQ(body->impulses[0], sf::Vector2f(0, 30000));
+    EXPECT_EQ(log.count("[INFO][PlayerController]Player 1 dashed"), 1u);
+
+    // Letting go of the key does not change what the dash hands over.
+    controller->handleKeyReleased(sf::Keyboard::S);
+    EXPECT_EQ(controller->dashDirection, sf::Vector2f(0, 1));
+    EXPECT_FLOAT_EQ(controller->dashStrength, 30000);
 }
 
-TEST_F(PlayerControllerTest, GamepadDashNormalizesTheImpulseButNotTheDirection)
+// However far the stick leans, a dash is a whole dash along it; the stick
+// itself is left as it is.
+TEST_F(PlayerControllerTest, AGamepadDashIsWholeAlongTheStick)
 {
-    controller->handleStickMoved(Joystick::LeftStick, {1, 1});
-    controller->handleStickMoved(Joystick::RightStick, {-1, 0});
-    controller->handleButtonPressed(Button::X);
+    struct Case
+    {
+        sf::Vector2f stick;
+        sf::Vector2f impulse;
+    };
+    const Case cases[] = {{{0.3f, 0}, {30000, 0}},
+                          {{0, -0.5f}, {0, -30000}},
+                          {{diagonal, diagonal}, {30000 * diagonal, 30000 * diagonal}},
+                          {{0.4f, 0.3f}, {24000, 18000}}};
+    for (const Case& c : cases)
+    {
+        controller->dashTimer = controller->dashCooldown;
+        body->impulses.clear();
+        controller->handleStickMoved(Joystick::LeftStick, c.stick);
+        controller->handleStickMoved(Joystick::RightStick, {-1, 0});
+        controller->handleButtonPressed(Button::X);
 
-    EXPECT_EQ(controller->direction, sf::Vector2f(1, 1));
-    ASSERT_EQ(body->impulses.size(), 1u);
-    EXPECT_NEAR(body->impulses[0].x, 30000 * diagonal, 0.05f);
-    EXPECT_NEAR(body->impulses[0].y, 30000 * diagonal, 0.05f);
+        EXPECT_EQ(controller->direction, c.stick);
+        ASSERT_EQ(body->impulses.size(), 1u);
+        EXPECT_NEAR(body->impulses[0].x, c.impulse.x, 0.05f) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(body->impulses[0].y, c.impulse.y, 0.05f) << c.stick.x << "," << c.stick.y;
+    }
 }
 
 TEST_F(PlayerControllerTest, ASecondDashIsRefusedJustBeforeTheCooldownAndAcceptedAtIt)
@@ -250,6 +281,104 @@ TEST_F(PlayerControllerTest, APlayerBindingSpaceAfterPlayerOneGetsTheRegistryWar
     EXPECT_EQ(actions.at(InputEventType::Held).size(), 1u);
     EXPECT_EQ(actions.at(InputEventType::Released).size(), 1u);
     EXPECT_EQ(actions.at(InputEventType::Pressed).size(), 1u);
+}
+
+// Four players with the shipped keys, polled by the registry as the game
+// does once a step.
+class FourPlayersTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InputManager::getInstance()->setDevice(device);
+        SettingsManager* settings = SettingsManager::getInstance();
+        settings->useController = {false, false, false, false};
+        for (unsigned index = 0; index < 4; ++index)
+        {
+            const auto& keys = shippedKeys[index];
+            settings->keyBindings["player" + std::to_string(index + 1)] = {
+                {"up", keys[0]}, {"left", keys[1]}, {"down", keys[2]}, {"right", keys[3]}, {"dash", keys[4]}};
+            auto body = scene::addPlayer("Player" + std::to_string(index + 1), {400.0f * index, 0});
+            auto controller = std::make_shared<PlayerController>(body->owner, index, 500.0f);
+            body->owner->addComponent(controller);
+            GameObjectManager::getInstance()->addObject(body->owner);
+            ASSERT_TRUE(controller->init());
+            bodies.push_back(body);
+            controllers.push_back(controller);
+        }
+        GameStateManager* states = GameStateManager::getInstance();
+        states->current = states->playState;
+    }
+
+    // Up, left, down, right and dash of each player.
+    const sf::Keyboard::Key shippedKeys[4][5] = {
+        {sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::LShift},
+        {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RShift},
+        {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::U},
+        {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6,
+         sf::Keyboard::Numpad0}};
+    std::shared_ptr<ScriptedDevice> device = std::make_shared<ScriptedDevice>();
+    std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
+    std::vector<std::shared_ptr<PlayerController>> controllers;
+};
+
+TEST_F(FourPlayersTest, OppositeKeysCancelForEveryPlayerWhateverTheOrder)
+{
+    struct Hold
+    {
+        const char* what;
+        std::vector<int> actions;
+        sf::Vector2f direction;
+    };
+    const Hold holds[] = {
+        {"left and right", {1, 3}, {0, 0}},
+        {"up and down", {0, 2}, {0, 0}},
+        {"all four", {0, 1, 2, 3}, {0, 0}},
+        {"left, right and up", {1, 3, 0}, {0, -1}},
+        {"up, down and right", {0, 2, 3}, {1, 0}},
+        {"up and left", {0, 1}, {-diagonal, -diagonal}},
+    };
+    for (const Hold& hold : holds)
+    {
+        // Pressed one after another, a poll apart, in both orders.
+        for (bool reversed : {false, true})
+        {
+            device->keysDown.clear();
+            InputManager::getInstance()->update();
+            std::vector<int> actions = hold.actions;
+            if (reversed)
+                std::reverse(actions.begin(), actions.end());
+            for (int action : actions)
+            {
+                for (const auto& keys : shippedKeys)
+                    device->keysDown.insert(keys[action]);
+                InputManager::getInstance()->update();
+            }
+            for (const auto& controller : controllers)
+            {
+                EXPECT_NEAR(controller->direction.x, hold.direction.x, 1e-6f)
+                    << hold.what << (reversed ? " reversed" : "") << ", player " << controller->playerIndex + 1;
+                EXPECT_NEAR(controller->direction.y, hold.direction.y, 1e-6f)
+                    << hold.what << (reversed ? " reversed" : "") << ", player " << controller->playerIndex + 1;
+            }
+        }
+    }
+}
+
+// The poll that sees a key go down steers; a dash pressed in the same poll
+// goes the new way, for player 2 too, whose dash key has the lower code.
+TEST_F(FourPlayersTest, AKeyActsOnThePollItGoesDown)
+{
+    for (std::size_t player = 0; player < 4; ++player)
+    {
+        device->keysDown = {shippedKeys[player][3], shippedKeys[player][4]};
+        InputManager::getInstance()->update();
+        const PlayerController& controller = *controllers[player];
+        EXPECT_EQ(controller.direction, sf::Vector2f(1, 0)) << "player " << player + 1;
+        EXPECT_TRUE(controller.dashing) << "player " << player + 1;
+        ASSERT_EQ(bodies[player]->impulses.size(), 1u) << "player " << player + 1;
+        EXPECT_EQ(bodies[player]->impulses[0], sf::Vector2f(30000, 0)) << "player " << player + 1;
+    }
 }
 
 TEST(PlayerControllerGamepadTest, GamepadInitBindsTheStickAndButtonXAndNoKeys)

@@ -192,6 +192,8 @@ TEST_F(SpawnerControllerTest, AVolleyWaitsForTheFullFireInterval)
     addPool(2);
     auto spawner = makeSpawner(60);
     spawner->fireTimer = 0;
+    // No pattern change on the way: the volley is the one bullet of "Line".
+    spawner->patternDuration = 20;
     spawner->update(9.5f);
     EXPECT_EQ(activeBullets(), 0);
     spawner->update(0.5f);

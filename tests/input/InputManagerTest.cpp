@@ -124,6 +124,36 @@ protected:
 
 using Events = std::vector<std::string>;
 
+// Not the hash map's order: the same on every standard library, so that a
+// player's movement keys always come before its dash key.
+TEST_F(InputManagerTest, KeysArePolledInTheOrderTheyWereRegistered)
+{
+    addPlayers(2);
+    const int keys[] = {sf::Keyboard::Up, sf::Keyboard::W, sf::Keyboard::Right, sf::Keyboard::RShift,
+                        sf::Keyboard::A, sf::Keyboard::LShift};
+    std::vector<std::string> order;
+    for (int key : keys)
+    {
+        const int player = key == sf::Keyboard::W || key == sf::Keyboard::A || key == sf::Keyboard::LShift ? 0 : 1;
+        input->registerKey(key, player);
+    }
+    for (int player : {0, 1})
+    {
+        input->addKeyboardAction(
+            InputEventType::Pressed, [&order](sf::Keyboard::Key key) { order.push_back(keyCodeToName.at(key)); },
+            player);
+    }
+    device->keysDown.insert(std::begin(keys), std::end(keys));
+    input->update();
+    EXPECT_EQ(order, (Events{"Up", "W", "Right", "RShift", "A", "LShift"}));
+
+    // A player bound anew goes to the end.
+    input->forgetPlayer(1);
+    input->registerKey(sf::Keyboard::Up, 1);
+    EXPECT_EQ(input->keyOrder, (std::vector<int>{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::LShift,
+                                                 sf::Keyboard::Up}));
+}
+
 TEST_F(InputManagerTest, KeyEdgesOverFivePolls)
 {
     addPlayers(1);
@@ -371,36 +401,45 @@ protected:
     std::vector<std::pair<Joystick, sf::Vector2f>> calls;
 };
 
-TEST_F(StickTest, ReportsOnlyChangesOutsideTheDeadZone)
+// The dead zone is a circle, and a stick pushed into the corners of a
+// square pad reads as pushed all the way, never further: no stick walks
+// faster than the keys. Only changes are reported.
+TEST_F(StickTest, ReportsChangesOutsideARoundDeadZoneNoFurtherThanAllTheWay)
 {
     input->registerStick(Joystick::LeftStick, 0);
-    using Call = std::pair<Joystick, sf::Vector2f>;
-
-    moveTo(sf::Joystick::X, sf::Joystick::Y, 10, -24);
-    EXPECT_TRUE(calls.empty());
-
-    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, -10);
-    moveTo(sf::Joystick::X, sf::Joystick::Y, 60, -10);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].first, Joystick::LeftStick);
-    EXPECT_FLOAT_EQ(calls[0].second.x, 0.6f);
-    EXPECT_EQ(calls[0].second.y, 0.0f);
-
-    moveTo(sf::Joystick::X, sf::Joystick::Y, 70, -10);
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_FLOAT_EQ(calls[1].second.x, 0.7f);
-    EXPECT_EQ(calls[1].second.y, 0.0f);
-
-    moveTo(sf::Joystick::X, sf::Joystick::Y, 3, 2);
-    moveTo(sf::Joystick::X, sf::Joystick::Y, -5, 0);
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_TRUE(calls[2] == Call(Joystick::LeftStick, sf::Vector2f(0, 0)));
-
-    // The edge of the dead zone itself counts as moved.
-    moveTo(sf::Joystick::X, sf::Joystick::Y, -25, 25);
-    ASSERT_EQ(calls.size(), 4u);
-    EXPECT_FLOAT_EQ(calls[3].second.x, -0.25f);
-    EXPECT_FLOAT_EQ(calls[3].second.y, 0.25f);
+    struct Move
+    {
+        const char* what;
+        sf::Vector2f raw;
+        bool reported;
+        sf::Vector2f value;
+    };
+    const Move moves[] = {
+        {"resting a little off the middle", {10, -20}, false, {}},
+        {"pushed", {60, -10}, true, {0.6f, -0.1f}},
+        {"held still", {60, -10}, false, {}},
+        {"pushed further", {70, -10}, true, {0.7f, -0.1f}},
+        {"back inside the circle", {15, 15}, true, {0, 0}},
+        {"resting elsewhere inside", {-5, 0}, false, {}},
+        {"at the circle's edge", {-15, 20}, true, {-0.15f, 0.2f}},
+        {"into a corner", {90, 90}, true, {0.70710678f, 0.70710678f}},
+        {"further into it", {100, 100}, false, {}},
+        {"along an axis", {0, -100}, true, {0, -1}},
+    };
+    std::size_t reported = 0;
+    for (const Move& move : moves)
+    {
+        moveTo(sf::Joystick::X, sf::Joystick::Y, move.raw.x, move.raw.y);
+        reported += move.reported ? 1 : 0;
+        ASSERT_EQ(calls.size(), reported) << move.what;
+        if (!move.reported)
+            continue;
+        EXPECT_EQ(calls.back().first, Joystick::LeftStick) << move.what;
+        EXPECT_NEAR(calls.back().second.x, move.value.x, 1e-6f) << move.what;
+        EXPECT_NEAR(calls.back().second.y, move.value.y, 1e-6f) << move.what;
+        const sf::Vector2f v = calls.back().second;
+        EXPECT_LE(v.x * v.x + v.y * v.y, 1.0f + 1e-6f) << move.what;
+    }
 }
 
 TEST_F(StickTest, RightStickReadsVerticalAxisFirst)
@@ -410,11 +449,11 @@ TEST_F(StickTest, RightStickReadsVerticalAxisFirst)
     EXPECT_TRUE(log.contains("[WARNING][InputManager]Axis is already registered!"));
 
     device->axesRead.clear();
-    moveTo(sf::Joystick::U, sf::Joystick::V, -100, 40);
+    moveTo(sf::Joystick::U, sf::Joystick::V, -80, 40);
     EXPECT_EQ(device->axesRead, (std::vector<sf::Joystick::Axis>{sf::Joystick::V, sf::Joystick::U}));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, Joystick::RightStick);
-    EXPECT_FLOAT_EQ(calls[0].second.x, -1.0f);
+    EXPECT_FLOAT_EQ(calls[0].second.x, -0.8f);
     EXPECT_FLOAT_EQ(calls[0].second.y, 0.4f);
 }
 

@@ -288,7 +288,7 @@ TEST(SdlInputDeviceTest, AMappingFileThatCannotBeReadIsNamedAndThePadsStillWork)
     const Case cases[] = {
         {"a FIFO", "not a regular file but a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
         {"a folder", "Is a directory", [](const std::string& path) { mkdir(path.c_str(), 0700); }},
-        {"a file too large", "larger than",
+        {"a file too large", "bytes allowed",
          [](const std::string& path) {
              FILE* file = std::fopen(path.c_str(), "w");
              std::fseek(file, static_cast<long>(SdlInputDevice::mappingFileLimit), SEEK_SET);

@@ -8,14 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -485,20 +488,179 @@ TEST(SettingsFileTest, ReadOnlyFolderOrFileKeepsOldFileWhole)
     }
 }
 
-TEST(SettingsFileTest, WriteThroughLinkReplacesTheLinkedFile)
+TEST(SettingsFileTest, WriteThroughLinkReplacesTheLinkedFileInItsOwnFolderWithItsModeAndOwner)
 {
     TempFolder folder;
-    folder.write("real.txt", "volume = 10\n");
-    std::filesystem::create_symlink(folder.file("real.txt"), folder.file("settings.txt"));
+    std::filesystem::create_directories(folder.file("game"));
+    std::filesystem::create_directories(folder.file("dotfiles"));
+    folder.write("dotfiles/ostrel.txt", "volume = 10\n");
+    const std::string target = folder.file("dotfiles/ostrel.txt");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    // Root may give the file away, as the original's owner had it.
+    const bool root = geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::create_symlink("../dotfiles/ostrel.txt", folder.file("game/settings.txt"));
     SettingsFile file;
-    file.path = folder.file("settings.txt");
+    file.path = folder.file("game/settings.txt");
     ASSERT_TRUE(file.read());
     file.setUnsigned("volume", 20);
     file.modified = false;
 
     ASSERT_TRUE(file.write());
-    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("settings.txt")));
-    EXPECT_EQ(folder.read("real.txt"), "volume = 20\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("game/settings.txt")));
+    EXPECT_EQ(folder.read("dotfiles/ostrel.txt"), "volume = 20\n");
+    struct stat status{};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root)
+    {
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+    }
+    // Nothing was left behind in either folder.
+    auto entries = [](const std::string& path) {
+        return std::distance(std::filesystem::directory_iterator(path), std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(entries(folder.file("game")), 1);
+    EXPECT_EQ(entries(folder.file("dotfiles")), 1);
+}
+
+TEST(SettingsFileTest, AFileAboveOneMebibyteIsRefusedByItsSize)
+{
+    TempFolder folder;
+    folder.write("settings.txt", "volume = 10\n");
+    std::filesystem::resize_file(folder.file("settings.txt"), SettingsFile::sizeLimit + 1);
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(file.read());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Error: Unable to open settings file \"" + file.path + "\" for reading!\n");
+    EXPECT_EQ(file.problem, file.path + ": 1048577 bytes, more than the 1048576 bytes allowed");
+    EXPECT_TRUE(file.entries.empty());
+
+    // Right at the limit it is read.
+    std::filesystem::resize_file(file.path, SettingsFile::sizeLimit);
+    EXPECT_TRUE(file.read());
+    EXPECT_EQ(file.entries.at("volume"), "10");
+}
+
+TEST(SettingsFileTest, AFileThatCannotBeReadWholeOrWouldGrowTooLargeIsNotRewritten)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        std::string problem;
+    };
+    // Lines that grow by half when the writer puts blanks around the "=".
+    std::string compact;
+    while (compact.size() + 4 <= SettingsFile::sizeLimit)
+        compact += "a=1\n";
+    const Case cases[] = {
+        {"GrownAboveTheLimit",
+         [](const std::string& path) { std::filesystem::resize_file(path, SettingsFile::sizeLimit + 5); },
+         "1048581 bytes, more than the 1048576 bytes allowed"},
+        {"ReplacedByAFifo",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         },
+         "not a regular file but a FIFO"},
+        {"RewriteAboveTheLimit",
+         [&compact](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << compact;
+         },
+         "the new file would be 1572876 bytes, more than the 1048576 bytes allowed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("settings.txt", "volume = 10\n");
+        SettingsFile file;
+        file.path = folder.file("settings.txt");
+        ASSERT_TRUE(file.read());
+        file.setUnsigned("volume", 20);
+        file.modified = false;
+        c.change(file.path);
+        struct stat before{};
+        ASSERT_EQ(lstat(file.path.c_str(), &before), 0);
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(file.write());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "Error: Unable to open settings file \"" + file.path + "\" for writing!\n");
+        EXPECT_EQ(file.problem, file.path + ": " + c.problem);
+        // The same file, untouched, and nothing beside it.
+        struct stat after{};
+        ASSERT_EQ(lstat(file.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()),
+                  1);
+    }
 }
 
 } // namespace
+
+// A save killed before its rename leaves its temporary beside the file; the
+// next start removes it, and nothing else.
+TEST(SettingsFileTest, RemovesOnlyTheTemporariesOfCutShortSaves)
+{
+    TempFolder folder;
+    folder.write("settings.txt", "width = 720\n");
+    const std::vector<std::string> temporaries = {"settings.txt.Ab12Cd", "settings.txt.q7ZxK2", "settings.txt.ZZZZZ9"};
+    // Names a person gives a copy, names of other lengths or of other files.
+    const std::vector<std::string> others = {"settings.txt.backup", "settings.txt.BEFORE", "settings.txt.Backup",
+                                             "settings.txt.202501", "settings.txt.tmp",    "settings.txt.Ab12Cde",
+                                             "settings.txt.Ab-2Cd", "settings.txtxAb12Cd", "other.txt.Ab12Cd"};
+    for (const std::string& name : temporaries)
+        folder.write(name, "width = 7");
+    for (const std::string& name : others)
+        folder.write(name, "kept");
+    // A link under a temporary's name and a folder are nobody's temporaries.
+    folder.write("target.txt", "kept");
+    std::filesystem::create_symlink(folder.file("target.txt"), folder.file("settings.txt.Lnk4Ed"));
+    std::filesystem::create_directory(folder.file("settings.txt.Dir5Fg"));
+
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+    std::vector<std::string> removed = file.removeStaleTemporaries();
+
+    std::sort(removed.begin(), removed.end());
+    std::vector<std::string> expected;
+    const std::string canonicalFolder = std::filesystem::canonical(folder.path).string();
+    for (const std::string& name : temporaries)
+        expected.push_back(canonicalFolder + "/" + name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const std::string& name : temporaries)
+        EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_EQ(folder.read(name), "kept") << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("settings.txt.Lnk4Ed")));
+    EXPECT_EQ(folder.read("target.txt"), "kept");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("settings.txt.Dir5Fg")));
+    EXPECT_EQ(folder.read("settings.txt"), "width = 720\n");
+}
+
+// Through a link the save writes beside the linked file, so that is where
+// its temporaries are.
+TEST(SettingsFileTest, RemovesTheTemporariesBesideTheLinkedFile)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("real"));
+    folder.write("real/settings.txt", "width = 720\n");
+    folder.write("real/settings.txt.Ab12Cd", "width");
+    std::filesystem::create_symlink(folder.file("real/settings.txt"), folder.file("settings.txt"));
+
+    SettingsFile file;
+    file.path = folder.file("settings.txt");
+    EXPECT_EQ(file.removeStaleTemporaries().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("real/settings.txt.Ab12Cd")));
+}

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,7 +23,14 @@ namespace
 const char* const playerNames[] = {"player1", "player2", "player3", "player4"};
 const char* const actions[] = {"up", "left", "down", "right", "dash"};
 
-// Twenty distinct bindings: player N uses the letters from 5 * (N - 1) on.
+// Twenty distinct bindings: player N uses the letters from 5 * (N - 1) on,
+// passing over P, which belongs to the game.
+int bindingCode(int player, int action)
+{
+    const int code = player * 5 + action;
+    return code < sf::Keyboard::P ? code : code + 1;
+}
+
 std::string bindingLines()
 {
     std::string lines;
@@ -30,7 +39,7 @@ std::string bindingLines()
         for (int action = 0; action < 5; ++action)
         {
             lines += std::string(playerNames[player]) + "." + actions[action] + " = " +
-                     keyCodeToName.at(player * 5 + action) + "\n";
+                     keyCodeToName.at(bindingCode(player, action)) + "\n";
         }
     }
     return lines;
@@ -225,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   withoutLine(bindingLines(), "player2.dash = J\n") + "player2.dash = Foo\n",
                                   "Unknown key name \"Foo\" for player2.dash"},
                       FailureCase{"NameInLowerCase",
-                                  withoutLine(bindingLines(), "player4.right = S\n") + "player4.right = lshift\n",
+                                  withoutLine(bindingLines(), "player4.right = T\n") + "player4.right = lshift\n",
                                   "Unknown key name \"lshift\" for player4.right"},
                       FailureCase{"NoFirstBinding", withoutLine(bindingLines(), "player1.up = A\n"),
                                   "Unknown key name \"\" for player1.up"}),
@@ -336,6 +345,21 @@ std::vector<FileCase> fileCases()
         {"PlayersNine", "players = 9\n" + bindings, {warning("Value \"9\" of players is outside 1 to 4; using 4")},
          players(4), nullptr, "players = 4\n" + bindings},
         {"FpsZeroIsNoLimit", "fps = 0\n" + bindings, {}, fps(0), nullptr, "fps = 0\n" + bindings},
+        // A negative rate would be below 0, which means no limit at all.
+        {"FpsNegativeKeepsTheDefault", "fps = -60\n" + bindings,
+         {warning("Value \"-60\" of fps is outside 0 to 1000; using 60")}, fps(60), nullptr, "fps = 60\n" + bindings},
+        {"HugeValueIsLoggedCutShort", "width = " + std::string(1000000, '9') + "x\n" + bindings,
+         {warning("Value \"" + std::string(200, '9') + "\"... (1000001 bytes) of width is not a whole number; using 720")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 720u); }, nullptr, "width = 720\n" + bindings},
+        {"HugeValueIsCutBetweenCharacters", "width = " + std::string(199, '9') + "\xC3\xA9" + "\n" + bindings,
+         {warning("Value \"" + std::string(199, '9') + "\"... (201 bytes) of width is not a whole number; using 720")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getWidth(), 720u); }, nullptr, "width = 720\n" + bindings},
+        // As the options screen refuses it; the file keeps its line.
+        {"StartAsDashButton", bindings + "player2.dashButton = Start\n",
+         {warning("Button \"Start\" for player2.dashButton refused: Start pauses the game, so it can't dash; X "
+                  "dashes")},
+         [](SettingsManager& s) { EXPECT_EQ(s.getDashButton("player2"), Button::X); }, nullptr,
+         bindings + "player2.dashButton = Start\n"},
         {"FpsInScientificNotation", "fps = 1e9\n" + bindings,
          {warning("Value \"1e9\" of fps is not a whole number; using 60")}, fps(60), nullptr, "fps = 60\n" + bindings},
         {"FpsTooHigh", "fps = 1000000000\n" + bindings,
@@ -362,6 +386,20 @@ std::vector<FileCase> fileCases()
              s.getFullscreen() = true;
          },
          "# only bindings\n" + bindings + "fullscreen = TRUE\nvolume = 35\nplayer2.useController = TRUE\n"},
+        // P pauses and Space presses buttons: such a binding gives way to the
+        // player's key of the shipped settings, and the file keeps its line.
+        {"ReservedKeysTakeTheShippedOnes",
+         withoutLine(withoutLine(bindings, "player1.up = A\n"), "player3.dash = O\n") +
+             "player1.up = P\nplayer3.dash = Space\n",
+         {warning("Key name \"P\" for player1.up belongs to the game; using W"),
+          warning("Key name \"Space\" for player3.dash belongs to the game; using U")},
+         [](SettingsManager& s) {
+             EXPECT_EQ(s.getKeyBinding("player1", "up"), sf::Keyboard::W);
+             EXPECT_EQ(s.getKeyBinding("player3", "dash"), sf::Keyboard::U);
+         },
+         nullptr,
+         withoutLine(withoutLine(bindings, "player1.up = A\n"), "player3.dash = O\n") +
+             "player1.up = P\nplayer3.dash = Space\n"},
         {"IndentedComment", "  # note\n\t# volume = 7\nvolume = 20\n" + bindings, {},
          [](SettingsManager& s) { EXPECT_EQ(s.getVolume(), 20u); }, nullptr,
          "  # note\n\t# volume = 7\nvolume = 20\n" + bindings},
@@ -400,7 +438,7 @@ TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
         std::string name = playerNames[player];
         // Actions in key order: dash, down, left, right, up.
         for (int action : {4, 2, 1, 3, 0})
-            expected += name + "." + actions[action] + " = " + keyCodeToName.at(player * 5 + action) + "\n";
+            expected += name + "." + actions[action] + " = " + keyCodeToName.at(bindingCode(player, action)) + "\n";
         expected += name + ".useController = FALSE\n";
     }
     expected += "players = 1\nrumble = TRUE\nvolume = 1\nwidth = 720\n";
@@ -425,6 +463,20 @@ TEST_F(SettingsManagerTest, ReboundKeysAndDashButtonsAreSavedInTheirOwnLinesAndO
     expected.replace(expected.find("player1.up = A"), 14, "player1.up = T");
     expected.replace(expected.find("player2.dashButton = X"), 22, "player2.dashButton = A");
     EXPECT_EQ(folder.read("settings.txt"), expected);
+}
+
+TEST_F(SettingsManagerTest, AFailedSaveIsLoggedAsAnError)
+{
+    ASSERT_TRUE(load(bindingLines()));
+    settings->getVolume() = 40;
+    std::filesystem::remove(settings->settingsPath);
+    ASSERT_EQ(mkfifo(settings->settingsPath.c_str(), 0644), 0);
+
+    ::testing::internal::CaptureStderr();
+    settings->save();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.linesOf("SettingsManager").back(), "[ERROR][SettingsManager]Couldn't save settings file! " +
+                                                         settings->settingsPath + ": not a regular file but a FIFO");
 }
 
 TEST_F(SettingsManagerTest, AnUnknownDashButtonNameIsWarnedAboutAndXDashes)

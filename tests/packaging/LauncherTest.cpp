@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -178,4 +183,158 @@ TEST_F(LauncherTest, EachPlayerKeepsTheirOwnSettings)
     ASSERT_NO_FATAL_FAILURE(playOnce());
     EXPECT_EQ(readTextFile(alice + "/config/settings.txt"), aliceSettings);
     EXPECT_NE(readTextFile(alice + "/logs/Release.log").find("Shutdown"), std::string::npos);
+}
+
+namespace
+{
+
+// Someone else's file planted in or around the player's tree. Each start is
+// refused with one line, before the game could write anything.
+struct PlantedCase
+{
+    const char* name;
+    // Files of another user can only be made by root.
+    bool needsRoot;
+    // Plants in the folders of the test; the tree is made but not yet used.
+    std::function<void(const std::string& dataHome, const std::string& tree, const std::string& outside)> plant;
+    // The line after "ostrel: ", with {data} and {tree} for those folders.
+    std::string refusal;
+};
+
+std::ostream& operator<<(std::ostream& out, const PlantedCase& planted)
+{
+    return out << planted.name;
+}
+
+class LauncherRefusalTest : public LauncherTest, public ::testing::WithParamInterface<PlantedCase>
+{
+};
+
+std::string withFolders(std::string text, const std::string& dataHome, const std::string& tree)
+{
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"{data}", dataHome}, {"{tree}", tree}})
+    {
+        for (std::string::size_type at; (at = text.find(name)) != std::string::npos;)
+            text.replace(at, name.size(), value);
+    }
+    return text;
+}
+
+void ownedByAnotherUser(const std::string& path)
+{
+    ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0) << path;
+}
+
+const std::string untrustedData =
+    ", so the runtime tree in it cannot be trusted (set XDG_DATA_HOME to a folder of your own)";
+const std::string notYoursAlone = "; the runtime tree must be yours alone";
+const std::string realFoldersOnly = " is a symbolic link; the runtime tree takes only real folders there";
+
+const PlantedCase plantedCases[] = {
+    {"DataFolderWritableByOthers", false,
+     [](const std::string& dataHome, const std::string&, const std::string&) {
+         fs::permissions(dataHome, fs::perms(0777));
+     },
+     "{data} may be written by others" + untrustedData},
+    {"TreeWritableByOthers", false,
+     [](const std::string&, const std::string& tree, const std::string&) { fs::permissions(tree, fs::perms(0777)); },
+     "{tree} may be written by others" + notYoursAlone},
+    {"SettingsWritableByTheGroup", false,
+     [](const std::string&, const std::string& tree, const std::string&) {
+         fs::permissions(tree + "/config/settings.txt", fs::perms(0664));
+     },
+     "{tree}/config/settings.txt may be written by others" + notYoursAlone},
+    {"TreeLinkedOutside", false,
+     [](const std::string&, const std::string& tree, const std::string& outside) {
+         fs::remove_all(tree);
+         fs::create_symlink(outside, tree);
+     },
+     "{tree}" + realFoldersOnly},
+    {"BinLinkedOutside", false,
+     [](const std::string&, const std::string& tree, const std::string& outside) {
+         fs::remove(tree + "/bin");
+         fs::create_symlink(outside, tree + "/bin");
+     },
+     "{tree}/bin" + realFoldersOnly},
+    {"LogsLinkedOutside", false,
+     [](const std::string&, const std::string& tree, const std::string& outside) {
+         fs::remove_all(tree + "/logs");
+         fs::create_symlink(outside, tree + "/logs");
+     },
+     "{tree}/logs" + realFoldersOnly},
+    {"ConfigLinkedOutside", false,
+     [](const std::string&, const std::string& tree, const std::string& outside) {
+         fs::remove_all(tree + "/config");
+         fs::create_symlink(outside, tree + "/config");
+     },
+     "{tree}/config" + realFoldersOnly},
+    {"DataFolderOfAnotherUser", true,
+     [](const std::string& dataHome, const std::string&, const std::string&) { ownedByAnotherUser(dataHome); },
+     "{data} belongs to another user" + untrustedData},
+    {"LogLinkOfAnotherUser", true,
+     [](const std::string&, const std::string& tree, const std::string&) {
+         ownedByAnotherUser(tree + "/logs/Release.log");
+     },
+     "{tree}/logs/Release.log belongs to another user" + notYoursAlone},
+    {"AssetsFolderOfAnotherUser", true,
+     [](const std::string&, const std::string& tree, const std::string&) {
+         fs::create_directory(tree + "/assets");
+         ownedByAnotherUser(tree + "/assets");
+     },
+     "{tree}/assets belongs to another user" + notYoursAlone},
+};
+
+} // namespace
+
+TEST_P(LauncherRefusalTest, RefusesWithOneLineAndWritesNothingOutsideTheTree)
+{
+    const PlantedCase& planted = GetParam();
+    if (planted.needsRoot && geteuid() != 0)
+        GTEST_SKIP() << "only root can make files of another user";
+
+    // A tree as a first start leaves it, with a link planted where the game
+    // writes its log; a file of the player's and an empty folder outside it.
+    const std::string dataHome = folder.file("data");
+    const std::string tree = dataHome + "/ostrel";
+    const std::string outside = folder.file("outside");
+    const std::string victim = folder.file("victim.txt");
+    for (const char* part : {"bin", "config", "logs"})
+        fs::create_directories(tree + "/" + part);
+    writeTextFile(tree + "/config/settings.txt", defaultSettingsText());
+    fs::create_directory(outside);
+    writeTextFile(victim, "precious\n");
+    fs::create_symlink(victim, tree + "/logs/Release.log");
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    planted.plant(dataHome, tree, outside);
+
+    GameTree launcher(defaultSettingsText(), packageDirectory + "/staged");
+    GameProcess game(launcher, display);
+    ASSERT_EQ(game.waitForExit(), 1) << game.standardError();
+    EXPECT_EQ(game.standardError(), "ostrel: " + withFolders(planted.refusal, dataHome, tree) + "\n");
+    EXPECT_EQ(readTextFile(victim), "precious\n");
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(treeOf(folder.file("alice"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, LauncherRefusalTest, testing::ValuesIn(plantedCases),
+                         [](const testing::TestParamInfo<PlantedCase>& info) { return info.param.name; });
+
+// A settings file the player keeps elsewhere and links to is theirs: the
+// game reads it and saves it where it lies, with its mode.
+TEST_F(LauncherTest, ThePlayersOwnLinkToTheirSettingsIsKeptAndSavedThrough)
+{
+    const std::string tree = treeOf(folder.file("alice"));
+    const std::string dotfile = folder.file("dotfiles/ostrel.txt");
+    fs::create_directories(tree + "/config");
+    fs::create_directories(folder.file("dotfiles"));
+    const std::string settings = withSetting(defaultSettingsText(), "volume", "7");
+    writeTextFile(dotfile, settings);
+    fs::permissions(dotfile, fs::perms(0600));
+    fs::create_symlink(dotfile, tree + "/config/settings.txt");
+
+    ASSERT_NO_FATAL_FAILURE(playOnce());
+    EXPECT_TRUE(fs::is_symlink(tree + "/config/settings.txt"));
+    EXPECT_EQ(readTextFile(dotfile), settings);
+    EXPECT_EQ(fs::status(dotfile).permissions(), fs::perms(0600));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.file("dotfiles")), fs::directory_iterator()), 1);
 }

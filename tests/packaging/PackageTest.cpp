@@ -142,7 +142,19 @@ TEST(InstalledTree, DesktopEntryAndMetainfoValidate)
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     const std::string info = readTextFile(metainfo);
     for (const std::string& part : {"<launchable type=\"desktop-id\">" + appId + ".desktop</launchable>",
-                                   std::string("<project_license>"), std::string("<screenshot type=\"default\">"),
+                                   std::string("<project_license>"),
                                    "<release version=\"" + std::string(OSTREL_PACKAGE_VERSION) + "\""})
         EXPECT_NE(info.find(part), std::string::npos) << part;
+    // The game has no web site: a software centre shown an address that leads
+    // nowhere shows a broken screenshot and a dead link.
+    EXPECT_EQ(info.find("://"), std::string::npos) << info;
+    EXPECT_EQ(controlField("Homepage"), "");
+}
+
+// Music and effects are compressed: everything installed takes less than
+// 20 MB, where five tracks of uncompressed sound alone took 76.
+TEST(Package, InstallsLessThanTwentyMegabytes)
+{
+    const unsigned long installedKibibytes = std::stoul(controlField("Installed-Size"));
+    EXPECT_LT(installedKibibytes, 20'000'000ul / 1024) << installedKibibytes << " KiB";
 }

@@ -5,16 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace
 {
 const std::string reportPrefix = "[INFO][RigidBodyComponent]Collision between ";
 
+// A dashing player dashed along the direction and has let go of its keys
+// since: what it hands over is the dash it started.
 std::shared_ptr<PlayerController> addController(const std::shared_ptr<RigidBodyComponent>& body, bool dashing,
                                                 sf::Vector2f direction)
 {
     auto controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
     controller->dashing = dashing;
-    controller->direction = direction;
+    controller->direction = dashing ? sf::Vector2f(0, 0) : direction;
+    if (dashing)
+    {
+        controller->dashDirection = direction;
+        controller->dashStrength = PlayerController::dashImpulse;
+    }
     controller->body = body;
     body->owner->addComponent(controller);
     return controller;
@@ -166,5 +175,43 @@ TEST(CollisionRulesTest, DashingPlayersRunningIntoEachOtherInAStepSwapDirections
     EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 1u);
     EXPECT_LT(first->velocity.x, 0);
     EXPECT_GT(second->velocity.x, 0);
+}
+
+// However long the dasher and the one it hit stay in touch, the dash hands
+// over once to each player it meets; the next dash shoves again.
+TEST(CollisionRulesTest, ADashShovesEachPlayerItMeetsOnce)
+{
+    LogCapture log;
+    auto dasher = scene::addPlayer("Dasher", {100, 100});
+    auto first = scene::addPlayer("First", {112, 100});
+    auto second = scene::addPlayer("Second", {100, 112});
+    auto controller = addController(dasher, true, {1, 0});
+    std::map<const RigidBodyComponent*, int> shoves;
+    auto step = [&] {
+        PhysicsManager& physics = *PhysicsManager::getInstance();
+        physics.contacts.clear();
+        physics.detectCollisions();
+        for (const auto& body : {first, second})
+        {
+            for (const auto& impulse : body->impulses)
+                shoves[body.get()] += impulse == sf::Vector2f(30000, 0) ? 1 : 0;
+        }
+        // Held in place, as if pinned against a wall.
+        for (const auto& body : {dasher, first, second})
+        {
+            body->impulses.clear();
+            body->velocity = {0, 0};
+        }
+    };
+
+    for (int i = 0; i < 10; ++i)
+        step();
+    EXPECT_EQ(shoves[first.get()], 1);
+    EXPECT_EQ(shoves[second.get()], 1);
+
+    controller->shoved.clear();
+    step();
+    EXPECT_EQ(shoves[first.get()], 2);
+    EXPECT_EQ(shoves[second.get()], 2);
 }
 } // namespace

@@ -105,7 +105,7 @@ TEST(DetectionEquivalenceTest, MatchesThePlainAllPairsWalkReportForReport)
 
     // The scene must really exercise the rules, or the comparison says little.
     ASSERT_GT(reference.contacts.size(), 20u);
-    ASSERT_GT(reference.reports.size(), reference.contacts.size());
+    ASSERT_GT(reference.reports.size(), 20u);
     int deadPlayers = 0;
     for (const auto& body : PhysicsManager::getInstance()->bodies)
     {

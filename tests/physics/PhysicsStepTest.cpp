@@ -1,5 +1,6 @@
 #include "physics/PhysicsManager.hpp"
 
+#include "gameplay/PlayerController.hpp"
 #include "physics/CollisionData.hpp"
 #include "support/PhysicsScene.hpp"
 
@@ -296,9 +297,10 @@ TEST(DetectCollisionsTest, APlayerAgainstABlockerIsStoppedFromEitherSide)
             player->impulses.push_back({500, 0});
             physics().step(1.0f / 60);
         }
+        // Held just touching the wall, overlapping it by the slop.
         float centreX = player->owner->getPosition().x + 10;
-        EXPECT_LT(centreX, 100.5f) << (blockerFirst ? "blocker first" : "player first");
-        EXPECT_GT(centreX, 90.0f);
+        EXPECT_NEAR(centreX, 90.01f, 1e-3f) << (blockerFirst ? "blocker first" : "player first");
+        EXPECT_EQ(player->velocity.x, 0) << (blockerFirst ? "blocker first" : "player first");
     }
 }
 
@@ -347,5 +349,118 @@ TEST(DetectCollisionsTest, ABulletOverlappingABlockerProducesNothing)
     EXPECT_TRUE(physics().contacts.empty());
     EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
     EXPECT_NEAR(bullet->owner->getPosition().x, 20 + 9.5f, 1e-4f);
+}
+
+struct SweepCase
+{
+    const char* name;
+    sf::Vector2f velocity;
+};
+
+class SweepTest : public testing::TestWithParam<SweepCase>
+{
+};
+
+// A wall 8 pixels thick and a player of radius 10 running at it from 30
+// pixels away, from each side, at a walk and at speeds no dash reaches: the
+// centre never gets into the wall, and the player ends on the side it came
+// from, touching the wall with nothing left of its speed into it.
+TEST_P(SweepTest, AFastPlayerStopsAtTheFaceItComesTo)
+{
+    const SweepCase& c = GetParam();
+    const sf::Vector2f wallTopLeft(200, 200);
+    const sf::Vector2f wallSize(8, 8);
+    scene::addBlocker("Wall", wallTopLeft, {wallSize.x, 300});
+    scene::addBlocker("Floor", wallTopLeft, {300, wallSize.y});
+    const sf::Vector2f way = c.velocity / std::sqrt(c.velocity.x * c.velocity.x + c.velocity.y * c.velocity.y);
+    // Aimed at the middle of the wall's near face, or of the floor's.
+    const sf::Vector2f target = way.x != 0 ? sf::Vector2f(way.x > 0 ? 200 : 208, 350)
+                                           : sf::Vector2f(350, way.y > 0 ? 200 : 208);
+    const sf::Vector2f startCentre = target - way * 40.0f;
+    auto player = scene::addPlayer("Player", startCentre - sf::Vector2f(10, 10));
+    player->velocity = c.velocity;
+
+    for (int step = 0; step < 30; ++step)
+    {
+        physics().step(1.0f / 60);
+        const sf::Vector2f centre = player->owner->getPosition() + sf::Vector2f(10, 10);
+        const bool inWall = centre.x > 200 && centre.x < 208 && centre.y > 200 && centre.y < 500;
+        const bool inFloor = centre.x > 200 && centre.x < 500 && centre.y > 200 && centre.y < 208;
+        ASSERT_FALSE(inWall || inFloor) << c.name << " step " << step << " at " << centre.x << "," << centre.y;
+    }
+    const sf::Vector2f centre = player->owner->getPosition() + sf::Vector2f(10, 10);
+    const float distance = way.x != 0 ? (centre.x - target.x) * -way.x : (centre.y - target.y) * -way.y;
+    EXPECT_NEAR(distance, 10 - 0.01f, 1e-3f) << c.name;
+    EXPECT_NEAR(player->velocity.x * way.x + player->velocity.y * way.y, 0, 1e-3f) << c.name;
+    EXPECT_TRUE(player->owner->active) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SweepTest,
+                         testing::Values(SweepCase{"WalkingRight", {600, 0}}, SweepCase{"DashingRight", {2500, 0}},
+                                         SweepCase{"FarTooFastRight", {30000, 0}},
+                                         SweepCase{"FarTooFastLeft", {-30000, 0}},
+                                         SweepCase{"DashingDown", {0, 2500}}, SweepCase{"FarTooFastUp", {0, -30000}}),
+                         [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+// Into a corner diagonally at dash speed: held by both walls at once.
+TEST(SweepTest, ADashIntoACornerIsHeldByBothWalls)
+{
+    scene::addBlocker("Right wall", {300, 0}, {32, 400});
+    scene::addBlocker("Bottom wall", {0, 300}, {400, 32});
+    auto player = scene::addPlayer("Player", {200, 200});
+    player->velocity = {2500, 2500};
+    for (int step = 0; step < 30; ++step)
+        physics().step(1.0f / 60);
+    const sf::Vector2f centre = player->owner->getPosition() + sf::Vector2f(10, 10);
+    EXPECT_NEAR(centre.x, 290.01f, 1e-2f);
+    EXPECT_NEAR(centre.y, 290.01f, 1e-2f);
+}
+
+// Only a map without walls lets a player off the screen: it is out of the
+// game, not alive where nobody sees it. Other bodies are not the arena's.
+TEST(SweepTest, APlayerWhoseCentreLeavesTheScreenIsCountedOut)
+{
+    LogCapture log;
+    auto leaving = scene::addPlayer("Leaving", {1900, 500});
+    auto controller = std::make_shared<PlayerController>(leaving->owner, 2, 500.0f);
+    leaving->owner->addComponent(controller);
+    auto staying = scene::addPlayer("Staying", {1880, 600});
+    auto bullet = scene::addBullet("Bullet", {1900, 900});
+    leaving->velocity = {1200, 0};
+    bullet->velocity = {1200, 0};
+
+    physics().step(1.0f / 60);
+
+    EXPECT_FALSE(leaving->owner->active);
+    EXPECT_TRUE(staying->owner->active);
+    EXPECT_TRUE(bullet->owner->active);
+    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 3 died: left the arena"));
+}
+
+// A lasting contact is one event: logged when it starts, again only after
+// the pair has been apart for a while.
+TEST(DetectCollisionsTest, AContactIsLoggedWhenItStarts)
+{
+    LogCapture log;
+    auto player = scene::addPlayer("Player", {370, 50});
+    scene::addBlocker("Wall", {400, 0}, {50, 200});
+    auto walk = [&](sf::Vector2f impulse, int steps) {
+        for (int i = 0; i < steps; ++i)
+        {
+            player->impulses.push_back(impulse);
+            physics().step(1.0f / 60);
+        }
+    };
+    walk({500, 0}, 120);
+    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 1u);
+    // A step or two off the wall and back is the same contact...
+    player->velocity = {-120, 0};
+    walk({500, 0}, 60);
+    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 1u);
+    // ...a walk away and back is a new one.
+    player->velocity = {0, 0};
+    walk({-500, 0}, 30);
+    walk({500, 0}, 120);
+    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 2u);
 }
 } // namespace

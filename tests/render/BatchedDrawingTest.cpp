@@ -101,6 +101,18 @@ protected:
         return object;
     }
 
+    // Every cell of a grid of 16-pixel tiles larger than the target.
+    static std::vector<sf::Vector2f> everyCell()
+    {
+        std::vector<sf::Vector2f> cells;
+        for (int y = 0; y < 12; ++y)
+        {
+            for (int x = 0; x < 21; ++x)
+                cells.push_back(sf::Vector2f(float(x * 16), float(y * 16)));
+        }
+        return cells;
+    }
+
     std::shared_ptr<LayerComponent> addLayer(const sf::Texture& texture, std::vector<sf::Vector2f> cells,
                                              int drawOrder)
     {
@@ -121,12 +133,12 @@ protected:
     }
 
     // Every component of an active owner drawn by its own draw, one by one.
-    sf::Image drawnOneByOne(const sf::View& view)
+    sf::Image drawnOneByOne(const sf::View& view, sf::Color background = sf::Color(10, 20, 30))
     {
         sf::RenderTexture target;
         EXPECT_TRUE(target.create(targetSize.x, targetSize.y));
         target.setView(view);
-        target.clear(sf::Color(10, 20, 30));
+        target.clear(background);
         for (const auto& component : RenderManager::getInstance()->drawList)
         {
             if (component->owner->active)
@@ -236,7 +248,7 @@ TEST_F(BatchedDrawingTest, CachedLayersMatchDrawingTheirTilesPixelForPixel)
                 cells.push_back(sf::Vector2f(float(x * 16), float(y * 16)));
         }
         auto layer = addLayer(texture, cells, 0);
-        LayerCache cache(layer);
+        LayerCache cache({layer});
 
         for (const sf::View& view : {pixelView(), letterboxedView(), pixelView()})
         {
@@ -244,9 +256,9 @@ TEST_F(BatchedDrawingTest, CachedLayersMatchDrawingTheirTilesPixelForPixel)
             ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
             target.setView(view);
             target.clear(sf::Color(10, 20, 30));
-            cache.draw(target);
+            cache.draw(target, RenderManager::cachedPixelBudget);
             // Twice: the second time from the picture made the first time.
-            cache.draw(target);
+            cache.draw(target, RenderManager::cachedPixelBudget);
             sf::Image fromCache = capture(target);
 
             target.clear(sf::Color(10, 20, 30));
@@ -276,7 +288,7 @@ TEST_F(BatchedDrawingTest, ACachedLayerMadeAgainInAnotherContextStillShowsIt)
             cells.push_back(sf::Vector2f(float(x * 16), float(y * 16)));
     }
     auto layer = addLayer(tileTexture, cells, 0);
-    LayerCache cache(layer);
+    LayerCache cache({layer});
 
     for (const sf::View& view : {pixelView(), letterboxedView()})
     {
@@ -285,7 +297,7 @@ TEST_F(BatchedDrawingTest, ACachedLayerMadeAgainInAnotherContextStillShowsIt)
         ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
         target.setView(view);
         target.clear(sf::Color(10, 20, 30));
-        cache.draw(target);
+        cache.draw(target, RenderManager::cachedPixelBudget);
         sf::Image fromCache = capture(target);
 
         target.clear(sf::Color(10, 20, 30));
@@ -293,5 +305,81 @@ TEST_F(BatchedDrawingTest, ACachedLayerMadeAgainInAnotherContextStillShowsIt)
         sf::Image direct = capture(target);
         EXPECT_TRUE(samePixels(fromCache, direct)) << differences(fromCache, direct);
         EXPECT_TRUE(cache.isOpaque());
+    }
+}
+
+TEST_F(BatchedDrawingTest, LayersInARowShareOnePictureAndAtTheBottomItIsCopiedOverTheWholeFrame)
+{
+    sf::Texture seeThrough;
+    ASSERT_TRUE(seeThrough.loadFromImage(imageWithAlpha(32, 16, 128, false)));
+    sf::Texture holes;
+    ASSERT_TRUE(holes.loadFromImage(imageWithAlpha(32, 16, 255, true)));
+    // At the bottom: an opaque layer, empty layers, see-through and holed
+    // layers over it, which only a picture that starts from the frame's
+    // black can hold exactly. Then a sprite, and over it a second run of
+    // layers that is opaque, then bullets.
+    addLayer(tileTexture, everyCell(), 0);
+    for (int i = 0; i < 100; ++i)
+        addLayer(tileTexture, {}, 1);
+    addLayer(seeThrough, everyCell(), 2);
+    addLayer(holes, everyCell(), 3);
+    addSprite(playerTexture, {20, 20}, 30, 5);
+    addLayer(holes, everyCell(), 6);
+    addLayer(tileTexture, {{64, 64}, {80, 64}}, 6);
+    addLayer(tileTexture, everyCell(), 7);
+    for (int i = 0; i < 10; ++i)
+        addSprite(bulletTexture, {float(i * 17), float(i * 11)}, float(i * 17), 10);
+    RenderManager* renderManager = RenderManager::getInstance();
+
+    for (const sf::View& view : {pixelView(), letterboxedView(), pixelView()})
+    {
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
+        target.setView(view);
+        // Whatever the target held before is covered.
+        target.clear(sf::Color::Red);
+        unsigned long blitsBefore = renderManager->backgroundBlits();
+        renderManager->drawFrame(target);
+        sf::Image frame = capture(target);
+        sf::Image oneByOne = drawnOneByOne(view, RenderManager::frameBackground);
+        EXPECT_TRUE(samePixels(frame, oneByOne)) << differences(frame, oneByOne);
+        EXPECT_EQ(renderManager->layerPictures(), 2u);
+        EXPECT_EQ(renderManager->backgroundBlits(), blitsBefore + 1);
+    }
+
+    // With the bottom layers off, the sprite is the bottom and the second
+    // run lies over it.
+    for (const auto& object : objects)
+        object->active = object->getComponent<SpriteComponent>() || objects.back() == object ||
+                         object->getComponent<LayerComponent>()->drawOrder >= 6;
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
+    target.setView(pixelView());
+    renderManager->drawFrame(target);
+    sf::Image frame = capture(target);
+    sf::Image oneByOne = drawnOneByOne(pixelView(), RenderManager::frameBackground);
+    EXPECT_TRUE(samePixels(frame, oneByOne)) << differences(frame, oneByOne);
+}
+
+TEST_F(BatchedDrawingTest, LayersWhosePictureWouldExceedTheirAllowanceAreDrawnTileByTile)
+{
+    auto layer = addLayer(tileTexture, everyCell(), 0);
+    LayerCache cache({layer});
+    const std::size_t tooFew = std::size_t(targetSize.x) * targetSize.y - 1;
+    for (bool atBottom : {true, false})
+    {
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(targetSize.x, targetSize.y));
+        target.setView(letterboxedView());
+        target.clear(RenderManager::frameBackground);
+        if (atBottom)
+            cache.fill(target, RenderManager::frameBackground, tooFew);
+        else
+            cache.draw(target, tooFew);
+        sf::Image drawn = capture(target);
+        EXPECT_FALSE(cache.isCached());
+        EXPECT_EQ(cache.heldPixels(), 0u);
+        sf::Image oneByOne = drawnOneByOne(letterboxedView(), RenderManager::frameBackground);
+        EXPECT_TRUE(samePixels(drawn, oneByOne)) << differences(drawn, oneByOne);
     }
 }

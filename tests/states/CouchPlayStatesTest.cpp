@@ -2,6 +2,7 @@
 #include "core/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Group.hpp"
 #include "gui/Gui.hpp"
@@ -110,7 +111,6 @@ std::string withGamepadForPlayerOne()
 
 std::size_t countInLog(const GameTree& tree, const std::string& part)
 {
-    Debug::logFile.flush();
     const std::string log = tree.readLog();
     std::size_t found = 0;
     for (std::size_t at = log.find(part); at != std::string::npos; at = log.find(part, at + 1))
@@ -200,32 +200,56 @@ TEST_F(CouchPlayStatesTest, LosingTheWindowsFocusOrPressingPPausesAndTheOverlayB
     EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
 }
 
-TEST_F(CouchPlayStatesTest, TheResultsRankTheScoresRetryPlaysAndIdleTimeReturnsToTheMenu)
+TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeReturnsToTheMenu)
 {
     startWith(withTwoPlayers());
-    states->changeState("PlayState");
     auto players = GameObjectManager::getInstance()->getPlayers();
     ASSERT_EQ(players.size(), 2u);
-    players[0]->getComponent<ScoreComponent>()->score = 7;
-    players[1]->getComponent<ScoreComponent>()->score = 12;
-    players[0]->active = false;
-    players[1]->active = false;
-    states->playState->update(0.016f);
-    ASSERT_EQ(states->getCurrentStateName(), "DeathState");
-
-    // Best first: the second player's portrait and 12, then the first's and 7.
-    const auto& results = states->deathState->results;
-    ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].player, 1u);
-    EXPECT_EQ(results[0].score, 12);
-    EXPECT_EQ(results[1].player, 0u);
-    std::vector<std::string> texts;
-    for (const auto& widget : gui().getWidgets())
+    // Shown as each result reads: place, score, time survived.
+    auto resultTexts = [this] {
+        std::vector<std::string> texts;
+        for (const auto& widget : gui().getWidgets())
+        {
+            if (auto label = std::dynamic_pointer_cast<gui::Label>(widget))
+                texts.push_back(label->getText());
+        }
+        return texts;
+    };
+    struct Ending
     {
-        if (auto label = std::dynamic_pointer_cast<gui::Label>(widget))
-            texts.push_back(label->getText());
+        const char* what;
+        int scores[2];
+        int steps[2];
+        std::vector<std::size_t> order;
+        std::vector<std::string> texts;
+    };
+    const Ending endings[] = {
+        {"the second lived longer", {7, 12}, {700, 1100}, {1, 0}, {"1st", "12", "18.3 s", "2nd", "7", "11.6 s"}},
+        // A point comes only every so often: four steps more make no
+        // point more, but the longer life still comes first.
+        {"the same score, four steps apart", {7, 7}, {430, 434}, {1, 0}, {"1st", "7", "7.2 s", "2nd", "7", "7.1 s"}},
+        {"both down on one step", {1, 1}, {59, 59}, {0, 1}, {"1st (tie)", "1", "0.9 s", "1st (tie)", "1", "0.9 s"}},
+    };
+    for (const Ending& ending : endings)
+    {
+        states->changeState("MainMenuState");
+        states->changeState("PlayState");
+        for (std::size_t p = 0; p < 2; ++p)
+        {
+            auto score = players[p]->getComponent<ScoreComponent>();
+            score->score = ending.scores[p];
+            score->stepsSurvived = ending.steps[p];
+            players[p]->active = false;
+        }
+        states->playState->update(0.016f);
+        ASSERT_EQ(states->getCurrentStateName(), "DeathState") << ending.what;
+
+        const auto& results = states->deathState->results;
+        ASSERT_EQ(results.size(), 2u) << ending.what;
+        EXPECT_EQ(results[0].player, ending.order[0]) << ending.what;
+        EXPECT_EQ(results[1].player, ending.order[1]) << ending.what;
+        EXPECT_EQ(resultTexts(), ending.texts) << ending.what;
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"1st", "12", "2nd", "7"}));
     EXPECT_TRUE(GameObjectManager::getInstance()->findObject("Gameover")->active);
 
     // Input keeps the results up; left alone they give way to the menu.
@@ -246,6 +270,76 @@ TEST_F(CouchPlayStatesTest, TheResultsRankTheScoresRetryPlaysAndIdleTimeReturnsT
     EXPECT_EQ(states->getCurrentStateName(), "PlayState");
     EXPECT_TRUE(players[0]->active);
     EXPECT_EQ(players[1]->getComponent<ScoreComponent>()->score, 0);
+}
+
+// Nothing of the last game reaches the next: a player who dashed just
+// before dying can dash at once, spawners fire and change pattern as at the
+// first start, and nothing flies.
+TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarted)
+{
+    startWith(withTwoPlayers());
+    states->changeState("PlayState");
+    auto* objects = GameObjectManager::getInstance();
+    auto players = objects->getPlayers();
+    std::vector<std::shared_ptr<SpawnerController>> spawners;
+    for (const auto& object : objects->objects)
+    {
+        if (auto spawner = object->getComponent<SpawnerController>())
+            spawners.push_back(spawner);
+    }
+    ASSERT_FALSE(spawners.empty());
+
+    // Late in a game: a dash just made, spawners well into their timers and
+    // aiming, bullets in flight; then everyone is hit.
+    for (int step = 0; step < 30; ++step)
+        game->stepSimulation();
+    auto flying = objects->takeBullet();
+    flying->active = true;
+    flying->getComponent<RigidBodyComponent>()->velocity = {900, 0};
+    auto controller = players[0]->getComponent<PlayerController>();
+    device->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};
+    game->stepSimulation();
+    ASSERT_TRUE(controller->dashing);
+    for (const auto& spawner : spawners)
+    {
+        spawner->patternTimer = 9.5f;
+        spawner->fireTimer = 9.9f;
+        spawner->target = players[1];
+    }
+    for (const auto& player : players)
+        player->active = false;
+    device->keysDown.clear();
+    game->stepSimulation();
+    ASSERT_EQ(states->getCurrentStateName(), "DeathState");
+
+    states->current->handleEvent(keyPress(sf::Keyboard::Space));
+    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    for (const auto& player : players)
+    {
+        auto again = player->getComponent<PlayerController>();
+        EXPECT_FLOAT_EQ(again->dashTimer, again->dashCooldown) << player->name;
+        EXPECT_FALSE(again->dashing) << player->name;
+        EXPECT_TRUE(again->shoved.empty()) << player->name;
+        EXPECT_EQ(again->direction, sf::Vector2f(0, 0)) << player->name;
+        EXPECT_TRUE(player->getComponent<RigidBodyComponent>()->impulses.empty()) << player->name;
+        EXPECT_EQ(player->getComponent<ScoreComponent>()->stepsSurvived, 0) << player->name;
+    }
+    for (const auto& spawner : spawners)
+    {
+        EXPECT_EQ(spawner->patternTimer, 0);
+        EXPECT_GE(spawner->fireTimer, 0);
+        EXPECT_LT(spawner->fireTimer, spawner->fireInterval);
+        EXPECT_FALSE(spawner->target);
+    }
+    for (const auto& bullet : objects->bullets)
+        EXPECT_FALSE(bullet->active);
+    EXPECT_EQ(flying->getComponent<RigidBodyComponent>()->velocity, sf::Vector2f(0, 0));
+    EXPECT_EQ(objects->nextBullet, 0u);
+
+    // The first step of the new game already dashes.
+    device->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};
+    game->stepSimulation();
+    EXPECT_TRUE(controller->dashing);
 }
 
 TEST_F(CouchPlayStatesTest, AGamepadConnectedDuringPlayIsUsedAtOnceAndAPulledOneFallsBackToTheKeys)

@@ -15,15 +15,22 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "physics/CollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCaption.hpp"
 #include "states/OptionsState.hpp"
 #include "support/GameTree.hpp"
 #include "support/StartedGame.hpp"
 #include "support/VirtualPad.hpp"
+#include "support/WalledArenaMap.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,28 +39,19 @@ namespace
 {
 
 // Two players side by side in a walled arena, nothing that fires.
-const char* const twoPlayerArena = R"(<?xml version="1.0" encoding="UTF-8"?>
-<map version="1.10" orientation="orthogonal" width="60" height="34" tilewidth="32" tileheight="32">
- <objectgroup id="1" name="Objects">
-  <object id="1" name="Player" type="Player" x="700" y="508" width="64" height="64">
+const std::string twoPlayerArena = walledArenaWith(R"(  <object id="1" name="Player" type="Player" x="700" y="508" width="64" height="64">
    <properties>
     <property name="PlayerID" type="int" value="0"/>
     <property name="Texture" value="Player/black.png"/>
    </properties>
   </object>
-  <object id="2" name="Player" type="Player" x="790" y="508" width="64" height="64">
+  <object id="6" name="Player" type="Player" x="790" y="508" width="64" height="64">
    <properties>
     <property name="PlayerID" type="int" value="1"/>
     <property name="Texture" value="Player/white.png"/>
    </properties>
   </object>
-  <object id="3" name="Blocker" type="Blocker" x="0" y="0" width="1920" height="32"/>
-  <object id="4" name="Blocker" type="Blocker" x="0" y="1048" width="1920" height="32"/>
-  <object id="5" name="Blocker" type="Blocker" x="0" y="0" width="32" height="1080"/>
-  <object id="6" name="Blocker" type="Blocker" x="1888" y="0" width="32" height="1080"/>
- </objectgroup>
-</map>
-)";
+)");
 
 std::string replaced(std::string text, const std::string& line, const std::string& with)
 {
@@ -364,4 +362,122 @@ TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRum
     dasher.press("x");
     runFrames(10);
     EXPECT_EQ(shakes(shoved) + shakes(dasher), before);
+}
+
+namespace
+{
+
+// Where player 1 is after walking for a while from a place of the arena,
+// steered by the keys or by the pad, dashing after half a second or not.
+struct Walk
+{
+    sf::Vector2f start;
+    std::vector<sf::Keyboard::Key> keys;
+    Sint16 stickX = 0;
+    Sint16 stickY = 0;
+    bool dash = false;
+    // When the keys and the stick are let go, in seconds; 0 for never.
+    float letGo = 0;
+};
+
+} // namespace
+
+class GamepadFairPlayTest : public GamepadPlayTest
+{
+protected:
+    // One player alone in the arena, on the test's keys or a PlayStation pad.
+    void SetUp() override
+    {
+        startWith(settingsWithGamepads({}), walledArenaMap);
+        pad = &plugIn(padLayouts::playStation4);
+    }
+
+    // The player's position after each of the times, in seconds.
+    std::vector<sf::Vector2f> walk(const Walk& how, const std::vector<float>& times)
+    {
+        SettingsManager::getInstance()->usesController(0) = how.keys.empty();
+        states->changeState("MainMenuState");
+        states->changeState("PlayState");
+        auto player = GameObjectManager::getInstance()->getPlayers().front();
+        player->setPosition(how.start);
+        for (const auto& collider : player->getComponent<RigidBodyComponent>()->colliders)
+            collider->setPosition(how.start);
+        for (sf::Keyboard::Key key : how.keys)
+            device->keysDown.insert(key);
+        pad->tilt("leftx", how.stickX);
+        pad->tilt("lefty", how.stickY);
+        std::vector<sf::Vector2f> positions;
+        int step = 0;
+        for (float time : times)
+        {
+            for (; static_cast<float>(step) * Game::stepTime < time - Game::stepTime / 2; ++step)
+            {
+                if (how.dash && step == dashStep)
+                {
+                    if (how.keys.empty())
+                        pad->press("x");
+                    else
+                        device->keysDown.insert(sf::Keyboard::LShift);
+                }
+                if (how.letGo > 0 && step == static_cast<int>(how.letGo / Game::stepTime))
+                    letGo();
+                // A frame's gamepad events, then its one step, undrawn.
+                input->pollGamepadEvents();
+                game->stepSimulation();
+            }
+            positions.push_back(player->getPosition() - how.start);
+        }
+        letGo();
+        game->stepSimulation();
+        return positions;
+    }
+
+    void letGo()
+    {
+        device->keysDown.clear();
+        pad->press("x", false);
+        pad->tilt("leftx", 0);
+        pad->tilt("lefty", 0);
+    }
+
+    // Half a second in.
+    static constexpr int dashStep = 30;
+    VirtualPad* pad = nullptr;
+};
+
+TEST_F(GamepadFairPlayTest, AStickAtFullTiltDiagonallyWalksNoFasterThanTheKeys)
+{
+    // Speeds over the second after the first half, which gets going.
+    const std::vector<float> times = {0.5f, 1.5f};
+    auto speed = [](const std::vector<sf::Vector2f>& at) {
+        const sf::Vector2f way = at[1] - at[0];
+        return std::sqrt(way.x * way.x + way.y * way.y);
+    };
+    const float keys = speed(walk({{200, 100}, {sf::Keyboard::D, sf::Keyboard::S}}, times));
+    const float straightKeys = speed(walk({{200, 100}, {sf::Keyboard::D}}, times));
+    const float stick = speed(walk({{200, 100}, {}, 32767, 32767}, times));
+    const float straightStick = speed(walk({{200, 100}, {}, 32767, 0}, times));
+    std::printf("walking speed (px/s): keys %.1f, keys diagonal %.1f, stick %.1f, stick diagonal at full tilt %.1f\n",
+                straightKeys, keys, straightStick, stick);
+    EXPECT_LE(stick, keys * 1.01f);
+    EXPECT_NEAR(straightStick, straightKeys, straightKeys * 0.01f);
+}
+
+TEST_F(GamepadFairPlayTest, AHalfTiltedStickDashesAsFarAsTheKeys)
+{
+    // How much further a dash takes the player who walks for 1.5 s and
+    // then comes to rest, clear of the far wall.
+    auto dashDistance = [this](Walk how) {
+        how.letGo = 1.5f;
+        const float without = walk(how, {2.5f})[0].x;
+        how.dash = true;
+        return walk(how, {2.5f})[0].x - without;
+    };
+    const float keys = dashDistance({{200, 508}, {sf::Keyboard::D}});
+    const float halfStick = dashDistance({{200, 508}, {}, 16384, 0});
+    const float fullStick = dashDistance({{200, 508}, {}, 32767, 0});
+    std::printf("dash distance (px): keys %.1f, stick at full tilt %.1f, stick at half tilt %.1f\n", keys, fullStick,
+                halfStick);
+    EXPECT_NEAR(halfStick, keys, keys * 0.02f);
+    EXPECT_NEAR(fullStick, keys, keys * 0.02f);
 }

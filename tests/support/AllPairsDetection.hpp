@@ -1,7 +1,8 @@
 #pragma once
 
 // The plain all-pairs walk the physics pass must match: every pair i < j of
-// bodies, A's active flag read once before its pairs. Kept here as the
+// bodies, A's active flag read once before its pairs, after the pass's own
+// start (which tells new contacts from lasting ones). Kept here as the
 // reference for the equivalence test and the benchmark.
 
 #include "objects/GameObject.hpp"
@@ -10,6 +11,7 @@
 
 inline void detectCollisionsAllPairs(PhysicsManager& physics)
 {
+    physics.beginDetection();
     for (std::size_t i = 0; i < physics.bodies.size(); ++i)
     {
         const auto& bodyA = physics.bodies[i];

@@ -3,6 +3,7 @@
 #include "assets/AssetManager.hpp"
 #include "core/Debug.hpp"
 #include "core/GuiContext.hpp"
+#include "core/StopSignal.hpp"
 #include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
@@ -14,19 +15,6 @@
 #include "render/RenderComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "states/GameStateManager.hpp"
-
-#include <cstdlib>
-
-namespace
-{
-// The game never seeds rand(), so a fresh process starts from seed 1.
-constexpr unsigned unseededRandom = 1;
-} // namespace
-
-void FreshManagers::OnTestStart(const testing::TestInfo&)
-{
-    std::srand(unseededRandom);
-}
 
 void FreshManagers::OnTestEnd(const testing::TestInfo&)
 {
@@ -60,9 +48,8 @@ void FreshManagers::resetAll()
     SettingsManager::getInstance()->clear();
     SoundManager::getInstance()->clear();
     getGuiContext() = GuiContext();
-    if (Debug::logFile.is_open())
-        Debug::logFile.close();
-    Debug::logFile.clear();
+    Debug::closeLogFile();
     Debug::logDirectory = "../logs/";
-    std::srand(unseededRandom);
+    Debug::logProblem.clear();
+    StopSignal::reset();
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,22 @@ constexpr auto frameTime = std::chrono::milliseconds(17);
 constexpr auto killTimeout = std::chrono::seconds(5);
 constexpr int wheelUpButton = 4;
 constexpr int wheelDownButton = 5;
+// How long a new window may take to be placed by the game.
+constexpr auto placementLimit = std::chrono::seconds(2);
+
+// A file of the game's output that no other game on the tree writes:
+// "<stem>.txt", or "<stem>-2.txt" and so on when that is taken. Opened here,
+// before the fork, so the child only has to take it over.
+int createOutputFile(const std::string& stem, std::string& path)
+{
+    for (int number = 1;; ++number)
+    {
+        path = stem + (number == 1 ? "" : "-" + std::to_string(number)) + ".txt";
+        int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+}
 
 // The default Xlib handler ends the process; a window that vanished between
 // two requests must only fail that request.
@@ -130,20 +147,22 @@ GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display)
     envp.push_back(nullptr);
     std::string executable = tree.executablePath();
     std::string binDirectory = tree.binDirectory();
-    std::string outputPath = tree.path() + "/stdout.txt";
-    std::string errorPath = tree.path() + "/stderr.txt";
+    int output = createOutputFile(tree.path() + "/stdout", outputPath);
+    int error = createOutputFile(tree.path() + "/stderr", errorPath);
 
     gamePid = fork();
     if (gamePid < 0)
+    {
+        close(output);
+        close(error);
         throw std::runtime_error("Could not start the game");
+    }
     if (gamePid == 0)
     {
         setpgid(0, 0);
         // Nothing outlives the test, even one that crashes.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         int input = open("/dev/null", O_RDONLY);
-        int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int error = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (input < 0 || output < 0 || error < 0 || chdir(binDirectory.c_str()) != 0)
             _exit(126);
         dup2(input, STDIN_FILENO);
@@ -153,6 +172,8 @@ GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display)
         execve(executable.c_str(), argv, envp.data());
         _exit(127);
     }
+    close(output);
+    close(error);
 }
 
 GameProcess::~GameProcess()
@@ -170,7 +191,7 @@ bool GameProcess::isRunning()
     return !waitForExit(std::chrono::milliseconds(0)).has_value();
 }
 
-unsigned long GameProcess::findWindow(std::chrono::milliseconds limit)
+unsigned long GameProcess::waitForWindow(std::chrono::milliseconds limit)
 {
     XConnection connection(displayName);
     Display* display = connection.display;
@@ -194,6 +215,29 @@ unsigned long GameProcess::findWindow(std::chrono::milliseconds limit)
         if (std::chrono::steady_clock::now() >= deadline)
             throw std::runtime_error("The game showed no window within the time limit");
         std::this_thread::sleep_for(pollInterval);
+    }
+    return gameWindow;
+}
+
+unsigned long GameProcess::findWindow(std::chrono::milliseconds limit)
+{
+    const unsigned long windowBefore = gameWindow;
+    waitForWindow(limit);
+    XConnection connection(displayName);
+    Display* display = connection.display;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+
+    // The game centres a new window just after it shows; moved before that,
+    // it would be moved back.
+    if (gameWindow != windowBefore)
+    {
+        const sf::Vector2u size = windowSize();
+        const int screen = DefaultScreen(display);
+        const sf::Vector2i centred((DisplayWidth(display, screen) - static_cast<int>(size.x)) / 2,
+                                   (DisplayHeight(display, screen) - static_cast<int>(size.y)) / 2);
+        const auto placed = std::chrono::steady_clock::now() + placementLimit;
+        while (windowPosition() != centred && std::chrono::steady_clock::now() < placed)
+            std::this_thread::sleep_for(pollInterval);
     }
 
     // With no window manager, the window stays where it is put.
@@ -382,12 +426,12 @@ std::string GameProcess::readLog() const
 
 std::string GameProcess::standardOutput() const
 {
-    return readTextFile(tree.path() + "/stdout.txt");
+    return readTextFile(outputPath);
 }
 
 std::string GameProcess::standardError() const
 {
-    return readTextFile(tree.path() + "/stderr.txt");
+    return readTextFile(errorPath);
 }
 
 std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds limit)
@@ -396,9 +440,11 @@ std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds limit)
     while (!exitStatus && gamePid > 0)
     {
         int status = 0;
-        pid_t result = waitpid(gamePid, &status, WNOHANG);
+        rusage usage{};
+        pid_t result = wait4(gamePid, &status, WNOHANG, &usage);
         if (result == gamePid)
         {
+            peakMemory = usage.ru_maxrss;
             if (WIFEXITED(status))
                 exitStatus = WEXITSTATUS(status);
             else if (WIFSIGNALED(status))

@@ -14,8 +14,10 @@ class GameTree;
 class XvfbDisplay;
 
 // The real executable of a GameTree, running on an XvfbDisplay: bin/ is its
-// working directory, its standard output and error go to files in the tree,
-// and its audio goes to the tree's WAV file. The destructor kills it if it is
+// working directory, its standard output and error go to files of its own in
+// the tree ("stdout.txt" and "stderr.txt" for the first game on a tree,
+// "stdout-2.txt" and so on after it), and its audio goes to the tree's WAV
+// file. The destructor kills it if it is
 // still running. Coordinates are window coordinates; key names are X keysym
 // names as xdotool takes them ("w", "space", "Escape", "Shift_L", "Up").
 // Throws std::runtime_error when the game cannot be started or its window
@@ -35,6 +37,9 @@ public:
     // keyboard focus; returns its id. Call again after the game re-creates
     // its window.
     unsigned long findWindow(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // Waits for the game's window and leaves it where the game put it;
+    // returns its id.
+    unsigned long waitForWindow(std::chrono::milliseconds limit = std::chrono::seconds(30));
     unsigned long window() const;
     // Every top-level window that is shown on the display.
     std::vector<unsigned long> visibleWindows() const;
@@ -72,6 +77,9 @@ public:
     // The exit status (128 + the signal number when a signal ended it), or
     // nothing when the game is still running after the time limit.
     std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
+    // The most memory the game held at once, in kB, as its end reported it
+    // (it counts the test's own memory at the start too); 0 until it has ended.
+    long peakMemoryKb() const { return peakMemory; }
     void kill();
 
     // Lets a few frames pass so that the game sees what was just sent.
@@ -83,7 +91,10 @@ private:
 
     const GameTree& tree;
     std::string displayName;
+    std::string outputPath;
+    std::string errorPath;
     pid_t gamePid = -1;
     std::optional<int> exitStatus;
+    long peakMemory = 0;
     unsigned long gameWindow = 0;
 };

@@ -19,13 +19,12 @@ public:
 
     ~LogCapture()
     {
-        Debug::logFile.close();
+        Debug::closeLogFile();
     }
 
     // The log lines without their time stamps: "[INFO][InputManager]Constructed".
     std::vector<std::string> lines() const
     {
-        Debug::logFile.flush();
         std::vector<std::string> result;
         std::istringstream content(folder.read("Release.log"));
         std::string line;

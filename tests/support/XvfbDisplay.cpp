@@ -62,8 +62,8 @@ bool waitForChild(pid_t pid, std::chrono::milliseconds limit)
 
 } // namespace
 
-XvfbDisplay::XvfbDisplay(unsigned width, unsigned height)
-    : screenSize(std::to_string(width) + "x" + std::to_string(height) + "x24")
+XvfbDisplay::XvfbDisplay(unsigned width, unsigned height, unsigned depth)
+    : screenSize(std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth))
 {
     int base = firstDisplayBase + static_cast<int>(getpid() % 100);
     for (int candidate = base; candidate < base + candidatesTried; ++candidate)

@@ -5,13 +5,14 @@
 #include <string>
 
 // A virtual X server of our own for one test: started by the constructor on
-// the first free display number, with one screen of the given size (1920 x
-// 1080 unless told otherwise), stopped by the destructor whatever happens.
+// the first free display number, with one screen of the given size and bits
+// per pixel (1920 x 1080 x 24 unless told otherwise), stopped by the
+// destructor whatever happens.
 // Throws std::runtime_error when no server could be started.
 class XvfbDisplay
 {
 public:
-    explicit XvfbDisplay(unsigned width = 1920, unsigned height = 1080);
+    explicit XvfbDisplay(unsigned width = 1920, unsigned height = 1080, unsigned depth = 24);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

@@ -197,36 +197,21 @@ class AssetTrack : public testing::TestWithParam<const char*>
 {
 };
 
-// The "fmt " chunk of a RIFF WAVE file: format tag and bits per sample.
-bool readWaveFormat(const std::string& path, std::uint16_t& formatTag, std::uint16_t& bitsPerSample)
+// Whether the file begins as an Ogg stream whose first packet is a Vorbis
+// identification header: the "OggS" page, its one segment, then the packet.
+bool isOggVorbis(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    std::vector<char> header(64);
+    std::vector<char> header(35);
     file.read(header.data(), static_cast<std::streamsize>(header.size()));
-    if (file.gcount() < 44 || std::memcmp(header.data(), "RIFF", 4) != 0 || std::memcmp(header.data() + 8, "WAVE", 4) != 0)
-        return false;
-    for (std::size_t offset = 12; offset + 24 <= header.size();)
-    {
-        std::uint32_t size;
-        std::memcpy(&size, header.data() + offset + 4, 4);
-        if (std::memcmp(header.data() + offset, "fmt ", 4) == 0)
-        {
-            std::memcpy(&formatTag, header.data() + offset + 8, 2);
-            std::memcpy(&bitsPerSample, header.data() + offset + 22, 2);
-            return true;
-        }
-        offset += 8 + size;
-    }
-    return false;
+    return file.gcount() == static_cast<std::streamsize>(header.size()) && std::memcmp(header.data(), "OggS", 4) == 0 &&
+           std::memcmp(header.data() + 28, "\x01vorbis", 7) == 0;
 }
 
-TEST_P(AssetTrack, IsStereoSixteenBitPcmOfOneToTwoMinutes)
+TEST_P(AssetTrack, IsStereoOggVorbisOfOneToTwoMinutes)
 {
     std::string path = assetDirectory + GetParam();
-    std::uint16_t formatTag = 0, bitsPerSample = 0;
-    ASSERT_TRUE(readWaveFormat(path, formatTag, bitsPerSample));
-    EXPECT_EQ(formatTag, 1);  // PCM
-    EXPECT_EQ(bitsPerSample, 16);
+    EXPECT_TRUE(isOggVorbis(path)) << path;
 
     sf::InputSoundFile track;
     ASSERT_TRUE(track.openFromFile(path));
@@ -270,6 +255,7 @@ class AssetEffect : public testing::TestWithParam<AssetFile>
 // play, is the soft one.
 TEST_P(AssetEffect, StartsAtOnceStaysBelowMinusOneDecibelAndEndsSilent)
 {
+    EXPECT_TRUE(isOggVorbis(assetDirectory + GetParam().file)) << GetParam().file;
     sf::InputSoundFile effect;
     ASSERT_TRUE(effect.openFromFile(assetDirectory + GetParam().file));
     EXPECT_EQ(effect.getSampleRate(), 44100u);

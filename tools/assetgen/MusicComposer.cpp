@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -289,7 +290,7 @@ bool composeTrack(const TrackPlan& plan, const std::string& path)
 
     // Peaks at 0.84 of full scale, about -1.5 dBFS.
     std::vector<sf::Int16> samples = synth.master(1.5f, 4.f, 0.84f);
-    return synth.write(path, samples);
+    return synth.write(path, std::move(samples));
 }
 }
 

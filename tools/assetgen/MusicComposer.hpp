@@ -2,5 +2,5 @@
 
 #include <string>
 
-// Composes and writes the five music tracks "Audio/vesp00.wav" to "Audio/vesp04.wav".
+// Composes and writes the five music tracks "Audio/vesp00.ogg" to "Audio/vesp04.ogg".
 bool generateMusic(const std::string& assetDirectory);

@@ -3,6 +3,7 @@
 #include "assetgen/Synth.hpp"
 #include "assets/AssetFiles.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -84,6 +85,8 @@ void composeResults(Synth& synth)
     synth.addGlide(Wave::Sine, 0.f, 0.08f, 220.f, 110.f, 15.f, 0.9f, 0.f, 0.f);
 }
 
+const float effectFadeIn = 0.004f;
+
 const Effect effects[] = {
     {assetFiles::dashSound, 0.35f, 0.87f, composeDash},
     {assetFiles::hitSound, 0.65f, 0.87f, composeHit},
@@ -104,10 +107,11 @@ bool generateSoundEffects(const std::string& assetDirectory)
     {
         Synth synth(effect.seconds, seed++);
         effect.compose(synth);
-        // No fade in, so the attack lands on the first samples; a short fade
-        // out catches the reverb's tail.
-        std::vector<sf::Int16> samples = synth.master(0.f, 0.03f, effect.peak);
-        ok = synth.write(assetDirectory + "/" + effect.file.file, samples) && ok;
+        // A fade in of a few milliseconds: the attack still lands at once,
+        // and the codec's ripple before it gives no click. A short fade out
+        // catches the reverb's tail.
+        std::vector<sf::Int16> samples = synth.master(effectFadeIn, 0.03f, effect.peak);
+        ok = synth.write(assetDirectory + "/" + effect.file.file, std::move(samples)) && ok;
     }
     return ok;
 }

@@ -1,13 +1,46 @@
 #include "assetgen/Synth.hpp"
 
+#include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
 const float twoPi = 6.28318530718f;
+// Just below -1 dBFS: what the game mixes on top of a track or an effect
+// never clips.
+const float peakCeiling = 0.89f * 32768.f;
+// Tries at a quieter level before the generator gives up on a file.
+const int writeAttempts = 4;
+
+bool encode(const std::string& path, const std::vector<sf::Int16>& samples, unsigned sampleRate)
+{
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path, sampleRate, 2))
+        return false;
+    file.write(samples.data(), samples.size());
+    return true;
+}
+
+// The loudest sample of the file as a player hears it, decoded; -1 when it
+// cannot be read.
+int decodedPeak(const std::string& path)
+{
+    sf::InputSoundFile file;
+    if (!file.openFromFile(path))
+        return -1;
+    std::vector<sf::Int16> block(1 << 16);
+    int peak = 0;
+    while (sf::Uint64 count = file.read(block.data(), block.size()))
+    {
+        for (sf::Uint64 i = 0; i < count; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(block[i])));
+    }
+    return peak;
+}
 
 float midiToFrequency(float midi)
 {
@@ -361,11 +394,22 @@ std::vector<sf::Int16> Synth::master(float fadeIn, float fadeOut, float peak)
     return samples;
 }
 
-bool Synth::write(const std::string& path, const std::vector<sf::Int16>& samples) const
+bool Synth::write(const std::string& path, std::vector<sf::Int16> samples) const
 {
-    sf::OutputSoundFile file;
-    if (!file.openFromFile(path, sampleRate, 2))
-        return false;
-    file.write(samples.data(), samples.size());
-    return true;
+    for (int attempt = 0; attempt < writeAttempts; ++attempt)
+    {
+        if (!encode(path, samples, sampleRate))
+            return false;
+        const int peak = decodedPeak(path);
+        if (peak < 0)
+            return false;
+        if (static_cast<float>(peak) < peakCeiling)
+            return true;
+        // A lossy codec's ripples lift the sharpest peaks a little above
+        // what was mastered: the file is written again that much quieter.
+        const float gain = 0.99f * peakCeiling / static_cast<float>(peak);
+        for (sf::Int16& sample : samples)
+            sample = static_cast<sf::Int16>(std::lround(static_cast<float>(sample) * gain));
+    }
+    return false;
 }

@@ -60,7 +60,9 @@ public:
     // Mixes in the reverb, fades in and out, and scales the peak to `peak` of full scale.
     std::vector<sf::Int16> master(float fadeIn, float fadeOut, float peak);
 
-    bool write(const std::string& path, const std::vector<sf::Int16>& samples) const;
+    // Writes the samples in the format the file's extension names (Ogg
+    // Vorbis for ".ogg"); its decoded peak stays below -1 dBFS.
+    bool write(const std::string& path, std::vector<sf::Int16> samples) const;
 
 private:
     void mixSample(std::size_t index, float value, float pan, float reverb);

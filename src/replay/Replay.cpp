@@ -1,0 +1,37 @@
+#include "replay/Replay.hpp"
+
+#include <utility>
+
+Replay::Replay(std::uint64_t seed, unsigned players, std::string mapFile, std::uint64_t mapHash)
+    : seed(seed), players(players), mapFile(std::move(mapFile)), mapHash(mapHash)
+{
+}
+
+bool Replay::recordStep(const StepInputs& inputs)
+{
+    if (steps.size() >= maxSteps)
+        return false;
+    StepInputs kept{};
+    for (unsigned player = 0; player < players && player < maxPlayers; ++player)
+        kept[player] = inputs[player] & PlayerInput::All;
+    steps.push_back(kept);
+    return true;
+}
+
+std::uint8_t Replay::input(std::size_t step, unsigned player) const
+{
+    if (step >= steps.size() || player >= maxPlayers)
+        return 0;
+    return steps[step][player];
+}
+
+bool Replay::operator==(const Replay& other) const
+{
+    return seed == other.seed && players == other.players && mapFile == other.mapFile && mapHash == other.mapHash &&
+           steps == other.steps;
+}
+
+bool Replay::operator!=(const Replay& other) const
+{
+    return !(*this == other);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class Replay;
+
+// A replay on disk: a versioned binary format, little-endian throughout.
+//   8 bytes  "OSTRELRP"
+//   u32      format version
+//   u64      seed
+//   u8       players, 1 to 4
+//   u16      length of the map's file name, 1 to 255, then the name
+//   u64      content hash of the map file
+//   u32      steps, at most Replay::maxSteps
+//   for each player: u32 runs, then per run u8 PlayerInput bits and u32
+//            steps they were held; the runs add up to the steps
+//   u64      content check: the content hash of every byte before it
+// Reading names the first problem it meets and never allocates beyond what
+// a valid replay can hold.
+class ReplayFile
+{
+public:
+    static constexpr std::uint32_t version = 1;
+    static constexpr std::size_t maxMapFileName = 255;
+    // The largest file a valid replay makes: every step of every player a
+    // run of its own.
+    static const std::size_t maxFileSize;
+
+    static std::string encode(const Replay& replay);
+    // The replay the bytes hold; false, with the problem named and `replay`
+    // left as it was, when they hold none.
+    static bool decode(const std::string& bytes, Replay& replay, std::string& problem);
+    // Whether `replay` could be written and read back as it is: a player
+    // count of 1 to 4, a plain map file name, at most Replay::maxSteps steps
+    // with no bits outside PlayerInput::All and none for absent players.
+    static bool isValid(const Replay& replay, std::string& problem);
+
+    // Writes the file atomically: it is replaced only once the new one is
+    // complete on disk.
+    static bool save(const std::string& path, const Replay& replay, std::string& problem);
+    // Reads and decodes the file, then checks that the map it names in
+    // `mapFolder` is the one it was recorded on.
+    static bool load(const std::string& path, const std::string& mapFolder, Replay& replay, std::string& problem);
+
+    // The content hash of the map file at `path`, as a replay records it.
+    static bool hashMap(const std::string& path, std::uint64_t& hash, std::string& problem);
+    // Whether the file the replay names in `mapFolder` has the content it
+    // was recorded on.
+    static bool checkMap(const Replay& replay, const std::string& mapFolder, std::string& problem);
+};
