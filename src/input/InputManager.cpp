@@ -436,7 +436,9 @@ bool InputManager::pollGamepadEvents()
             controllerDisconnected(event.gamepad);
             break;
         case GamepadEvent::Kind::ButtonPressed:
-            tappedButtons[event.gamepad].insert(event.button);
+            // SDL hears the pads whichever window has the focus.
+            if (!focusCheck || focusCheck())
+                tappedButtons[event.gamepad].insert(event.button);
             break;
         }
     }

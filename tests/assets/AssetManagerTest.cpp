@@ -249,7 +249,7 @@ TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
     writeFullTree();
     ASSERT_TRUE(assets->init(game));
 
-    EXPECT_EQ(assets->guiTextures.size(), 27u);
+    EXPECT_EQ(assets->guiTextures.size(), 29u);
     auto play = assets->getGuiTexture("playTexture");
     ASSERT_TRUE(play);
     EXPECT_TRUE(play->isLoaded());

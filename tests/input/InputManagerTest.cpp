@@ -506,6 +506,9 @@ TEST_F(StickTest, WithoutTheFocusEverythingReadsAsLetGoAndComesBackAsNewPresses)
 
     focused = false;
     device->keysDown = {sf::Keyboard::W, sf::Keyboard::Escape};
+    // A gamepad's press heard meanwhile is not the players' either.
+    device->gamepadEvents = {{GamepadEvent::Kind::ButtonPressed, 0, Button::X}};
+    input->pollGamepadEvents();
     input->update();
     input->update();
     EXPECT_EQ(takeKeyEvents(0), (Events{"Released W", "Idle W"}));
