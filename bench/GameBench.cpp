@@ -1,5 +1,5 @@
 #include "DrawCallCounter.hpp"
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"

@@ -1,5 +1,5 @@
+#include "app/Game.hpp"
 #include "assets/AssetManager.hpp"
-#include "core/Game.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

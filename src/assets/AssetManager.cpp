@@ -4,23 +4,14 @@
 #include "assets/GameObjectFactory.hpp"
 #include "assets/LayerBuilder.hpp"
 #include "assets/TmxMap.hpp"
+#include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/PictureFile.hpp"
 #include "core/RegularFile.hpp"
-#include "gameplay/AudioComponent.hpp"
-#include "gameplay/DashGaugeComponent.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
-#include "objects/ObjectType.hpp"
-#include "objects/UpdateManager.hpp"
-#include "render/ParticleComponent.hpp"
-#include "render/RenderManager.hpp"
 #include "render/PictureComponent.hpp"
-#include "render/SpriteComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -58,11 +49,6 @@ const EffectFile soundEffectFiles[] = {
     {SoundEffect::GameStart, assetFiles::gameStartSound},
     {SoundEffect::Results, assetFiles::resultsSound},
 };
-
-// Above the bullets (draw order 10): sparks over everything that moves, and
-// the dash gauges over the sparks.
-constexpr int particleDrawOrder = 11;
-constexpr int dashGaugeDrawOrder = 12;
 
 // The jukebox plays the playlist from the last track to the first.
 const char* const playlist[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
@@ -327,70 +313,89 @@ bool AssetManager::loadAssets()
 {
     GameObjectFactory factory;
 
-    // An image that cannot be loaded leaves its texture empty; loading goes on.
-    auto bulletTexture = std::make_shared<sf::Texture>();
-    storeTexture(assetFiles::bullet.key, bulletTexture);
-    loadTableTexture(*bulletTexture, assetPath + assetFiles::bullet.file);
-    auto bulletSprite = std::make_shared<sf::Sprite>();
-    sprites[assetFiles::bullet.key] = bulletSprite;
-    bulletSprite->setTexture(*bulletTexture, false);
-    sf::Vector2f bulletSize = sizeOf(*bulletTexture);
     // Every bullet has a sprite of its own; all share the one texture.
+    std::shared_ptr<sf::Sprite> bulletSprite = loadSprite(assetFiles::bullet);
+    sf::Vector2f bulletSize = sizeOf(*bulletSprite->getTexture());
     for (unsigned i = 0; i < bulletPoolSize; ++i)
-        factory.createBullet(bulletSize, designSize,
-                             std::make_shared<sf::Sprite>(*bulletSprite));
+        factory.createBullet(bulletSize, designSize, std::make_shared<sf::Sprite>(*bulletSprite));
 
     for (const AssetFile& screen : assetFiles::screens)
     {
         auto texture = std::make_shared<sf::Texture>();
         storeTexture(screen.key, texture);
-        auto sprite = std::make_shared<sf::Sprite>();
-        sprites[screen.key] = sprite;
-        sprite->setTexture(*texture, false);
-
-        int type = std::string(screen.key) == assetFiles::mainMenuScreen.key ? ObjectType::Menu : 0;
-        auto object = std::make_shared<GameObject>(screen.key, type);
-        auto spriteComponent = std::make_shared<PictureComponent>(0, object, texture);
-        spriteComponent->loadFile(assetPath + screen.file);
-        // Only the header is read now; a picture whose body is broken is
-        // reported when it is first shown.
-        if (spriteComponent->getSize().x == 0)
-            warnUnloaded(assetPath + screen.file, reasonFor(assetPath + screen.file));
-        // Decoding a full-screen picture is most of the start-up; only the
-        // first screen's is needed for the first frame.
-        if (std::string(screen.key) == firstScreen.key)
-        {
-            EarlyDecoding& early = earlyDecoding();
-            const bool sameFile = early.path == assetPath + screen.file;
-            if (sameFile && early.finished)
-            {
-                std::promise<sf::Image> ready;
-                ready.set_value(std::move(early.decoded));
-                spriteComponent->adoptDecoding(ready.get_future());
-            }
-            else if (sameFile && early.image.valid())
-                spriteComponent->adoptDecoding(std::move(early.image));
-            else
-                spriteComponent->decodeAhead();
-            early = EarlyDecoding();
-        }
-        sf::Vector2u pixels = spriteComponent->getSize();
-        sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
-        spriteComponent->setSprite(sprite);
-        sf::Vector2f size(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
-        // A picture that failed to load stays unscaled rather than infinite.
-        if (size.x > 0 && size.y > 0)
-            sprite->setScale(designSize.x / size.x, designSize.y / size.y);
-        sprite->setPosition(designCentre);
-
-        object->addComponent(spriteComponent);
-        factory.renderManager->addDrawable(spriteComponent);
-        factory.gameObjectManager->addObject(object);
-        object->setOrigin(0, 0);
+        loadScreenPicture(screen, *factory.createScreenPicture(screen, texture));
     }
 
     // The screens cannot be built without their images: a missing one stops
     // the start-up.
+    if (!loadGuiTextures())
+        return false;
+
+    loadMusic();
+    std::vector<std::shared_ptr<sf::Music>> tracks;
+    for (const char* key : playlist)
+        tracks.push_back(music.at(key));
+    factory.createJukebox(tracks, static_cast<float>(SettingsManager::getInstance()->getVolume()));
+
+    loadSoundEffects();
+    factory.createEffects(loadParticleTexture());
+
+    return loadMap(mapPath + assetFiles::mapFile);
+}
+
+std::shared_ptr<sf::Sprite> AssetManager::loadSprite(const AssetFile& image)
+{
+    // An image that cannot be loaded leaves its texture empty; loading goes on.
+    auto texture = std::make_shared<sf::Texture>();
+    storeTexture(image.key, texture);
+    loadTableTexture(*texture, assetPath + image.file);
+    auto sprite = std::make_shared<sf::Sprite>();
+    sprites[image.key] = sprite;
+    sprite->setTexture(*texture, false);
+    return sprite;
+}
+
+void AssetManager::loadScreenPicture(const AssetFile& screen, PictureComponent& picture)
+{
+    auto sprite = std::make_shared<sf::Sprite>();
+    sprites[screen.key] = sprite;
+    sprite->setTexture(*picture.texture, false);
+
+    picture.loadFile(assetPath + screen.file);
+    // Only the header is read now; a picture whose body is broken is
+    // reported when it is first shown.
+    if (picture.getSize().x == 0)
+        warnUnloaded(assetPath + screen.file, reasonFor(assetPath + screen.file));
+    // Decoding a full-screen picture is most of the start-up; only the
+    // first screen's is needed for the first frame.
+    if (std::string(screen.key) == firstScreen.key)
+    {
+        EarlyDecoding& early = earlyDecoding();
+        const bool sameFile = early.path == assetPath + screen.file;
+        if (sameFile && early.finished)
+        {
+            std::promise<sf::Image> ready;
+            ready.set_value(std::move(early.decoded));
+            picture.adoptDecoding(ready.get_future());
+        }
+        else if (sameFile && early.image.valid())
+            picture.adoptDecoding(std::move(early.image));
+        else
+            picture.decodeAhead();
+        early = EarlyDecoding();
+    }
+    sf::Vector2u pixels = picture.getSize();
+    sprite->setTextureRect(sf::IntRect(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)));
+    picture.setSprite(sprite);
+    sf::Vector2f size(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    // A picture that failed to load stays unscaled rather than infinite.
+    if (size.x > 0 && size.y > 0)
+        sprite->setScale(designSize.x / size.x, designSize.y / size.y);
+    sprite->setPosition(designCentre);
+}
+
+bool AssetManager::loadGuiTextures()
+{
     for (const AssetFile& image : assetFiles::guiTextures)
     {
         auto texture = std::make_shared<gui::Texture>();
@@ -406,7 +411,11 @@ bool AssetManager::loadAssets()
             return false;
         }
     }
+    return true;
+}
 
+void AssetManager::loadMusic()
+{
     for (const AssetFile& track : assetFiles::music)
     {
         auto stream = std::make_shared<sf::Music>();
@@ -414,21 +423,6 @@ bool AssetManager::loadAssets()
         if (!stream->openFromFile(assetPath + track.file))
             warnUnloaded(assetPath + track.file, reasonFor(assetPath + track.file));
     }
-
-    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectType::Menu | ObjectType::Play);
-    auto audio = std::make_shared<AudioComponent>(jukebox);
-    for (const char* key : playlist)
-        audio->addTrack(music.at(key));
-    audio->setVolume(static_cast<float>(SettingsManager::getInstance()->getVolume()));
-    audio->setLoop(true);
-    jukebox->addComponent(audio);
-    factory.gameObjectManager->addObject(jukebox);
-    factory.updateManager->addObject(jukebox);
-
-    loadSoundEffects();
-    createEffects(factory);
-
-    return loadMap(mapPath + assetFiles::mapFile);
 }
 
 void AssetManager::loadSoundEffects()
@@ -450,23 +444,13 @@ void AssetManager::loadSoundEffects()
     sounds->setVolume(static_cast<float>(SettingsManager::getInstance()->getEffects()));
 }
 
-void AssetManager::createEffects(GameObjectFactory& factory)
+std::shared_ptr<sf::Texture> AssetManager::loadParticleTexture()
 {
     auto texture = std::make_shared<sf::Texture>();
     storeTexture(assetFiles::particle.key, texture);
     loadTableTexture(*texture, assetPath + assetFiles::particle.file);
     texture->setSmooth(true);
-
-    // Switched on with the other play objects when a game starts.
-    auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
-    auto particles = std::make_shared<ParticleComponent>(particleDrawOrder, effects, texture);
-    auto gauges = std::make_shared<DashGaugeComponent>(dashGaugeDrawOrder, effects);
-    effects->addComponent(particles);
-    effects->addComponent(gauges);
-    factory.gameObjectManager->addObject(effects);
-    factory.updateManager->addObject(effects);
-    factory.renderManager->addDrawable(particles);
-    factory.renderManager->addDrawable(gauges);
+    return texture;
 }
 
 bool AssetManager::loadMap(const std::string& path)

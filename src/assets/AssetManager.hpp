@@ -9,7 +9,8 @@
 #include <vector>
 
 class Game;
-class GameObjectFactory;
+class PictureComponent;
+struct AssetFile;
 struct TmxMap;
 
 namespace gui
@@ -96,10 +97,19 @@ private:
     // Files the texture under `key`. A sprite does not own its texture, so a
     // texture that a later entry of the same key displaces is kept alive.
     void storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
+    // The parts of loadAssets that load; the objects are built by the
+    // factory. An image that cannot be loaded leaves its texture empty, with
+    // a warning.
+    std::shared_ptr<sf::Sprite> loadSprite(const AssetFile& image);
+    // Fills a screen's picture from its file and scales it to the design.
+    void loadScreenPicture(const AssetFile& screen, PictureComponent& picture);
+    // False, with an error, at the first image that cannot be loaded.
+    bool loadGuiTextures();
+    // Each track that cannot be opened is one warning and a silent track.
+    void loadMusic();
     // Each missing file is one warning and a silent effect.
     void loadSoundEffects();
-    // The "Effects" object: the particles and the players' dash gauges.
-    void createEffects(GameObjectFactory& factory);
+    std::shared_ptr<sf::Texture> loadParticleTexture();
 
     // The parts of loadMap, by what they read; each logs its own failure.
     static bool failMap(const std::string& path, const std::string& reason);

@@ -1,6 +1,9 @@
 #include "assets/GameObjectFactory.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "core/Debug.hpp"
+#include "gameplay/AudioComponent.hpp"
+#include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -14,15 +17,14 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/LayerComponent.hpp"
+#include "render/ParticleComponent.hpp"
+#include "render/PictureComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 
-#include <utility>
+#include <string>
 
-namespace
-{
-const sf::Vector2f bulletParkingPosition(-200, -200);
-} // namespace
+#include <utility>
 
 GameObjectFactory::GameObjectFactory()
     : gameObjectManager(GameObjectManager::getInstance()), physicsManager(PhysicsManager::getInstance()),
@@ -56,7 +58,8 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
 void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds,
                                      std::shared_ptr<sf::Sprite> sprite)
 {
-    auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet, bulletParkingPosition);
+    auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet,
+                                               ProjectileController::parkingPosition);
 
     auto spriteComponent = std::make_shared<SpriteComponent>(bulletDrawOrder, object);
     spriteComponent->setSprite(std::move(sprite));
@@ -115,6 +118,45 @@ void GameObjectFactory::createLayer(int type, std::vector<std::shared_ptr<sf::Sp
 
     gameObjectManager->addObject(object);
     renderManager->addDrawable(layer);
+}
+
+std::shared_ptr<PictureComponent> GameObjectFactory::createScreenPicture(const AssetFile& screen,
+                                                                         std::shared_ptr<sf::Texture> texture)
+{
+    int type = std::string(screen.key) == assetFiles::mainMenuScreen.key ? ObjectType::Menu : 0;
+    auto object = std::make_shared<GameObject>(screen.key, type);
+    auto picture = std::make_shared<PictureComponent>(0, object, std::move(texture));
+    object->addComponent(picture);
+    renderManager->addDrawable(picture);
+    gameObjectManager->addObject(object);
+    return picture;
+}
+
+void GameObjectFactory::createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks, float volume)
+{
+    auto jukebox = std::make_shared<GameObject>("Jukebox", ObjectType::Menu | ObjectType::Play);
+    auto audio = std::make_shared<AudioComponent>(jukebox);
+    for (const auto& track : tracks)
+        audio->addTrack(track);
+    audio->setVolume(volume);
+    audio->setLoop(true);
+    jukebox->addComponent(audio);
+    gameObjectManager->addObject(jukebox);
+    updateManager->addObject(jukebox);
+}
+
+void GameObjectFactory::createEffects(std::shared_ptr<sf::Texture> particleTexture)
+{
+    // Switched on with the other play objects when a game starts.
+    auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
+    auto particles = std::make_shared<ParticleComponent>(particleDrawOrder, effects, std::move(particleTexture));
+    auto gauges = std::make_shared<DashGaugeComponent>(dashGaugeDrawOrder, effects);
+    effects->addComponent(particles);
+    effects->addComponent(gauges);
+    gameObjectManager->addObject(effects);
+    updateManager->addObject(effects);
+    renderManager->addDrawable(particles);
+    renderManager->addDrawable(gauges);
 }
 
 void GameObjectFactory::registerMovingObject(const std::shared_ptr<GameObject>& object,

@@ -1,11 +1,5 @@
 #include "core/Debug.hpp"
 
-#include "physics/BoxCollisionComponent.hpp"
-#include "physics/CircleCollisionComponent.hpp"
-#include "physics/RigidBodyComponent.hpp"
-
-#include <SFML/Graphics/RenderWindow.hpp>
-
 #include <cxxabi.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -197,15 +191,4 @@ std::string Debug::className(const std::type_info& type)
     if (scope != std::string::npos)
         name.erase(0, scope + 2);
     return name;
-}
-
-void Debug::drawColliders(sf::RenderWindow& window, std::shared_ptr<RigidBodyComponent> body)
-{
-    for (const auto& collider : body->colliders)
-    {
-        if (auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider))
-            window.draw(box->shape, sf::RenderStates::Default);
-        else if (auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider))
-            window.draw(circle->shape, sf::RenderStates::Default);
-    }
 }

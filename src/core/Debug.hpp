@@ -1,16 +1,8 @@
 #pragma once
 
 #include <ctime>
-#include <memory>
 #include <string>
 #include <typeinfo>
-
-class RigidBodyComponent;
-
-namespace sf
-{
-class RenderWindow;
-}
 
 // Level of a log line; values outside these three get no tag.
 enum class LogLevel : int
@@ -75,9 +67,6 @@ public:
 
     // The plain declared name of a class ("Game", not "4Game" or "ns::Game").
     static std::string className(const std::type_info& type);
-
-    // Outlines the colliders of one body in the debug view.
-    static void drawColliders(sf::RenderWindow& window, std::shared_ptr<RigidBodyComponent> body);
 
 private:
     static int logDescriptor;

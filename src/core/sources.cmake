@@ -2,8 +2,6 @@ list(APPEND OSTREL_SOURCES
     src/core/ContentHash.cpp
     src/core/Debug.cpp
     src/core/DesignView.cpp
-    src/core/Game.cpp
-    src/core/GuiContext.cpp
     src/core/PictureFile.cpp
     src/core/RandomGenerator.cpp
     src/core/RegularFile.cpp

@@ -1,18 +1,13 @@
 #include "gameplay/AudioComponent.hpp"
 
-#include "gameplay/AudioOutput.hpp"
+#include "audio/AudioOutput.hpp"
+#include "core/Constants.hpp"
 
 #include <SFML/Audio/Music.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-
-namespace
-{
-constexpr float minimumVolume = 0.0f;
-constexpr float maximumVolume = 100.0f;
-} // namespace
 
 AudioComponent::AudioComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner))
 {
@@ -25,7 +20,7 @@ void AudioComponent::addTrack(std::shared_ptr<sf::Music> track)
 
 void AudioComponent::setVolume(float volume)
 {
-    float clamped = std::min(std::max(volume, minimumVolume), maximumVolume);
+    float clamped = std::min(std::max(volume, 0.0f), static_cast<float>(maximumVolume));
     for (const auto& track : tracks)
         track->setVolume(clamped);
 }

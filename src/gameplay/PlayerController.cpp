@@ -1,7 +1,8 @@
 #include "gameplay/PlayerController.hpp"
 
+#include "audio/SoundManager.hpp"
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -65,6 +66,12 @@ bool PlayerController::init()
 
     bindControls();
     return true;
+}
+
+void PlayerController::reset()
+{
+    restart();
+    init();
 }
 
 void PlayerController::bindControls()

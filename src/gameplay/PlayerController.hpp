@@ -31,6 +31,9 @@ public:
     // Binds the player's keys or gamepad with the input registry; runs again
     // at every activation, on a registry emptied just before.
     bool init() override;
+    // Restarted, with its input bound afresh: the play screen empties the
+    // input registry just before.
+    void reset() override;
     // Dash timers, the movement impulse and the facing.
     void update(float deltaTime) override;
     // A new game: standing still, no key held, the dash ready.

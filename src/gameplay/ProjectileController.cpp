@@ -32,6 +32,12 @@ void ProjectileController::fire(float x, float y)
     body->forces.push_back(direction * speed);
 }
 
+void ProjectileController::reset()
+{
+    owner->setPosition(parkingPosition);
+    owner->active = false;
+}
+
 void ProjectileController::update(float /*deltaTime*/)
 {
     sf::Vector2f p = owner->getPosition();

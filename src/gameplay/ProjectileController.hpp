@@ -14,6 +14,11 @@ public:
     void fire(float x, float y);
     // Retires the bullet more than 50 pixels outside the play area.
     void update(float deltaTime) override;
+    // Parked off screen and off; spawners switch bullets on when they fire.
+    void reset() override;
+
+    // Outside the visible field.
+    inline static const sf::Vector2f parkingPosition{-200, -200};
 
     // The play area size in pixels.
     sf::Vector2f bounds;

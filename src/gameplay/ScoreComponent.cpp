@@ -12,7 +12,7 @@ ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(st
 {
 }
 
-void ScoreComponent::restart()
+void ScoreComponent::reset()
 {
     score = 0;
     stepsSurvived = 0;

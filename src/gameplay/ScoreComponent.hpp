@@ -14,8 +14,9 @@ public:
     explicit ScoreComponent(std::shared_ptr<GameObject> owner);
 
     void update(float deltaTime) override;
-    // A new game: no points, and the interval and its timers as at the start.
-    void restart();
+    // A new game: no points, and the interval and its timers as at the start:
+    // every game scores alike.
+    void reset() override;
 
     int score = 0;
     // One per step lived: the exact time survived, which the results rank by.

@@ -1,7 +1,8 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "audio/SoundManager.hpp"
+#include "core/Constants.hpp"
 #include "gameplay/ProjectileController.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/VectorMath.hpp"
@@ -27,7 +28,6 @@ const std::map<int, std::string> patternNames = {
 
 namespace
 {
-constexpr float fullTurn = 360.0f;
 // The re-roll draws 0 ... 7, so "Multispiral" only comes from activation.
 constexpr std::uint32_t rerolledPatterns = 8;
 constexpr int multispiralBullets = 4;
@@ -67,7 +67,7 @@ float SpawnerController::staggeredFireTimer() const
            100;
 }
 
-void SpawnerController::restart()
+void SpawnerController::reset()
 {
     // Never the wave pattern (0): a new game starts with one of the others.
     pattern = static_cast<int>(gameObjectManager->gameRandom.below(rerolledPatterns)) + 1;
@@ -240,5 +240,5 @@ float SpawnerController::sweepAngle() const
 
 float SpawnerController::spiralAngle() const
 {
-    return fullTurn / patternDuration * patternTimer - halfAngle;
+    return fullTurnDegrees / patternDuration * patternTimer - halfAngle;
 }

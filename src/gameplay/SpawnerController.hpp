@@ -38,7 +38,7 @@ public:
     bool init() override;
     // A new game: a pattern other than the wave, the timers as at the start
     // (the first volley staggered at random again) and no target.
-    void restart();
+    void reset() override;
     void update(float deltaTime) override;
 
     void fireWave();

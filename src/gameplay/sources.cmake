@@ -1,11 +1,9 @@
 list(APPEND OSTREL_SOURCES
     src/gameplay/AudioComponent.cpp
-    src/gameplay/AudioOutput.cpp
     src/gameplay/ControllerComponent.cpp
     src/gameplay/DashGaugeComponent.cpp
     src/gameplay/PlayerController.cpp
     src/gameplay/ProjectileController.cpp
     src/gameplay/ScoreComponent.cpp
-    src/gameplay/SoundManager.cpp
     src/gameplay/SpawnerController.cpp
 )

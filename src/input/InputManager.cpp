@@ -1,7 +1,7 @@
 #include "input/InputManager.hpp"
 
+#include "app/Game.hpp"
 #include "core/Debug.hpp"
-#include "core/Game.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/SdlInputDevice.hpp"
 #include "input/SettingsManager.hpp"

@@ -1,5 +1,6 @@
 #include "input/SettingsManager.hpp"
 
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
 #include "input/InputTypes.hpp"
 
@@ -12,7 +13,6 @@
 namespace
 {
 
-constexpr unsigned playerCount = 4;
 const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
 // The bindings of the settings file the game comes with, per player and action.
 const char* const shippedKeys[4][5] = {{"W", "A", "S", "D", "LShift"},
@@ -20,7 +20,6 @@ const char* const shippedKeys[4][5] = {{"W", "A", "S", "D", "LShift"},
                                        {"I", "J", "K", "L", "U"},
                                        {"Numpad8", "Numpad4", "Numpad5", "Numpad6", "Numpad0"}};
 constexpr unsigned largestFps = 1000;
-constexpr unsigned largestVolume = 100;
 constexpr unsigned anyNumber = std::numeric_limits<unsigned>::max();
 
 // Optional sign, then decimal digits and nothing else. False for anything
@@ -123,15 +122,15 @@ bool SettingsManager::load()
     readNumber("width", width, 0, anyNumber);
     readNumber("height", height, 0, anyNumber);
     settingsFile.getBool("fullscreen", fullscreen);
-    readNumber("players", players, 1, playerCount);
-    readNumber("volume", volume, 0, largestVolume);
-    readNumber("effects", effects, 0, largestVolume);
+    readNumber("players", players, 1, maximumPlayers);
+    readNumber("volume", volume, 0, maximumVolume);
+    readNumber("effects", effects, 0, maximumVolume);
     settingsFile.getBool("rumble", rumble);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
     std::string keyName;
-    for (unsigned number = 1; number <= playerCount; ++number)
+    for (unsigned number = 1; number <= maximumPlayers; ++number)
     {
         std::string playerName = "player" + std::to_string(number);
 
@@ -209,11 +208,11 @@ void SettingsManager::save()
     settingsFile.setUnsigned("volume", volume);
     settingsFile.setUnsigned("effects", effects);
     settingsFile.setBool("rumble", rumble);
-    for (unsigned index = 0; index < playerCount && index < useController.size(); ++index)
+    for (unsigned index = 0; index < maximumPlayers && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
     // before it) stays without a line of its own.
-    for (unsigned number = 1; number <= playerCount; ++number)
+    for (unsigned number = 1; number <= maximumPlayers; ++number)
     {
         std::string playerName = "player" + std::to_string(number);
         for (const char* action : actionNames)

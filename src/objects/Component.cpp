@@ -18,3 +18,7 @@ bool Component::init()
 void Component::update(float /*deltaTime*/)
 {
 }
+
+void Component::reset()
+{
+}

@@ -14,6 +14,9 @@ public:
     // Set-up once every object exists; false stops the start-up.
     virtual bool init();
     virtual void update(float deltaTime);
+    // Back to the start of a game, when the owner is activated; the base
+    // keeps nothing of a game.
+    virtual void reset();
 
     // A strong reference: shut-down clears the objects' component lists to
     // break the cycle.

@@ -31,7 +31,8 @@ public:
     }
 
     // Back to the start state and switched on: a new game resets the world
-    // with this instead of re-creating objects.
+    // with this instead of re-creating objects. Each component resets
+    // itself, in list order.
     void activate();
 
     int type;

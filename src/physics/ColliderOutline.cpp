@@ -1,6 +1,13 @@
 #include "physics/ColliderOutline.hpp"
 
 #include "objects/ObjectType.hpp"
+#include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
+#include "physics/RigidBodyComponent.hpp"
+
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <memory>
 
 namespace
 {
@@ -15,4 +22,15 @@ sf::Color colliderOutlineColor(int ownerType)
     if (ownerType & redOutlineBit)
         return sf::Color::Red;
     return sf::Color::Yellow;
+}
+
+void drawColliderOutlines(sf::RenderTarget& target, const RigidBodyComponent& body)
+{
+    for (const auto& collider : body.colliders)
+    {
+        if (auto box = std::dynamic_pointer_cast<BoxCollisionComponent>(collider))
+            target.draw(box->shape, sf::RenderStates::Default);
+        else if (auto circle = std::dynamic_pointer_cast<CircleCollisionComponent>(collider))
+            target.draw(circle->shape, sf::RenderStates::Default);
+    }
 }

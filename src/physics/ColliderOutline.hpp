@@ -2,6 +2,16 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+class RigidBodyComponent;
+
+namespace sf
+{
+class RenderTarget;
+}
+
 // Debug-view outline colour of a collider, chosen by its owner's type:
 // players green, objects with bit 0x08 red, everything else yellow.
 sf::Color colliderOutlineColor(int ownerType);
+
+// Outlines the colliders of one body in the debug view.
+void drawColliderOutlines(sf::RenderTarget& target, const RigidBodyComponent& body);

@@ -31,6 +31,16 @@ void RigidBodyComponent::update(float /*deltaTime*/)
         collider->setPosition(owner->getPosition());
 }
 
+void RigidBodyComponent::reset()
+{
+    for (const auto& collider : colliders)
+        collider->setPosition(owner->spawnPosition);
+    forces.clear();
+    impulses.clear();
+    acceleration = sf::Vector2f(0, 0);
+    velocity = sf::Vector2f(0, 0);
+}
+
 void RigidBodyComponent::killOwner(const std::string& cause)
 {
     // A player dies once, on the step its object goes off.

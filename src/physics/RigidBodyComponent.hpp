@@ -19,6 +19,9 @@ public:
 
     // Puts the colliders back on the owner after anything else moved it.
     void update(float deltaTime) override;
+    // At rest on the spawn position: whatever was pushed while the object was
+    // off must never be applied.
+    void reset() override;
 
     // The collision report: `this` is the first body of an overlapping pair,
     // `other` the second. Bullets kill players; a dashing player hands the

@@ -1,5 +1,6 @@
 #include "render/ParticleComponent.hpp"
 
+#include "core/Constants.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr float degreesToRadians = 3.14159f / 180;
-constexpr float fullTurn = 360.0f;
 constexpr std::size_t verticesPerParticle = 6;
 } // namespace
 
@@ -53,7 +52,7 @@ void ParticleComponent::flash(sf::Vector2f position, sf::Color color, float star
 void ParticleComponent::burst(sf::Vector2f centre, sf::Color color, unsigned count, float speed, float size,
                               float life)
 {
-    spray(centre, sf::Vector2f(1, 0), fullTurn, color, count, speed, size, life);
+    spray(centre, sf::Vector2f(1, 0), fullTurnDegrees, color, count, speed, size, life);
 }
 
 void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float spreadDegrees, sf::Color color,
@@ -62,7 +61,7 @@ void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float
     const float baseAngle = std::atan2(direction.y, direction.x);
     for (unsigned i = 0; i < count; ++i)
     {
-        const float angle = baseAngle + (random.unit() - 0.5f) * spreadDegrees * degreesToRadians;
+        const float angle = baseAngle + (random.unit() - 0.5f) * spreadDegrees * degreesToRadiansFloat;
         const float particleSpeed = speed * (0.5f + 0.5f * random.unit());
         Particle particle;
         particle.position = origin;
@@ -78,6 +77,11 @@ void ParticleComponent::spray(sf::Vector2f origin, sf::Vector2f direction, float
 void ParticleComponent::clear()
 {
     particles.clear();
+}
+
+void ParticleComponent::reset()
+{
+    clear();
 }
 
 void ParticleComponent::update(float deltaTime)

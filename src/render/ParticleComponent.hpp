@@ -65,6 +65,8 @@ public:
     void spray(sf::Vector2f origin, sf::Vector2f direction, float spreadDegrees, sf::Color color, unsigned count,
                float speed, float size, float life);
     void clear();
+    // No spark of the last game is left in the new one.
+    void reset() override;
 
     // Ages, moves and retires the particles.
     void update(float deltaTime) override;

@@ -21,6 +21,12 @@ void SpriteComponent::setSprite(std::shared_ptr<sf::Sprite> newSprite)
     sprite->setOrigin(spriteOffset);
 }
 
+void SpriteComponent::reset()
+{
+    if (sprite)
+        sprite->setPosition(owner->spawnPosition);
+}
+
 void SpriteComponent::update(float /*deltaTime*/)
 {
     if (!sprite)

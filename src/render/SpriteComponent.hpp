@@ -25,6 +25,9 @@ public:
     // which turns about its centre with the owner.
     void update(float deltaTime) override;
     void draw(sf::RenderTarget& target) override;
+    // On the spawn position; the next update moves the sprite onto the
+    // object plus its offset.
+    void reset() override;
 
     // Remembers where the owner stands as a simulation step begins. An owner
     // that is off has no such place, so a sprite switched on during the step

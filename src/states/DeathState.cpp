@@ -1,9 +1,9 @@
 #include "states/DeathState.hpp"
 
+#include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "core/DesignSize.hpp"
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"

@@ -1,7 +1,7 @@
 #include "states/GameState.hpp"
 
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
+#include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

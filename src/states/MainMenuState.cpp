@@ -1,9 +1,9 @@
 #include "states/MainMenuState.hpp"
 
+#include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Texture.hpp"

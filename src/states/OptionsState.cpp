@@ -1,12 +1,13 @@
 #include "states/OptionsState.hpp"
 
+#include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundManager.hpp"
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/CheckBoxRenderer.hpp"
@@ -68,7 +69,6 @@ const sf::Vector2f gamepadLinePosition(10, 206);
 constexpr unsigned gamepadLineSize = 18;
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
-constexpr unsigned playerCount = 4;
 
 // Under the option rows, left of the players.
 const sf::Vector2f messagePosition(200, 700);
@@ -79,7 +79,7 @@ constexpr float focusOutlineThickness = 3;
 // "player1" to "player4" are the players with the indices 0 to 3.
 unsigned indexOfPlayer(const std::string& playerName)
 {
-    for (unsigned index = 0; index < playerCount; ++index)
+    for (unsigned index = 0; index < maximumPlayers; ++index)
     {
         if (playerName == "player" + std::to_string(index + 1))
             return index;
@@ -185,7 +185,7 @@ bool OptionsState::init(Game& game)
     auto rumbleRow = buildRumbleRow(look);
 
     auto playersArea = createGroup({800, 200}, playersAreaSize);
-    for (unsigned playerNumber = 1; playerNumber <= 4; ++playerNumber)
+    for (unsigned playerNumber = 1; playerNumber <= maximumPlayers; ++playerNumber)
         playersArea->add(buildPlayerPanel(playerNumber, look), "");
 
     gui.add(back, "");
@@ -269,7 +269,7 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
     auto row = createGroup(position, optionRowSize);
     auto label = createPicture(*assets, plateFile.key, {0, 0});
 
-    auto slider = gui::Slider::create(0, 100);
+    auto slider = gui::Slider::create(0, maximumVolume);
     slider->setStep(1);
     slider->setChangeValueOnScroll(true);
     slider->setValue(static_cast<float>(setting));
@@ -475,7 +475,7 @@ void OptionsState::update(float /*deltaTime*/)
 {
     if (!game)
         return;
-    for (unsigned index = 0; index < playerCount; ++index)
+    for (unsigned index = 0; index < maximumPlayers; ++index)
         showGamepadOf(index);
 }
 
@@ -530,7 +530,7 @@ std::vector<bool> OptionsState::playersWantingGamepads() const
 {
     std::vector<bool> wanting;
     auto* settings = game->settingsManager;
-    for (unsigned index = 0; index < playerCount; ++index)
+    for (unsigned index = 0; index < maximumPlayers; ++index)
         wanting.push_back(index < settings->useController.size() && settings->usesController(index));
     return wanting;
 }
@@ -538,7 +538,7 @@ std::vector<bool> OptionsState::playersWantingGamepads() const
 int OptionsState::playerOfFocusedControllerBox() const
 {
     const auto focused = getGuiContext().gui->getFocusedWidget();
-    for (unsigned index = 0; index < playerCount; ++index)
+    for (unsigned index = 0; index < maximumPlayers; ++index)
     {
         if (focused && focused == padPanels[index].controllerBox.lock())
             return static_cast<int>(index);
@@ -649,7 +649,7 @@ void OptionsState::bindKey(int key)
     else if (key == sf::Keyboard::P)
         refusal = "P pauses the game: it can't be bound";
     auto* settings = game->settingsManager;
-    for (unsigned number = 1; number <= playerCount && refusal.empty(); ++number)
+    for (unsigned number = 1; number <= maximumPlayers && refusal.empty(); ++number)
     {
         const std::string playerName = "player" + std::to_string(number);
         for (const char* action : actions)

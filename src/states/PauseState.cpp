@@ -1,8 +1,8 @@
 #include "states/PauseState.hpp"
 
+#include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "core/DesignSize.hpp"
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"

@@ -1,6 +1,6 @@
 #include "states/ScreenButton.hpp"
 
-#include "gameplay/SoundManager.hpp"
+#include "audio/SoundManager.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Texture.hpp"
 

@@ -1,6 +1,6 @@
 #include "core/Debug.hpp"
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "gui/Gui.hpp"
 #include "support/TempFolder.hpp"
 

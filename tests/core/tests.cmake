@@ -1,54 +1,8 @@
 ostrel_add_test(ostrel_core_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DebugTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/DesignViewTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/GameLoopTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/PictureFileTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/RandomGeneratorTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/StillScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/core/StopSignalTest.cpp
 )
 target_link_libraries(ostrel_core_tests PRIVATE ostrel_e2e_support)
-
-# The real start-up in the test's own process: a display and a runtime tree of
-# its own, with the staged assets.
-ostrel_add_test(ostrel_core_startup_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/GameStartupTest.cpp
-)
-target_link_libraries(ostrel_core_startup_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_core_startup_tests ostrel stage_runtime)
-
-# The real game in the test's own process, played through the frame loop with
-# a scripted clock at many frame rates: a minute of play at a thousand frames
-# a second draws sixty thousand frames.
-set(OSTREL_TEST_TIMEOUT 900)
-set(OSTREL_TEST_PROCESSORS 2)
-ostrel_add_test(ostrel_fair_play_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/FairPlayTest.cpp
-)
-unset(OSTREL_TEST_TIMEOUT)
-unset(OSTREL_TEST_PROCESSORS)
-target_link_libraries(ostrel_fair_play_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_fair_play_tests ostrel stage_runtime)
-
-# Two scripted players through 30 s of the real game in the test's own process.
-ostrel_add_test(ostrel_event_log_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/EventLogTest.cpp
-)
-target_link_libraries(ostrel_event_log_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_event_log_tests ostrel stage_runtime)
-
-# Thousands of whole games of four scripted players on the shipped level, in
-# the test's own process, stepped without drawing.
-ostrel_add_test(ostrel_seeded_games_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/SeededGamesTest.cpp
-)
-target_link_libraries(ostrel_seeded_games_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_seeded_games_tests ostrel stage_runtime)
-
-# Whole games in the test's own process, stepped without drawing: the same
-# seed and the same keys on each step give the same game.
-ostrel_add_test(ostrel_seeded_game_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/core/SeededGameTest.cpp
-)
-target_link_libraries(ostrel_seeded_game_tests PRIVATE ostrel_e2e_support)
-add_dependencies(ostrel_seeded_game_tests ostrel stage_runtime)

@@ -1,7 +1,7 @@
 // What a player sees and hears when something happens: the sound each event
 // asks for, and the particles it leaves.
+#include "audio/SoundManager.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"

@@ -107,7 +107,7 @@ TEST_F(PlayerControllerTest, TheHeldKeysMakeTheDirection)
     expectDirection({0, 0}, "let go of left after holding it");
 }
 
-TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButHeldKeysAreLogged)
+TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButKeysAndButtonsAreLogged)
 {
     LogCapture log;
     GameStateManager* states = GameStateManager::getInstance();

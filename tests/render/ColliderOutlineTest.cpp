@@ -1,7 +1,7 @@
-#include "core/Debug.hpp"
+#include "physics/ColliderOutline.hpp"
 
-#include "core/Game.hpp"
-#include "core/GuiContext.hpp"
+#include "app/Game.hpp"
+#include "app/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
@@ -86,7 +86,7 @@ TEST_F(ColliderOutlineTest, DrawsTheBoxAndCircleShapesOfABody)
     circle->setPosition(sf::Vector2f(120, 20));
 
     game.window.clear(sf::Color::Black);
-    Debug::drawColliders(game.window, body);
+    drawColliderOutlines(game.window, *body);
     sf::Image picture = screen();
 
     // Both outlines, and their insides left transparent.

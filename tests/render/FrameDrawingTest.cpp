@@ -5,9 +5,9 @@
 // over it. Both are drawn into the real game's window, on every screen, after
 // a resize and after a switch to fullscreen, and must match pixel for pixel.
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 
-#include "core/GuiContext.hpp"
+#include "app/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"

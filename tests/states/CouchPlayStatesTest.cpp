@@ -1,5 +1,5 @@
+#include "app/GuiContext.hpp"
 #include "core/Debug.hpp"
-#include "core/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"

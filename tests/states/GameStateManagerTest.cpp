@@ -1,6 +1,6 @@
 #include "states/GameStateManager.hpp"
 
-#include "core/GuiContext.hpp"
+#include "app/GuiContext.hpp"
 #include "gui/Group.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Widget.hpp"

@@ -1,10 +1,10 @@
 #include "support/FreshManagers.hpp"
 
+#include "app/GuiContext.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
-#include "core/GuiContext.hpp"
 #include "core/StopSignal.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "support/GameTree.hpp"

@@ -2,7 +2,7 @@
 // how long the game sat on the menu before, and how long it was paused,
 // change nothing, since the music draws from a generator of its own.
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "core/Hexadecimal.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"

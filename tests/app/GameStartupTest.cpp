@@ -1,4 +1,4 @@
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"

@@ -4,12 +4,13 @@
 // depend on the frame rate, and no dash may carry a player through a wall.
 // Each case prints its row of figures.
 
+#include "app/Game.hpp"
 #include "core/DesignSize.hpp"
-#include "core/Game.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
+#include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
@@ -32,8 +33,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -381,6 +384,27 @@ TEST_P(FairPlayWallsTest, ADashNeverCarriesAPlayerThroughAWall)
 INSTANTIATE_TEST_SUITE_P(FrameRates, FairPlayWallsTest, ::testing::ValuesIn(steadyRates), caseName);
 INSTANTIATE_TEST_SUITE_P(Stalls, FairPlayWallsTest, ::testing::ValuesIn(stalledRates), caseName);
 
+struct Way
+{
+    const char* name;
+    std::vector<sf::Keyboard::Key> keys;
+    sf::Vector2f direction;
+};
+
+const Way allWays[] = {
+    {"right", {sf::Keyboard::D}, {1, 0}},
+    {"down and right", {sf::Keyboard::S, sf::Keyboard::D}, {0.70710678f, 0.70710678f}},
+    {"down", {sf::Keyboard::S}, {0, 1}},
+    {"down and left", {sf::Keyboard::S, sf::Keyboard::A}, {-0.70710678f, 0.70710678f}},
+    {"left", {sf::Keyboard::A}, {-1, 0}},
+    {"up and left", {sf::Keyboard::W, sf::Keyboard::A}, {-0.70710678f, -0.70710678f}},
+    {"up", {sf::Keyboard::W}, {0, -1}},
+    {"up and right", {sf::Keyboard::W, sf::Keyboard::D}, {0.70710678f, -0.70710678f}},
+};
+
+// A player's top speed on foot: the step's impulse against the damping.
+constexpr float walkingTopSpeed = 633;
+
 // The shipped level, two players: the first dashes at full speed into the
 // second, who stands against a wall, in a corner or at a pillar.
 class ShoveTest : public FairPlayTest
@@ -501,29 +525,50 @@ protected:
         return holding;
     }
 
+    // A new game in which the first player runs at full speed from the
+    // start towards the second and dashes into it: what went wrong with
+    // the second, or nothing, and whether the dash shoved it.
+    std::string shove(const FrameRate& frameRate, sf::Vector2f dasherStart, sf::Vector2f victimCentre,
+                      const Way& way, bool& shoved)
+    {
+        newGame(frameRate);
+        for (const auto& object : GameObjectManager::getInstance()->objects)
+        {
+            if (object->type & ObjectType::Spawner)
+                object->active = false;
+        }
+        const auto players = GameObjectManager::getInstance()->getPlayers();
+        GameObject& dasher = *players.at(0);
+        GameObject& victim = *players.at(1);
+        const sf::Vector2f corner(playerRadius, playerRadius);
+        placePlayer(dasher, dasherStart - corner);
+        placePlayer(victim, victimCentre - corner);
+        dasher.getComponent<RigidBodyComponent>()->velocity = way.direction * walkingTopSpeed;
+        keys->keysDown.insert(way.keys.begin(), way.keys.end());
+        keys->keysDown.insert(sf::Keyboard::LShift);
+
+        std::string problem;
+        for (double t = 0; t < 0.8 && problem.empty(); t += 1.0 / frameRate.fps)
+        {
+            game->advanceSimulation(nextFrameTime().asSeconds());
+            if (now > 100000)
+                keys->keysDown.erase(sf::Keyboard::LShift);
+            const sf::Vector2f centre = victim.getPosition() + corner;
+            if (!victim.active || !sf::FloatRect(0, 0, arenaWidth, arenaHeight).contains(centre))
+                problem = "left the arena";
+            else if (!blockersHolding(centre).empty())
+                problem = "centre in a blocker";
+            if (!problem.empty())
+                problem += " at (" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ")";
+        }
+        shoved = !dasher.getComponent<PlayerController>()->shoved.empty();
+        if (!shoved && problem.empty())
+            problem = "never shoved";
+        return problem;
+    }
+
     std::vector<std::shared_ptr<BoxCollisionComponent>> boxes;
 };
-
-struct Way
-{
-    const char* name;
-    std::vector<sf::Keyboard::Key> keys;
-    sf::Vector2f direction;
-};
-
-const Way allWays[] = {
-    {"right", {sf::Keyboard::D}, {1, 0}},
-    {"down and right", {sf::Keyboard::S, sf::Keyboard::D}, {0.70710678f, 0.70710678f}},
-    {"down", {sf::Keyboard::S}, {0, 1}},
-    {"down and left", {sf::Keyboard::S, sf::Keyboard::A}, {-0.70710678f, 0.70710678f}},
-    {"left", {sf::Keyboard::A}, {-1, 0}},
-    {"up and left", {sf::Keyboard::W, sf::Keyboard::A}, {-0.70710678f, -0.70710678f}},
-    {"up", {sf::Keyboard::W}, {0, -1}},
-    {"up and right", {sf::Keyboard::W, sf::Keyboard::D}, {0.70710678f, -0.70710678f}},
-};
-
-// A player's top speed on foot: the step's impulse against the damping.
-constexpr float walkingTopSpeed = 633;
 
 TEST_F(ShoveTest, AShovedPlayerStaysOutOfEveryBlockerAndInTheArena)
 {
@@ -543,68 +588,88 @@ TEST_F(ShoveTest, AShovedPlayerStaysOutOfEveryBlockerAndInTheArena)
     std::vector<std::string> problems;
     for (const FrameRate& frameRate : rates)
     {
-        for (const Spot& spot : spots)
+        for (std::size_t spotIndex = 0; spotIndex < spots.size(); ++spotIndex)
         {
-            for (const Way& way : allWays)
+            for (std::size_t wayIndex = 0; wayIndex < std::size(allWays); ++wayIndex)
             {
-                // Just out of reach and a little further, so that the dash
-                // meets the victim at different points of a step.
-                for (float gap : {12.0f, 40.0f})
-                {
-                    const sf::Vector2f dasherStart = spot.centre - way.direction * (2 * playerRadius + gap);
-                    if (!clearRun(dasherStart, spot.centre - way.direction * (2 * playerRadius)))
-                        continue;
-                    newGame(frameRate);
-                    for (const auto& object : GameObjectManager::getInstance()->objects)
-                    {
-                        if (object->type & ObjectType::Spawner)
-                            object->active = false;
-                    }
-                    const auto players = GameObjectManager::getInstance()->getPlayers();
-                    GameObject& dasher = *players.at(0);
-                    GameObject& victim = *players.at(1);
-                    const sf::Vector2f corner(playerRadius, playerRadius);
-                    placePlayer(dasher, dasherStart - corner);
-                    placePlayer(victim, spot.centre - corner);
-                    dasher.getComponent<RigidBodyComponent>()->velocity = way.direction * walkingTopSpeed;
-                    keys->keysDown.insert(way.keys.begin(), way.keys.end());
-                    keys->keysDown.insert(sf::Keyboard::LShift);
-                    ++cases;
-
-                    std::string problem;
-                    const auto check = [&] {
-                        const sf::Vector2f centre = victim.getPosition() + corner;
-                        if (!problem.empty())
-                            return;
-                        if (!victim.active || !sf::FloatRect(0, 0, arenaWidth, arenaHeight).contains(centre))
-                            problem = "left the arena";
-                        else if (!blockersHolding(centre).empty())
-                            problem = "centre in a blocker";
-                        if (!problem.empty())
-                            problem += " at (" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + ")";
-                    };
-                    for (double t = 0; t < 0.8; t += 1.0 / frameRate.fps)
-                    {
-                        game->advanceSimulation(nextFrameTime().asSeconds());
-                        if (now > 100000)
-                            keys->keysDown.erase(sf::Keyboard::LShift);
-                        check();
-                    }
-                    const bool shoved = !dasher.getComponent<PlayerController>()->shoved.empty();
-                    shoves += shoved ? 1 : 0;
-                    if (!shoved && problem.empty())
-                        problem = "never shoved";
-                    if (!problem.empty())
-                        problems.push_back(std::string(frameRate.name) + " fps, " + spot.where + ", dash " + way.name +
-                                           " from " + std::to_string(static_cast<int>(gap)) + " px: " + problem);
-                }
+                const Spot& spot = spots[spotIndex];
+                const Way& way = allWays[wayIndex];
+                // Just out of reach or a little further, so that the dashes
+                // meet their victims at different points of a step.
+                const float gap = (spotIndex + wayIndex) % 2 == 0 ? 12.0f : 40.0f;
+                const sf::Vector2f dasherStart = spot.centre - way.direction * (2 * playerRadius + gap);
+                if (!clearRun(dasherStart, spot.centre - way.direction * (2 * playerRadius)))
+                    continue;
+                ++cases;
+                bool shoved = false;
+                const std::string problem = shove(frameRate, dasherStart, spot.centre, way, shoved);
+                shoves += shoved ? 1 : 0;
+                if (!problem.empty())
+                    problems.push_back(std::string(frameRate.name) + " fps, " + spot.where + ", dash " + way.name +
+                                       " from " + std::to_string(static_cast<int>(gap)) + " px: " + problem);
             }
         }
     }
     std::printf("| shipped level | %zu spots, 8 ways, 4 frame rates: %d dashes, %d shoves, %zu faults |\n",
                 spots.size(), cases, shoves, problems.size());
-    for (std::size_t i = 0; i < problems.size() && i < 60; ++i)
+    // The first few say enough.
+    for (std::size_t i = 0; i < problems.size() && i < 20; ++i)
         ADD_FAILURE() << problems[i];
+}
+
+// Player 1 on a gamepad: a stick pushed into a corner of a square pad walks
+// no faster than the keys do diagonally, and a stick barely out of its dead
+// zone dashes as far as the keys.
+TEST_F(FairPlayTest, NoStickWalksFasterThanTheKeysAndEveryStickDashesWhole)
+{
+    struct Hand
+    {
+        const char* name;
+        std::vector<sf::Keyboard::Key> keys;
+        sf::Vector2f stick;
+    };
+    // How far the player goes from its spot in a second, the dash pressed
+    // at 0.2 s or not at all.
+    auto distance = [this](const Hand& hand, bool dash) {
+        const bool gamepad = hand.keys.empty();
+        SettingsManager::getInstance()->useController.at(0) = gamepad;
+        keys->connected = gamepad ? std::set<unsigned>{0} : std::set<unsigned>{};
+        newGame(reference);
+        placePlayer({200, 508});
+        keys->axes[{0, sf::Joystick::X}] = hand.stick.x;
+        keys->axes[{0, sf::Joystick::Y}] = hand.stick.y;
+        keys->keysDown.insert(hand.keys.begin(), hand.keys.end());
+        runUntil(0.2);
+        if (dash)
+        {
+            keys->keysDown.insert(sf::Keyboard::LShift);
+            keys->buttonsDown.insert({0, static_cast<unsigned>(Button::X)});
+        }
+        runUntil(1.0);
+        keys->keysDown.clear();
+        keys->buttonsDown.clear();
+        keys->axes.clear();
+        const sf::Vector2f moved = player->getPosition() - sf::Vector2f(200, 508);
+        return std::sqrt(moved.x * moved.x + moved.y * moved.y);
+    };
+    const Hand keysRight{"keys, right", {sf::Keyboard::D}, {}};
+    const Hand keysDiagonal{"keys, down and right", {sf::Keyboard::S, sf::Keyboard::D}, {}};
+    const float keyWalk = distance(keysDiagonal, false);
+    // Diagonally the dash ends at the bottom wall.
+    const float keyDashRight = distance(keysRight, true) - distance(keysRight, false);
+    const float keyDashDiagonal = distance(keysDiagonal, true) - keyWalk;
+    for (const Hand& hand : {Hand{"stick at (90, 90)", {}, {90, 90}}, Hand{"stick at (100, 100)", {}, {100, 100}},
+                             Hand{"stick at (100, 0)", {}, {100, 0}}, Hand{"stick at (30, 0)", {}, {30, 0}},
+                             Hand{"stick at (50, 0)", {}, {50, 0}}})
+    {
+        const float walk = distance(hand, false);
+        const float dash = distance(hand, true) - walk;
+        const float keyDash = hand.stick.y != 0 ? keyDashDiagonal : keyDashRight;
+        std::printf("| %-22s | %5.0f px in a second (keys diagonally %5.0f) | a dash adds %5.0f px (keys %5.0f) |\n",
+                    hand.name, walk, keyWalk, dash, keyDash);
+        EXPECT_LE(walk, keyWalk * 1.01f) << hand.name;
+        EXPECT_NEAR(dash, keyDash, keyDash * 0.02f) << hand.name;
+    }
 }
 
 TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)

@@ -1,20 +1,21 @@
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 
+#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
+#include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
-#include "core/GuiContext.hpp"
 #include "core/PictureFile.hpp"
 #include "core/StopSignal.hpp"
-#include "gameplay/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
+#include "physics/ColliderOutline.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
@@ -414,7 +415,7 @@ void Game::drawFrame()
         for (const auto& body : renderManager->outlineList)
         {
             if (body->owner->active)
-                Debug::drawColliders(window, body);
+                drawColliderOutlines(window, *body);
         }
     }
     gui->gui->draw();

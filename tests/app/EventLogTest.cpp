@@ -3,7 +3,7 @@
 // happened (keys pressed and let go, contacts that start, dashes), not the
 // same state on every step.
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"

@@ -1,8 +1,8 @@
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 
+#include "input/InputManager.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
-#include "input/InputManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "render/SpriteComponent.hpp"

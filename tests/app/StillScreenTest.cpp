@@ -1,4 +1,4 @@
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 
 #include "states/CreditsState.hpp"
 #include "states/GameState.hpp"

@@ -1,4 +1,4 @@
-#include "core/GuiContext.hpp"
+#include "app/GuiContext.hpp"
 
 #include "gui/Gui.hpp"
 

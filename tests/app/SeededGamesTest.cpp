@@ -4,7 +4,7 @@
 // results show. Every game must end within the bound, and the results must
 // rank the players by how long each one lived.
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -33,12 +33,15 @@ namespace
 constexpr int gameBoundSeconds = 300;
 constexpr int gameBoundSteps = gameBoundSeconds * 60;
 
-// A few hundred keep the suite quick; OSTREL_SEEDED_GAMES=3000 gives the
-// figure of the fair-play note.
+// A few hundred keep the suite quick; OSTREL_SEEDED_GAMES=3000 plays more.
+#ifndef OSTREL_SEEDED_GAMES_DEFAULT
+#define OSTREL_SEEDED_GAMES_DEFAULT 200
+#endif
+
 int gameCount()
 {
     const char* count = std::getenv("OSTREL_SEEDED_GAMES");
-    return count && *count ? std::atoi(count) : 200;
+    return count && *count ? std::atoi(count) : OSTREL_SEEDED_GAMES_DEFAULT;
 }
 
 struct PlayerKeys

@@ -1,7 +1,8 @@
-#include "gameplay/SoundManager.hpp"
+#include "audio/SoundManager.hpp"
 
+#include "audio/AudioOutput.hpp"
+#include "core/Constants.hpp"
 #include "core/Debug.hpp"
-#include "gameplay/AudioOutput.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -10,8 +11,6 @@
 
 namespace
 {
-constexpr float minimumVolume = 0.0f;
-constexpr float maximumVolume = 100.0f;
 
 std::size_t indexOf(SoundEffect effect)
 {
@@ -63,7 +62,7 @@ bool SoundManager::play(SoundEffect effect)
 {
     ++requested[indexOf(effect)];
     const auto& buffer = buffers[indexOf(effect)];
-    if (!buffer || buffer->getSampleCount() == 0 || volume <= minimumVolume || !AudioOutput::isAvailable())
+    if (!buffer || buffer->getSampleCount() == 0 || volume <= 0 || !AudioOutput::isAvailable())
         return false;
 
     if (voices.empty())
@@ -102,7 +101,7 @@ bool SoundManager::play(SoundEffect effect)
 
 void SoundManager::setVolume(float newVolume)
 {
-    volume = std::min(std::max(newVolume, minimumVolume), maximumVolume);
+    volume = std::min(std::max(newVolume, 0.0f), static_cast<float>(maximumVolume));
     for (std::size_t i = 0; i < voices.size(); ++i)
         voices[i].setVolume(volume * gainOf(voiceEffects[i]));
 }

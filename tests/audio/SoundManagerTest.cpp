@@ -1,4 +1,4 @@
-#include "gameplay/SoundManager.hpp"
+#include "audio/SoundManager.hpp"
 
 #include "support/ProcessAudio.hpp"
 

@@ -1,4 +1,4 @@
-#include "gameplay/AudioOutput.hpp"
+#include "audio/AudioOutput.hpp"
 
 #include <AL/alc.h>
 

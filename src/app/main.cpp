@@ -1,5 +1,5 @@
+#include "app/Game.hpp"
 #include "assets/AssetManager.hpp"
-#include "core/Game.hpp"
 #include "core/StopSignal.hpp"
 
 #include <SFML/Window/Context.hpp>

@@ -1,0 +1,4 @@
+list(APPEND OSTREL_SOURCES
+    src/app/Game.cpp
+    src/app/GuiContext.cpp
+)

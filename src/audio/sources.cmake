@@ -1,0 +1,4 @@
+list(APPEND OSTREL_SOURCES
+    src/audio/AudioOutput.cpp
+    src/audio/SoundManager.cpp
+)
