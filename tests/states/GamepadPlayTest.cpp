@@ -3,7 +3,7 @@
 // dash, pads plugged in and pulled out, which pad plays which player, the
 // names the options show, and the rumble.
 
-#include "core/GuiContext.hpp"
+#include "app/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gui/CheckBox.hpp"
