@@ -9,6 +9,7 @@
 #include "core/DesignView.hpp"
 #include "core/PictureFile.hpp"
 #include "core/StopSignal.hpp"
+#include "gameplay/GameRules.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
@@ -122,6 +123,7 @@ bool Game::init()
         return false;
 
     physicsManager = PhysicsManager::getInstance();
+    GameRules::registerWith(*physicsManager);
     renderManager = RenderManager::getInstance();
     updateManager = UpdateManager::getInstance();
 

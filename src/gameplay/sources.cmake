@@ -2,6 +2,7 @@ list(APPEND OSTREL_SOURCES
     src/gameplay/AudioComponent.cpp
     src/gameplay/ControllerComponent.cpp
     src/gameplay/DashGaugeComponent.cpp
+    src/gameplay/GameRules.cpp
     src/gameplay/PlayerController.cpp
     src/gameplay/ProjectileController.cpp
     src/gameplay/ScoreComponent.cpp

@@ -1,5 +1,6 @@
 #include "physics/PhysicsManager.hpp"
 
+#include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
@@ -7,7 +8,7 @@
 #include "physics/Circle.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/CollisionComponent.hpp"
-#include "physics/CollisionData.hpp"
+#include "physics/ContactListener.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "physics/VectorMath.hpp"
 
@@ -244,6 +245,7 @@ void PhysicsManager::step(float deltaTime)
 
 void PhysicsManager::beginDetection()
 {
+    found.clear();
     ++walks;
     for (auto pair = lastTouched.begin(); pair != lastTouched.end();)
         pair = walks - pair->second > contactGapSteps ? lastTouched.erase(pair) : std::next(pair);
@@ -254,10 +256,7 @@ void PhysicsManager::detectCollisions()
     beginDetection();
     // Only a pair with a player can test anything, so a body that is not a
     // player only meets the players after it. The walk is still the full
-    // i < j order, with A's active flag read once before its pairs and B's
-    // once per pair, because a report may switch bodies off mid-walk; no
-    // report switches one on, so the bodies active as the walk starts are
-    // all it needs to visit.
+    // i < j order, which is the order of the reports.
     std::vector<std::size_t> active;
     std::vector<std::size_t> activePlayers;
     for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -289,6 +288,7 @@ void PhysicsManager::detectCollisions()
                 detectPair(bodyA, bodies[*player]);
         }
     }
+    reportContacts();
 }
 
 void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
@@ -340,29 +340,54 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
 
             if (!overlap.hit || colliderA->contactsDisabled || colliderB->contactsDisabled)
                 continue;
-            if (test.recordContact)
-            {
-                auto contact = std::make_shared<CollisionData>();
-                contact->bodyA = bodyA;
-                contact->bodyB = bodyB;
-                contact->penetration = overlap.penetration;
-                contact->normal = overlap.normal;
-                contacts.push_back(contact);
-            }
-            auto [touched, starts] = lastTouched.try_emplace(BodyPair(bodyA.get(), bodyB.get()), walks);
-            touched->second = walks;
-            bodyA->onCollision(bodyB, starts);
+            found.push_back({{bodyA.get(), bodyB.get(), overlap.penetration, overlap.normal}, test.recordContact});
         }
+    }
+}
+
+void PhysicsManager::reportContacts()
+{
+    const RigidBodyComponent* turn = nullptr;
+    bool turnActive = false;
+    BodyPair pair;
+    bool pairActive = false;
+    for (const FoundContact& overlap : found)
+    {
+        const CollisionData& contact = overlap.contact;
+        if (contact.bodyA != turn)
+        {
+            turn = contact.bodyA;
+            turnActive = turn->owner->active;
+        }
+        if (BodyPair(contact.bodyA, contact.bodyB) != pair)
+        {
+            pair = BodyPair(contact.bodyA, contact.bodyB);
+            pairActive = turnActive && contact.bodyB->owner->active;
+        }
+        if (!pairActive)
+            continue;
+
+        if (overlap.separates)
+            contacts.push_back(contact);
+        auto [touched, starts] = lastTouched.try_emplace(pair, walks);
+        touched->second = walks;
+        // Under the body's name, where the log has always had it.
+        if (starts)
+            Debug::log<RigidBodyComponent>("Collision between " + contact.bodyA->owner->name + " and " +
+                                               contact.bodyB->owner->name,
+                                           LogLevel::Info);
+        if (contactListener)
+            contactListener->contact(contact);
     }
 }
 
 void PhysicsManager::resolveCollisions()
 {
-    for (const auto& contact : contacts)
+    for (const CollisionData& contact : contacts)
     {
-        RigidBodyComponent& bodyA = *contact->bodyA;
-        RigidBodyComponent& bodyB = *contact->bodyB;
-        const sf::Vector2f& n = contact->normal;
+        RigidBodyComponent& bodyA = *contact.bodyA;
+        RigidBodyComponent& bodyB = *contact.bodyB;
+        const sf::Vector2f& n = contact.normal;
 
         float vn = dot(bodyA.velocity - bodyB.velocity, n);
         // Already separating: this contact stays as it is. The others are
@@ -376,7 +401,7 @@ void PhysicsManager::resolveCollisions()
         bodyA.velocity += bodyA.inverseMass * j * n;
         bodyB.velocity -= bodyB.inverseMass * j * n;
 
-        float k = std::max(contact->penetration - penetrationSlop, 0.0f) / inverseMassSum * correctionFraction;
+        float k = std::max(contact.penetration - penetrationSlop, 0.0f) / inverseMassSum * correctionFraction;
         sf::Vector2f correction = k * n;
         moveBody(bodyA, bodyA.inverseMass * correction);
         moveBody(bodyB, -bodyB.inverseMass * correction);
@@ -385,8 +410,7 @@ void PhysicsManager::resolveCollisions()
 
 void PhysicsManager::integrate(float deltaTime)
 {
-    // Inactive bodies are frozen: their impulses wait for them. A player
-    // counted out on the way stays where it is.
+    // Inactive bodies are frozen: their impulses wait for them.
     std::vector<RigidBodyComponent*> moving;
     std::vector<const BoxCollisionComponent*> blockers;
     for (const auto& body : bodies)
@@ -422,6 +446,14 @@ void PhysicsManager::integrate(float deltaTime)
         else
             moveBody(*body, deltaTime * body->velocity);
     }
+
+    // Reported once all have moved; a player counted out stays where it is.
+    for (RigidBodyComponent* player : leftArena)
+    {
+        if (contactListener)
+            contactListener->leftArena(*player);
+    }
+    leftArena.clear();
 }
 
 void PhysicsManager::movePlayer(RigidBodyComponent& body, sf::Vector2f d,
@@ -467,11 +499,10 @@ void PhysicsManager::movePlayer(RigidBodyComponent& body, sf::Vector2f d,
         }
     }
 
-    // Only a map without walls lets a player get off the screen: out of the
-    // game, not alive where nobody sees it.
+    // Only a map without walls lets a player get off the screen.
     const sf::Vector2f centre = firstCircle ? circleOf(*firstCircle).center : body.owner->getPosition();
     if (arena.width > 0 && arena.height > 0 && !arena.contains(centre))
-        body.killOwner("left the arena");
+        leftArena.push_back(&body);
 }
 
 bool PhysicsManager::pushOutOfBlockers(RigidBodyComponent& body,

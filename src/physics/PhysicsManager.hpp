@@ -1,5 +1,7 @@
 #pragma once
 
+#include "physics/CollisionData.hpp"
+
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -10,11 +12,11 @@
 #include <vector>
 
 class BoxCollisionComponent;
+class ContactListener;
 class RigidBodyComponent;
-struct CollisionData;
 
-// The physics pass: finds overlapping colliders, separates contacting bodies,
-// reports collisions and integrates forces into motion.
+// The physics pass: finds overlapping colliders, reports them, separates
+// contacting bodies and integrates forces into motion.
 class PhysicsManager
 {
 public:
@@ -22,29 +24,41 @@ public:
     // Forgets everything it holds, back to the state it was made in.
     void clear();
 
-    // One step of deltaTime seconds: detect, resolve, integrate.
+    // One step of deltaTime seconds: detect and report, resolve, integrate.
     void step(float deltaTime);
-    // Tests every pair (i < j) of active bodies that contains a player.
+    // Tests every pair (i < j) of active bodies that contains a player, then
+    // reports what it found.
     void detectCollisions();
     // What a walk over the pairs starts with: a new step for telling a
-    // contact that starts from one that goes on.
+    // contact that starts from one that goes on, and nothing found yet.
     void beginDetection();
+    // Hands what the walk found to the listener in the walk's order, and
+    // keeps the contacts the step separates; a contact that starts is
+    // logged. A report may switch bodies off, and what follows it is read as
+    // if each report had come as its pair was tested: a body switched off
+    // before its turn as bodyA has none of that turn reported, and a pair
+    // whose bodyB is switched off before the pair comes is not reported.
+    void reportContacts();
     // Separates the contacts in order, leaving alone those already moving apart.
     void resolveCollisions();
     // Forces and impulses into velocity, velocity into position, for active
     // bodies. A player moves in pieces shorter than half its radius and is
     // pushed out of every blocker after each, so no speed carries its centre
-    // into a blocker; a player found outside the arena is counted out.
+    // into a blocker; a player found outside the arena is reported once
+    // every body has moved.
     void integrate(float deltaTime);
     // The tests of one pair: bodyA's owner has been found active; bodyB's
-    // active flag is read here. Records contacts and calls bodyA's report.
+    // active flag is read here. Keeps every overlap for reportContacts.
     void detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
                     const std::shared_ptr<RigidBodyComponent>& bodyB);
 
     // In the order the factory added them; never reordered.
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
-    // The contacts of the latest step.
-    std::vector<std::shared_ptr<CollisionData>> contacts;
+    // The contacts of the latest step that are separated: players against
+    // players and blockers.
+    std::vector<CollisionData> contacts;
+    // The game's rules; none leaves the step to move bodies alone.
+    ContactListener* contactListener = nullptr;
     // Owned by the frame loop: real time not yet simulated, taken out in
     // whole steps of the game's fixed step.
     float accumulator = 0;
@@ -56,8 +70,15 @@ private:
 
     using BodyPair = std::pair<const RigidBodyComponent*, const RigidBodyComponent*>;
 
-    // Moves a player by d among the blockers, then counts it out if it is
-    // off the arena.
+    struct FoundContact
+    {
+        CollisionData contact;
+        // Whether the step separates the pair (a bullet never pushes a player).
+        bool separates = false;
+    };
+
+    // Moves a player by d among the blockers, then notes it if it is off the
+    // arena.
     void movePlayer(RigidBodyComponent& body, sf::Vector2f d,
                     const std::vector<const BoxCollisionComponent*>& blockers);
     // Pushes the body's circles out of every blocker they overlap, each just
@@ -70,4 +91,8 @@ private:
     // the next: a contact goes on until the pair has been apart a while.
     std::map<BodyPair, std::uint64_t> lastTouched;
     std::uint64_t walks = 0;
+    // What the walk in progress has found, in its order.
+    std::vector<FoundContact> found;
+    // The players off the arena in the step in progress.
+    std::vector<RigidBodyComponent*> leftArena;
 };

@@ -5,7 +5,6 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 class CollisionComponent;
@@ -22,14 +21,6 @@ public:
     // At rest on the spawn position: whatever was pushed while the object was
     // off must never be applied.
     void reset() override;
-
-    // The collision report: `this` is the first body of an overlapping pair,
-    // `other` the second. Bullets kill players; a dashing player hands the
-    // dash over to each player it runs into, once per dash. Only a contact
-    // that starts is logged.
-    void onCollision(std::shared_ptr<RigidBodyComponent> other, bool contactStarts = true);
-    // The owner is out of the game: a player is shown dying and says why.
-    void killOwner(const std::string& cause);
 
     // Persistent: stay until their owner removes them.
     std::vector<sf::Vector2f> forces;

@@ -1,6 +1,7 @@
 // What a player sees and hears when something happens: the sound each event
 // asks for, and the particles it leaves.
 #include "audio/SoundManager.hpp"
+#include "gameplay/GameRules.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "input/SettingsManager.hpp"
@@ -45,6 +46,7 @@ protected:
         particles = std::make_shared<ParticleComponent>(11, effects, nullptr);
         effects->addComponent(particles);
         GameObjectManager::getInstance()->addObject(effects);
+        GameRules::registerWith(*PhysicsManager::getInstance());
     }
 
     // A player whose sprite is centred on the object plus (16, 16), as the

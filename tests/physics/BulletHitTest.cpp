@@ -5,6 +5,7 @@
 
 #include "assets/GameObjectFactory.hpp"
 #include "core/DesignSize.hpp"
+#include "gameplay/GameRules.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/CollisionComponent.hpp"
@@ -63,6 +64,7 @@ TEST(BulletHitTest, KillsExactlyWhenTheDrawnShapesOverlapFromEverySide)
     auto player = objects->players.at(0);
     auto bullet = objects->bullets.at(0);
     auto* physics = PhysicsManager::getInstance();
+    GameRules::registerWith(*physics);
 
     struct Side
     {

@@ -1,6 +1,7 @@
-#include "physics/RigidBodyComponent.hpp"
+#include "gameplay/GameRules.hpp"
 
 #include "gameplay/PlayerController.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,17 @@ std::shared_ptr<PlayerController> addController(const std::shared_ptr<RigidBodyC
     return controller;
 }
 
-TEST(CollisionRulesTest, ABulletKillsAPlayerFromEitherSideOfThePair)
+// The physics step with the game's rules, as the game registers them.
+class CollisionRulesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameRules::registerWith(*PhysicsManager::getInstance());
+    }
+};
+
+TEST_F(CollisionRulesTest, ABulletKillsAPlayerFromEitherSideOfThePair)
 {
     for (bool bulletFirst : {false, true})
     {
@@ -58,7 +69,7 @@ TEST(CollisionRulesTest, ABulletKillsAPlayerFromEitherSideOfThePair)
     }
 }
 
-TEST(CollisionRulesTest, APlayerKilledAsBodyAIsStillTestedAgainstTheRestOfItsPairs)
+TEST_F(CollisionRulesTest, APlayerKilledAsBodyAIsStillTestedAgainstTheRestOfItsPairs)
 {
     LogCapture log;
     auto player = scene::addPlayer("P1", {100, 100});
@@ -77,7 +88,7 @@ TEST(CollisionRulesTest, APlayerKilledAsBodyAIsStillTestedAgainstTheRestOfItsPai
     EXPECT_FALSE(player->owner->active);
 }
 
-TEST(CollisionRulesTest, APlayerTouchingABlockerOnlyLogsTheNamesInPairOrder)
+TEST_F(CollisionRulesTest, APlayerTouchingABlockerOnlyLogsTheNamesInPairOrder)
 {
     LogCapture log;
     auto player = scene::addPlayer("Player", {95, 10});
@@ -108,6 +119,11 @@ struct DashCase
 
 class DashHandOverTest : public testing::TestWithParam<DashCase>
 {
+protected:
+    void SetUp() override
+    {
+        GameRules::registerWith(*PhysicsManager::getInstance());
+    }
 };
 
 // The first player runs right, the second up; both start moving with
@@ -129,7 +145,7 @@ TEST_P(DashHandOverTest, TheDashMovesToThePlayerThatWasHit)
     if (c.secondHasController)
         addController(second, c.secondDashing, {0, -1});
 
-    first->onCollision(second);
+    PhysicsManager::getInstance()->detectCollisions();
 
     EXPECT_EQ(first->impulses, c.firstImpulses);
     EXPECT_EQ(first->velocity, c.firstVelocity);
@@ -158,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         DashCase{"NeitherWithController", false, false, false, false, {{500, 0}}, {50, 0}, {{0, -500}}, {0, -50}}),
     [](const testing::TestParamInfo<DashCase>& info) { return std::string(info.param.name); });
 
-TEST(CollisionRulesTest, DashingPlayersRunningIntoEachOtherInAStepSwapDirections)
+TEST_F(CollisionRulesTest, DashingPlayersRunningIntoEachOtherInAStepSwapDirections)
 {
     LogCapture log;
     auto first = scene::addPlayer("Player1", {100, 100});
@@ -179,7 +195,7 @@ TEST(CollisionRulesTest, DashingPlayersRunningIntoEachOtherInAStepSwapDirections
 
 // However long the dasher and the one it hit stay in touch, the dash hands
 // over once to each player it meets; the next dash shoves again.
-TEST(CollisionRulesTest, ADashShovesEachPlayerItMeetsOnce)
+TEST_F(CollisionRulesTest, ADashShovesEachPlayerItMeetsOnce)
 {
     LogCapture log;
     auto dasher = scene::addPlayer("Dasher", {100, 100});

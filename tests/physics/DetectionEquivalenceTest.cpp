@@ -1,7 +1,7 @@
 #include "physics/PhysicsManager.hpp"
 
+#include "gameplay/GameRules.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "physics/CollisionData.hpp"
 #include "support/AllPairsDetection.hpp"
 #include "support/PhysicsScene.hpp"
 
@@ -80,6 +80,7 @@ ArenaRun runArena(const std::function<void(PhysicsManager&, float)>& step)
     LogCapture log;
     buildArena();
     PhysicsManager& physics = *PhysicsManager::getInstance();
+    GameRules::registerWith(physics);
     for (int frame = 0; frame < 90; ++frame)
     {
         step(physics, 1.0f / 60);
@@ -87,8 +88,8 @@ ArenaRun runArena(const std::function<void(PhysicsManager&, float)>& step)
         {
             std::ostringstream text;
             text.precision(9);
-            text << frame << ": " << contact->bodyA->owner->name << " / " << contact->bodyB->owner->name << " "
-                 << contact->penetration << " " << contact->normal.x << "," << contact->normal.y;
+            text << frame << ": " << contact.bodyA->owner->name << " / " << contact.bodyB->owner->name << " "
+                 << contact.penetration << " " << contact.normal.x << "," << contact.normal.y;
             run.contacts.push_back(text.str());
         }
     }

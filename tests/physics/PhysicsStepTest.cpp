@@ -1,12 +1,16 @@
 #include "physics/PhysicsManager.hpp"
 
+#include "gameplay/GameRules.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "physics/CollisionData.hpp"
+#include "physics/ContactListener.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -38,9 +42,9 @@ TEST_P(CircleAgainstCircleTest, ComparesTheSumOfTheSquaredRadii)
     ASSERT_EQ(physics().contacts.size(), c.hit ? 1u : 0u);
     if (!c.hit)
         return;
-    const CollisionData& contact = *physics().contacts[0];
-    EXPECT_EQ(contact.bodyA, a);
-    EXPECT_EQ(contact.bodyB, b);
+    const CollisionData& contact = physics().contacts[0];
+    EXPECT_EQ(contact.bodyA, a.get());
+    EXPECT_EQ(contact.bodyB, b.get());
     EXPECT_NEAR(contact.penetration, c.penetration, 1e-4f);
     EXPECT_NEAR(contact.normal.x, -1, 1e-5f);
     EXPECT_NEAR(contact.normal.y, 0, 1e-6f);
@@ -64,8 +68,8 @@ TEST(CircleAgainstCircleTest, IdenticalCentresHitWithAZeroNormalAndResolveChange
 
     physics().detectCollisions();
     ASSERT_EQ(physics().contacts.size(), 1u);
-    EXPECT_EQ(physics().contacts[0]->normal, sf::Vector2f(0, 0));
-    EXPECT_FLOAT_EQ(physics().contacts[0]->penetration, 17);
+    EXPECT_EQ(physics().contacts[0].normal, sf::Vector2f(0, 0));
+    EXPECT_FLOAT_EQ(physics().contacts[0].penetration, 17);
 
     physics().resolveCollisions();
     EXPECT_EQ(a->velocity, sf::Vector2f(3, -4));
@@ -115,9 +119,9 @@ TEST_P(CircleAgainstBoxTest, NormalPointsFromBodyBTowardsBodyA)
     ASSERT_EQ(physics().contacts.size(), c.hit ? 1u : 0u) << c.where;
     if (!c.hit)
         return;
-    const CollisionData& contact = *physics().contacts[0];
+    const CollisionData& contact = physics().contacts[0];
     sf::Vector2f expectedNormal = blockerFirst ? -c.normal : c.normal;
-    EXPECT_EQ(contact.bodyA, blockerFirst ? blocker : player);
+    EXPECT_EQ(contact.bodyA, (blockerFirst ? blocker : player).get());
     EXPECT_EQ(contact.normal, expectedNormal) << c.where;
     EXPECT_NEAR(contact.penetration, c.penetration, 1e-5f) << c.where;
 
@@ -165,12 +169,7 @@ TEST(ResolveCollisionsTest, ASeparatingContactIsLeftAloneAndTheOthersAreStillRes
     auto b = scene::addPlayer("B", {100, 0});
     auto c = scene::addPlayer("C", {200, 0});
     auto contact = [](std::shared_ptr<RigidBodyComponent> first, std::shared_ptr<RigidBodyComponent> second) {
-        auto data = std::make_shared<CollisionData>();
-        data->bodyA = first;
-        data->bodyB = second;
-        data->penetration = 5;
-        data->normal = {-1, 0};
-        return data;
+        return CollisionData{first.get(), second.get(), 5, {-1, 0}};
     };
     for (bool separatingFirst : {true, false})
     {
@@ -428,6 +427,7 @@ TEST(SweepTest, APlayerWhoseCentreLeavesTheScreenIsCountedOut)
     auto bullet = scene::addBullet("Bullet", {1900, 900});
     leaving->velocity = {1200, 0};
     bullet->velocity = {1200, 0};
+    GameRules::registerWith(physics());
 
     physics().step(1.0f / 60);
 
@@ -462,5 +462,48 @@ TEST(DetectCollisionsTest, AContactIsLoggedWhenItStarts)
     walk({-500, 0}, 30);
     walk({500, 0}, 120);
     EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 2u);
+}
+
+// Writes down what the step reports, and where the bodies stand then.
+class ReportRecorder : public ContactListener
+{
+public:
+    void contact(const CollisionData& contact) override
+    {
+        reports.push_back(contact.bodyA->owner->name + " / " + contact.bodyB->owner->name + ", bullet at " +
+                          std::to_string(bullet->owner->getPosition().x));
+    }
+    void leftArena(RigidBodyComponent& player) override
+    {
+        reports.push_back(player.owner->name + " off the arena, late bullet at " +
+                          std::to_string(lateBullet->owner->getPosition().x));
+    }
+
+    std::shared_ptr<RigidBodyComponent> bullet;
+    std::shared_ptr<RigidBodyComponent> lateBullet;
+    std::vector<std::string> reports;
+};
+
+// The step reports contacts before anything moves and a player off the
+// arena once everything has; it applies no rule of its own.
+TEST(ContactReportTest, TheStepReportsToItsListenerAndAppliesNoRuleOfItsOwn)
+{
+    ReportRecorder recorder;
+    auto hit = scene::addPlayer("Hit", {100, 100});
+    recorder.bullet = scene::addBullet("Bullet", {103, 100});
+    auto leaving = scene::addPlayer("Leaving", {1900, 500});
+    recorder.lateBullet = scene::addBullet("Late bullet", {500, 900});
+    recorder.bullet->velocity = {1200, 0};
+    leaving->velocity = {1200, 0};
+    recorder.lateBullet->velocity = {1200, 0};
+    physics().contactListener = &recorder;
+
+    physics().step(1.0f / 60);
+
+    const std::vector<std::string> expected = {"Hit / Bullet, bullet at " + std::to_string(103.0f),
+                                               "Leaving off the arena, late bullet at " + std::to_string(519.0f)};
+    EXPECT_EQ(recorder.reports, expected);
+    EXPECT_TRUE(hit->owner->active);
+    EXPECT_TRUE(leaving->owner->active);
 }
 } // namespace

@@ -2,8 +2,8 @@
 
 // The plain all-pairs walk the physics pass must match: every pair i < j of
 // bodies, A's active flag read once before its pairs, after the pass's own
-// start (which tells new contacts from lasting ones). Kept here as the
-// reference for the equivalence test and the benchmark.
+// start (which tells new contacts from lasting ones) and before its reports.
+// Kept here as the reference for the equivalence test and the benchmark.
 
 #include "objects/GameObject.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -20,6 +20,7 @@ inline void detectCollisionsAllPairs(PhysicsManager& physics)
         for (std::size_t j = i + 1; j < physics.bodies.size(); ++j)
             physics.detectPair(bodyA, physics.bodies[j]);
     }
+    physics.reportContacts();
 }
 
 inline void stepAllPairs(PhysicsManager& physics, float deltaTime)
