@@ -97,7 +97,8 @@ struct PlayingGame
             problem = "the game did not start: see " + tree + "/logs/Release.log";
             return;
         }
-        game.gameStateManager->changeState("PlayState");
+        game.gameStateManager->replace(ScreenId::Play);
+        game.gameStateManager->applyRequests();
 
         std::vector<sf::Vector2f> playerPositions;
         for (const auto& player : GameObjectManager::getInstance()->getPlayers())

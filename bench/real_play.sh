@@ -4,7 +4,8 @@
 # script's own, four players on the keyboard walking scripted rounds while the
 # spawners fire, no frame-rate limit. The builds take turns, round after
 # round, so both see the same machine. Frames are counted where they reach
-# the screen (each buffer swap), with the draw calls and the process CPU, by
+# the screen (each buffer swap, or the copies of the changed parts of one
+# frame), with the draw calls and the process CPU, by
 # bench/FrameCounter.cpp preloaded into the game; the game is not changed, so
 # any build can be measured, one from before these benchmarks too.
 #

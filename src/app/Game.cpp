@@ -8,9 +8,13 @@
 #include "core/DesignSize.hpp"
 #include "core/DesignView.hpp"
 #include "core/PictureFile.hpp"
+#include "core/RandomGenerator.hpp"
 #include "core/StopSignal.hpp"
 #include "gameplay/GameRules.hpp"
+#include "gameplay/PlayerController.hpp"
+#include "gui/Container.hpp"
 #include "gui/Gui.hpp"
+#include "gui/Widget.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -23,7 +27,7 @@
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -47,6 +51,37 @@ const sf::Time stillScreenRefresh = sf::milliseconds(250);
 const sf::Time newWindowSettling = sf::seconds(1);
 // How often a still screen without a frame-rate limit looks for events.
 constexpr unsigned restingFps = 60;
+
+// Where the GUI draws, in window pixels: every visible widget that holds no
+// others, with room for glyphs that reach past a label and for the focus
+// outline around a widget.
+void addAreasOf(const gui::Widget& widget, const gui::Gui& gui, const sf::RenderWindow& window,
+                std::vector<sf::IntRect>& areas)
+{
+    if (!widget.isVisible())
+        return;
+    if (const auto* container = dynamic_cast<const gui::Container*>(&widget))
+    {
+        for (const auto& child : container->getWidgets())
+            addAreasOf(*child, gui, window, areas);
+        return;
+    }
+    constexpr float margin = 16;
+    const sf::FloatRect bounds = widget.getAbsoluteBounds();
+    const sf::Vector2i topLeft =
+        window.mapCoordsToPixel(sf::Vector2f(bounds.left - margin, bounds.top - margin), gui.getView());
+    const sf::Vector2i bottomRight = window.mapCoordsToPixel(
+        sf::Vector2f(bounds.left + bounds.width + margin, bounds.top + bounds.height + margin), gui.getView());
+    areas.emplace_back(topLeft, bottomRight - topLeft);
+}
+
+std::vector<sf::IntRect> areasOf(const gui::Gui& gui, const sf::RenderWindow& window)
+{
+    std::vector<sf::IntRect> areas;
+    for (const auto& widget : gui.getWidgets())
+        addAreasOf(*widget, gui, window, areas);
+    return areas;
+}
 
 // Smaller windows show the design too small to play.
 constexpr unsigned smallestWidth = 320;
@@ -119,6 +154,8 @@ bool Game::init()
     inputManager = InputManager::getInstance();
     // Asked at every poll: the window is re-created when fullscreen is toggled.
     inputManager->setFocusCheck([this] { return window.hasFocus(); });
+    inputManager->setPlayerCheck(&PlayerController::isPlayerActive);
+    inputManager->setQuitAction([this] { window.close(); });
     if (!inputManager->init())
         return false;
 
@@ -132,6 +169,8 @@ bool Game::init()
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
     soundManager = SoundManager::getInstance();
+    // The screens are made as soon as the world they show exists.
+    gameStateManager = GameStateManager::getInstance();
 
     // Inactive objects are initialised too: every object exists from here on.
     for (const auto& object : gameObjectManager->objects)
@@ -149,10 +188,27 @@ bool Game::init()
             movingSprites.push_back(sprite);
     }
 
-    gameStateManager = GameStateManager::getInstance();
-    gameStateManager->game = this;
-    gameStateManager->current = gameStateManager->mainMenuState;
-    return gameStateManager->current->init(*this);
+    ScreenContext screens;
+    screens.assetManager = assetManager;
+    screens.gameObjectManager = gameObjectManager;
+    screens.gameStateManager = gameStateManager;
+    screens.inputManager = inputManager;
+    screens.settingsManager = settingsManager;
+    screens.soundManager = soundManager;
+    screens.gui = gui->gui.get();
+    screens.quit = [this] { window.close(); };
+    screens.createWindow = [this] { createWindow(); };
+    screens.requestRedraw = [this] { redrawRequested = true; };
+    screens.newGameSeed = [this] {
+        if (seedSource)
+            gameSeed = seedSource();
+        else if (settingsManager->getSeed() != 0)
+            gameSeed = settingsManager->getSeed();
+        else
+            gameSeed = RandomGenerator::freshSeed();
+        return gameSeed;
+    };
+    return gameStateManager->start(screens, ScreenId::MainMenu);
 }
 
 void Game::chooseWindowedSize()
@@ -300,7 +356,11 @@ void Game::runFrame()
     inputManager->checkEscape();
     const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
     for (const MenuInput::Press& press : presses)
-        gameStateManager->current->handleGamepad(press);
+    {
+        gameStateManager->handleGamepad(press);
+        // The next press already goes to the screen this one asked for.
+        gameStateManager->applyRequests();
+    }
     // A gamepad press is input like any window event: a still screen shows its answer now.
     hadEvents = hadEvents || !presses.empty();
     advanceSimulation(deltaTime);
@@ -320,23 +380,32 @@ bool Game::handleEvents()
     while (window.pollEvent(event))
     {
         hadEvents = true;
-        if (event.type == sf::Event::Closed)
-            window.close();
-        else if (event.type == sf::Event::Resized)
-            applyView();
-        // A tap that starts and ends between two steps still reaches the players.
-        inputManager->handleEvent(event);
-        // The screen first: it may take a key for itself or end a wait for one.
-        gameStateManager->current->handleEvent(event);
-        gui->gui->handleEvent(event);
+        handleEvent(event);
     }
     // The gamepads' own events come from SDL, not from the window.
     return inputManager->pollGamepadEvents() || hadEvents;
 }
 
+void Game::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed)
+        window.close();
+    else if (event.type == sf::Event::Resized)
+        applyView();
+    // A tap that starts and ends between two steps still reaches the players.
+    inputManager->handleEvent(event);
+    // The screens first: one may take a key for itself or end a wait for
+    // one. The GUI gets what they did not use.
+    if (!gameStateManager->handleEvent(event))
+        gui->gui->handleEvent(event);
+    // Carried out only now that nothing is handling the event: a button that
+    // changes the screen is not removed while it is being pressed.
+    gameStateManager->applyRequests();
+}
+
 bool Game::needsDrawing(bool hadEvents, sf::Time sinceLastDrawn, sf::Time sinceWindowMade) const
 {
-    const GameState* state = gameStateManager->current.get();
+    const GameState* state = gameStateManager->current();
     return !state->isStill() || hadEvents || redrawRequested || state != drawnState ||
            sinceLastDrawn >= stillScreenRefresh || sinceWindowMade < newWindowSettling;
 }
@@ -377,12 +446,14 @@ void Game::stepSimulation()
     // drift on after it.
     inputManager->update();
     // A paused game holds the world still.
-    if (gameStateManager->current->runsWorld())
+    if (gameStateManager->current()->runsWorld())
     {
         physicsManager->step(stepTime);
         updateObjects(stepTime);
     }
-    gameStateManager->current->update(stepTime);
+    gameStateManager->update(stepTime);
+    // The next step already runs with the screen this one asked for.
+    gameStateManager->applyRequests();
 }
 
 void Game::updateObjects(float stepLength)
@@ -409,9 +480,9 @@ void Game::interpolateSprites()
     }
 }
 
-void Game::drawFrame()
+void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 {
-    renderManager->drawFrame(window);
+    renderManager->drawFrame(window, guiAreas);
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -425,11 +496,46 @@ void Game::drawFrame()
 
 void Game::render()
 {
-    drawFrame();
-    window.display();
+    const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
+    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() &&
+                         !renderManager->drawColliders && framePresenter.canShowParts(window);
+    std::vector<sf::IntRect> changed;
+    if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&
+        framePresenter.showedLastFrameOf(window) && renderManager->drawChanges(window, guiAreas, changed))
+    {
+        gui->gui->draw();
+        framePresenter.showParts(window, changed);
+        ++framesInParts;
+    }
+    else
+    {
+        drawFrame(guiAreas);
+        if (inParts)
+        {
+            // The whole window now and then: the screen may have lost what
+            // lay under another window, which no event tells.
+            framePresenter.showParts(window, {sf::IntRect(0, 0, static_cast<int>(window.getSize().x),
+                                                          static_cast<int>(window.getSize().y))});
+            sinceWholeFrame.restart();
+        }
+        else
+        {
+            window.display();
+            // The back buffer holds nothing known after a swap.
+            renderManager->forgetFrame();
+            framePresenter.swapped();
+        }
+    }
+    if (inParts)
+    {
+        const unsigned fps = settingsManager->getFps();
+        if (fps > 0)
+            sf::sleep(sf::seconds(1.0f / static_cast<float>(fps)) - sinceShown.getElapsedTime());
+        sinceShown.restart();
+    }
     ++framesDrawn;
     redrawRequested = false;
-    drawnState = gameStateManager ? gameStateManager->current.get() : nullptr;
+    drawnState = gameStateManager ? gameStateManager->current() : nullptr;
     sinceDrawn.restart();
 }
 

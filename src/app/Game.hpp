@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/Constants.hpp"
+#include "render/FramePresenter.hpp"
+
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
@@ -35,23 +39,30 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // Window events, each passed to the input registry and the GUI, then the
-    // gamepads' events; true when there was any.
+    // The window's events, each handled in turn, then the gamepads' events;
+    // true when there was any.
     bool handleEvents();
+    // One event: the window's own, then the input registry, the screens and
+    // the GUI, and last the changes of screen it asked for.
+    void handleEvent(const sf::Event& event);
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
     // One step of the world, stepTime long: input reaches the players, then
-    // physics, the component updates and the screen's update.
+    // physics, the component updates and the screen's update; the changes of
+    // screen asked for come last.
     void stepSimulation();
     // Component updates of every active object in the update list.
     void updateObjects(float stepLength);
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
-    // Everything one frame shows, into the window's back buffer.
-    void drawFrame();
-    // The frame drawn and shown.
+    // Everything one frame shows, into the window's back buffer; the GUI's
+    // areas go with it, so that the next frame may draw only what changed.
+    void drawFrame(const std::vector<sf::IntRect>& guiAreas = {});
+    // The frame drawn and shown. In play, where the driver can show parts of
+    // the back buffer, only what changed is drawn and shown, and the whole
+    // window a few times a second.
     void render();
     // Whether this frame is drawn: always in play; on a still screen only
     // after an event, a change of screen or a request, and a few times a
@@ -89,8 +100,7 @@ public:
     sf::Vector2u windowedSize;
     bool windowIsFullscreen = false;
 
-    // Every number of the game is tuned for this step.
-    static constexpr float stepTime = 1.0f / 60;
+    static constexpr float stepTime = stepSeconds;
     // A longer stall slows the game down for a moment instead of freezing it
     // or making it jump.
     static constexpr int maxStepsPerFrame = 8;
@@ -129,8 +139,15 @@ public:
     // Anything that changes a still screen without a window event sets this;
     // the next frame is then drawn.
     bool redrawRequested = true;
-    // Frames drawn and shown since the frame loop began.
+    // Frames drawn and shown since the frame loop began, and of them those
+    // that drew and showed only what changed.
     unsigned long framesDrawn = 0;
+    unsigned long framesInParts = 0;
+    FramePresenter framePresenter;
+    sf::Clock sinceWholeFrame;
+    // Frames shown in parts wait out the frame-rate limit here, as a swap
+    // of the window does by itself.
+    sf::Clock sinceShown;
     // The screen the latest frame drawn showed, and when it was drawn.
     const GameState* drawnState = nullptr;
     sf::Clock sinceDrawn;

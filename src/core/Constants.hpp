@@ -11,6 +11,10 @@ inline constexpr double degreesPerRadian = 180 / roundedPi;
 inline constexpr float degreesToRadiansFloat = static_cast<float>(roundedPi) / 180;
 inline constexpr float fullTurnDegrees = 360.0f;
 
+// The length of one step of the world, in seconds: every number of the game
+// is tuned for it.
+inline constexpr float stepSeconds = 1.0f / 60;
+
 // One to four players share the screen.
 inline constexpr unsigned maximumPlayers = 4;
 

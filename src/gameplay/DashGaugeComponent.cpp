@@ -3,6 +3,7 @@
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "render/RectUnion.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -50,6 +51,25 @@ void DashGaugeComponent::draw(sf::RenderTarget& target)
     }
     if (vertices.getVertexCount() > 0)
         target.draw(vertices);
+}
+
+bool DashGaugeComponent::drawnBounds(sf::FloatRect& bounds) const
+{
+    // Each bar with its widest halo.
+    const float spread = border + 8;
+    bounds = sf::FloatRect();
+    bool first = true;
+    for (const auto& gauge : gauges)
+    {
+        if (!gauge.player->active)
+            continue;
+        const sf::Vector2f centre = gauge.sprite->sprite->getPosition() + sf::Vector2f(0, barOffset);
+        const sf::FloatRect bar(centre - barSize * 0.5f - sf::Vector2f(spread, spread),
+                                barSize + sf::Vector2f(2 * spread, 2 * spread));
+        bounds = first ? bar : unionOf(bounds, bar);
+        first = false;
+    }
+    return true;
 }
 
 void DashGaugeComponent::addGauge(Gauge& gauge)

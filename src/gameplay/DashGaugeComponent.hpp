@@ -32,6 +32,7 @@ public:
     // Finds the players of the object registry; they all exist by now.
     bool init() override;
     void draw(sf::RenderTarget& target) override;
+    bool drawnBounds(sf::FloatRect& bounds) const override;
 
     struct Gauge
     {

@@ -6,11 +6,11 @@
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "physics/VectorMath.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/SpriteComponent.hpp"
-#include "states/GameStateManager.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -47,7 +47,7 @@ const Rumble shoveRumble{0.35f, 0.8f, 180};
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed)
     : ControllerComponent(speed, std::move(owner), sf::Vector2f(0, 0)), playerIndex(playerIndex),
-      inputManager(InputManager::getInstance()), gameStateManager(GameStateManager::getInstance())
+      inputManager(InputManager::getInstance())
 {
 }
 
@@ -243,12 +243,25 @@ void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
 
 bool PlayerController::inPlay()
 {
-    return gameStateManager->getCurrentStateName() == "PlayState";
+    return control == Control::Play;
 }
 
 bool PlayerController::inPause()
 {
-    return gameStateManager->getCurrentStateName() == "PauseState";
+    return control == Control::Hold;
+}
+
+bool PlayerController::isPlayerActive(int player)
+{
+    // Player N is the object whose controller has index N - 1 (the map's
+    // PlayerID), wherever the map put it and whatever numbers it skipped.
+    for (const auto& object : GameObjectManager::getInstance()->getPlayers())
+    {
+        auto controller = object->getComponent<PlayerController>();
+        if (controller && static_cast<int>(controller->playerIndex) == player)
+            return object->active;
+    }
+    return false;
 }
 
 bool PlayerController::isAction(const std::string& action, sf::Keyboard::Key key) const

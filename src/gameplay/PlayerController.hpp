@@ -10,19 +10,27 @@
 #include <unordered_map>
 #include <vector>
 
-class GameStateManager;
 class InputManager;
 class ParticleComponent;
 class SpriteComponent;
 
 // One player's keyboard keys or gamepad turned into movement and a dash.
-// Events only act while the play screen is current; during the pause only
-// let-go keys and the stick change the direction (nothing moves until play).
-// The keys held make the direction: opposite keys cancel, a diagonal is as
-// fast as a straight line, and a key acts on the step it goes down.
+// Events only act while the play screen lets the player play; while it holds
+// the game only let-go keys and the stick change the direction (nothing moves
+// until play goes on). The keys held make the direction: opposite keys
+// cancel, a diagonal is as fast as a straight line, and a key acts on the
+// step it goes down.
 class PlayerController : public ControllerComponent
 {
 public:
+    // What the play screen lets the player do.
+    enum class Control
+    {
+        None,
+        Play,
+        Hold
+    };
+
     // The dash impulse, also what a dash hands over to the player it hits.
     static constexpr float dashImpulse = 30000.0f;
 
@@ -60,6 +68,10 @@ public:
     // lightened where they would vanish on the dark floor.
     sf::Color effectColor() const;
 
+    // Whether the player of that index has an object in the game and it is
+    // switched on; what the input registry asks before it calls a player.
+    static bool isPlayerActive(int player);
+
     // 0-based; the player's name in settings and log lines is this + 1.
     unsigned playerIndex;
     float moveForce = 500.0f;
@@ -76,7 +88,8 @@ public:
     // The players the dash in progress has shoved.
     std::vector<const GameObject*> shoved;
     InputManager* inputManager;
-    GameStateManager* gameStateManager;
+    // Set by the play screen as a game starts, pauses, goes on and ends.
+    Control control = Control::None;
     // Action name -> bound key code.
     std::unordered_map<std::string, int> actions;
     KeyCallback onKeyPressed;

@@ -1,14 +1,9 @@
 #include "input/InputManager.hpp"
 
-#include "app/Game.hpp"
 #include "core/Debug.hpp"
-#include "gameplay/PlayerController.hpp"
 #include "input/SdlInputDevice.hpp"
 #include "input/SettingsManager.hpp"
 #include "input/SfmlInputDevice.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
-#include "states/GameStateManager.hpp"
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>
@@ -20,20 +15,6 @@
 
 namespace
 {
-
-// A player counts as active while its object exists and is switched on.
-// Player N is the object whose controller has index N - 1 (the map's
-// PlayerID), wherever the map put it and whatever numbers it skipped.
-bool isActive(const std::vector<std::shared_ptr<GameObject>>& players, int player)
-{
-    for (const auto& object : players)
-    {
-        auto controller = object->getComponent<PlayerController>();
-        if (controller && static_cast<int>(controller->playerIndex) == player)
-            return object->active;
-    }
-    return false;
-}
 
 // A stick at rest inside the dead zone, wherever it leans; pushed past the
 // axes' range (a square pad's corners) it counts as pushed all the way, so
@@ -96,6 +77,8 @@ void InputManager::clear()
     device = std::make_shared<SfmlInputDevice>();
     deviceChosen = false;
     focusCheck = nullptr;
+    playerCheck = nullptr;
+    quitAction = nullptr;
     focused = true;
     reset();
     freeControllers.clear();
@@ -416,6 +399,21 @@ void InputManager::setFocusCheck(std::function<bool()> check)
     focusCheck = std::move(check);
 }
 
+void InputManager::setPlayerCheck(std::function<bool(int player)> check)
+{
+    playerCheck = std::move(check);
+}
+
+void InputManager::setQuitAction(std::function<void()> action)
+{
+    quitAction = std::move(action);
+}
+
+bool InputManager::isActive(int player) const
+{
+    return !playerCheck || playerCheck(player);
+}
+
 void InputManager::handleEvent(const sf::Event& event)
 {
     if (event.type == sf::Event::KeyPressed && keyOwners.count(event.key.code) > 0)
@@ -450,25 +448,22 @@ void InputManager::checkEscape()
     // Keys pressed for another window are not the players'.
     if ((focusCheck && !focusCheck()) || !device->isKeyPressed(escapeKey))
         return;
-    // Unit tests run the registry without a game.
-    Game* game = GameStateManager::getInstance()->game;
-    if (game)
-        game->window.close();
+    if (quitAction)
+        quitAction();
 }
 
 void InputManager::update()
 {
     // Keys pressed for another window are not the players'.
     focused = !focusCheck || focusCheck();
-    const std::vector<std::shared_ptr<GameObject>> players = GameObjectManager::getInstance()->getPlayers();
 
-    pollKeys(players);
+    pollKeys();
 
     // Callbacks may register or reset, so the walk goes over a copy.
     const std::unordered_map<int, unsigned> controllers = controllerOf;
     for (const auto& [player, id] : controllers)
     {
-        bool active = isActive(players, player);
+        bool active = isActive(player);
         // The stick first: a dash pressed as the stick moves goes the new way.
         pollSticks(player, id, active);
         pollButtons(player, id, active);
@@ -478,7 +473,7 @@ void InputManager::update()
     tappedButtons.clear();
 }
 
-void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& players)
+void InputManager::pollKeys()
 {
     // Callbacks may register or reset, so the walk goes over a copy.
     const std::unordered_map<int, int> owners = keyOwners;
@@ -501,7 +496,7 @@ void InputManager::pollKeys(const std::vector<std::shared_ptr<GameObject>>& play
 
         // Edges are tracked for inactive players too, so a player switched on
         // with its key still down sees Held, not Pressed.
-        if (!isActive(players, player))
+        if (!isActive(player))
             continue;
         for (InputEventType type : edges(down, wasDown, tapped))
         {

@@ -15,7 +15,6 @@
 #include <unordered_set>
 #include <vector>
 
-class GameObject;
 class InputDevice;
 
 namespace sf
@@ -25,7 +24,7 @@ class Event;
 
 // Turns the polled keyboard and gamepad state into per-player callbacks.
 // Players own keys, or one gamepad with some of its buttons and sticks; only
-// players whose object is active get called. Holding Escape closes the window.
+// players the game says are active get called. Holding Escape quits.
 // Keys are polled in the order they were registered, and a gamepad's sticks
 // before its buttons, so one poll means the same on every standard library.
 // The game polls once per simulation step; presses that come and go between
@@ -56,7 +55,7 @@ public:
     // the next poll), since the last call; true when there was any. Called
     // once per frame with the window's events.
     bool pollGamepadEvents();
-    // Closes the game's window while Escape is down.
+    // Quits while Escape is down.
     void checkEscape();
 
     // The first player to ask keeps the key.
@@ -79,6 +78,11 @@ public:
     // and button reads as up and every stick as centred, Escape included.
     // Without a check the devices always count.
     void setFocusCheck(std::function<bool()> check);
+    // Whether a player (by index) is in the game now; only those get their
+    // callbacks. Without a check every player is.
+    void setPlayerCheck(std::function<bool(int player)> check);
+    // What holding Escape does; without an action nothing.
+    void setQuitAction(std::function<void()> action);
 
     // Gamepads plugged in or pulled out while the game runs. A new gamepad
     // becomes free and goes to the first player waiting for one; a player
@@ -155,16 +159,19 @@ public:
 private:
     InputManager();
 
-    void pollKeys(const std::vector<std::shared_ptr<GameObject>>& players);
+    void pollKeys();
     void pollButtons(int player, unsigned id, bool active);
     void pollSticks(int player, unsigned id, bool active);
     // False once a callback has reset the registry or moved the gamepad.
     bool ownsController(int player, unsigned id) const;
+    bool isActive(int player) const;
 
     std::shared_ptr<InputDevice> device;
     // Set by setDevice: init then keeps that device.
     bool deviceChosen = false;
     std::function<bool()> focusCheck;
+    std::function<bool(int player)> playerCheck;
+    std::function<void()> quitAction;
     // The focus as read at the start of the current poll.
     bool focused = true;
 };

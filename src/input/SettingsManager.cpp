@@ -88,6 +88,7 @@ void SettingsManager::clear()
     settingsPath = "../config/settings.txt";
     settingsFile.clear();
     fps = 60;
+    seed = 0;
     width = 720;
     height = 480;
     fullscreen = false;
@@ -126,6 +127,7 @@ bool SettingsManager::load()
     readNumber("volume", volume, 0, maximumVolume);
     readNumber("effects", effects, 0, maximumVolume);
     settingsFile.getBool("rumble", rumble);
+    readNumber("seed", seed, 0, anyNumber);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -260,6 +262,11 @@ void SettingsManager::readNumber(const std::string& key, unsigned& field, unsign
         return;
     }
     field = static_cast<unsigned>(value);
+}
+
+unsigned SettingsManager::getSeed()
+{
+    return seed;
 }
 
 unsigned SettingsManager::getFps()

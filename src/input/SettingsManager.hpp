@@ -26,6 +26,9 @@ public:
     void save();
 
     unsigned getFps();
+    // 0 gives every game a seed of its own; any other number starts every
+    // game alike, as a replay of the same inputs would.
+    unsigned getSeed();
     unsigned getWidth();
     unsigned getHeight();
     unsigned getPlayers();
@@ -48,6 +51,7 @@ public:
     std::string settingsPath = "../config/settings.txt";
     SettingsFile settingsFile;
     unsigned fps = 60;
+    unsigned seed = 0;
     unsigned width = 720;
     unsigned height = 480;
     bool fullscreen = false;

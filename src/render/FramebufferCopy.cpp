@@ -90,7 +90,7 @@ bool FramebufferCopy::checkContext(ContextState& state)
     return state.readFramebuffer != 0;
 }
 
-bool FramebufferCopy::copy(const sf::RenderTexture& picture, sf::RenderTarget& target)
+bool FramebufferCopy::copy(const sf::RenderTexture& picture, sf::RenderTarget& target, const sf::IntRect& area)
 {
     if (picture.getSize() != target.getSize() || !target.setActive(true))
         return false;
@@ -116,11 +116,13 @@ bool FramebufferCopy::copy(const sf::RenderTexture& picture, sf::RenderTarget& t
 
     // Both framebuffers count rows from the bottom, so the picture's rows
     // land on the same rows of the target.
-    const GLint width = static_cast<GLint>(picture.getSize().x);
-    const GLint height = static_cast<GLint>(picture.getSize().y);
+    const GLint left = area.left;
+    const GLint bottom = static_cast<GLint>(picture.getSize().y) - (area.top + area.height);
+    const GLint right = left + area.width;
+    const GLint top = bottom + area.height;
     if (!state.blitVerified)
         clearErrors();
-    functions.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    functions.blitFramebuffer(left, bottom, right, top, left, bottom, right, top, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     bool copied = true;
     if (!state.blitVerified)
     {

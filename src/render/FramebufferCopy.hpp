@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Config.hpp>
+#include <SFML/Graphics/Rect.hpp>
 
 #include <map>
 
@@ -23,10 +24,11 @@ class RenderTexture;
 class FramebufferCopy
 {
 public:
-    // Copies the whole picture onto the whole target (which must be as large)
-    // and leaves the target active, as drawing to it would. False when the
-    // target's context cannot blit: nothing was copied.
-    bool copy(const sf::RenderTexture& picture, sf::RenderTarget& target);
+    // Copies the area (in pixels from the top left) of the picture onto the
+    // same pixels of the target, which must be as large, and leaves the
+    // target active, as drawing to it would. False when the target's context
+    // cannot blit: nothing was copied.
+    bool copy(const sf::RenderTexture& picture, sf::RenderTarget& target, const sf::IntRect& area);
 
     // The number of copies made by blitting, for tests and benchmarks.
     unsigned long blits() const { return blitCount; }

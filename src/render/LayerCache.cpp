@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <utility>
 
@@ -121,9 +122,41 @@ void LayerCache::fill(sf::RenderTarget& target, sf::Color background, std::size_
         return;
     }
     const sf::Vector2u size = builtFor.targetSize;
+    const sf::IntRect whole(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     // The quad's way serves a driver without blits.
-    if (!copier->copy(*picture, target))
-        putPicture(target, sf::IntRect(0, 0, static_cast<int>(size.x), static_cast<int>(size.y)), false);
+    if (!copier->copy(*picture, target, whole))
+        putPicture(target, whole, false);
+}
+
+bool LayerCache::restore(sf::RenderTarget& target, const std::vector<sf::IntRect>& areas)
+{
+    // Only a picture of the whole frame's bottom, made for this target as it
+    // is now, holds what lies under the areas.
+    if (mode != Mode::Filled || !(keyOf(target, &builtFor.background, false) == builtFor))
+        return false;
+    // One draw of the picture's own pixels, unblended, over all the areas:
+    // a blit each would make a renderer of many threads stop and wait for
+    // each other at every one.
+    sf::VertexArray quads(sf::Quads, areas.size() * 4);
+    std::size_t vertex = 0;
+    for (const sf::IntRect& area : areas)
+    {
+        const float left = static_cast<float>(area.left);
+        const float top = static_cast<float>(area.top);
+        const float right = static_cast<float>(area.left + area.width);
+        const float bottom = static_cast<float>(area.top + area.height);
+        for (const sf::Vector2f corner : {sf::Vector2f(left, top), sf::Vector2f(right, top),
+                                          sf::Vector2f(right, bottom), sf::Vector2f(left, bottom)})
+            quads[vertex++] = sf::Vertex(corner, corner);
+    }
+    const sf::View saved = target.getView();
+    const sf::Vector2u size = builtFor.targetSize;
+    target.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
+    sf::RenderStates states(sf::BlendNone);
+    states.texture = &picture->getTexture();
+    target.draw(quads, states);
+    target.setView(saved);
+    return true;
 }
 
 void LayerCache::drawLayers(sf::RenderTarget& target, const std::vector<bool>& shown) const

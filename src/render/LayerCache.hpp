@@ -49,6 +49,10 @@ public:
     // Leaves the whole target as clearing it to `background` and drawing the
     // shown layers would.
     void fill(sf::RenderTarget& target, sf::Color background, std::size_t pixelAllowance);
+    // Puts back the areas (target pixels from the top left) as fill left
+    // them, from the picture of the last fill; false when there is no such
+    // picture for the target as it is now.
+    bool restore(sf::RenderTarget& target, const std::vector<sf::IntRect>& areas);
     // Makes the picture that draw (without a background) or fill (with one)
     // would use for the target's current view with every layer shown, without
     // drawing anything.

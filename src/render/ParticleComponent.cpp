@@ -3,6 +3,7 @@
 #include "core/Constants.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "render/RectUnion.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -98,6 +99,38 @@ void ParticleComponent::update(float deltaTime)
                     particles.end());
 }
 
+namespace
+{
+
+// Half the width of the particle's square at its age, and where its centre is.
+float halfSizeOf(const Particle& particle)
+{
+    const float progress = std::min(particle.age / particle.life, 1.0f);
+    return 0.5f * (particle.startSize + (particle.endSize - particle.startSize) * progress);
+}
+
+sf::Vector2f centreOf(const Particle& particle)
+{
+    return particle.anchor ? particle.position + particle.anchor->getPosition() : particle.position;
+}
+
+} // namespace
+
+bool ParticleComponent::drawnBounds(sf::FloatRect& bounds) const
+{
+    bounds = sf::FloatRect();
+    bool first = true;
+    for (const auto& particle : particles)
+    {
+        const float half = std::abs(halfSizeOf(particle));
+        const sf::Vector2f centre = centreOf(particle);
+        const sf::FloatRect square(centre.x - half, centre.y - half, 2 * half, 2 * half);
+        bounds = first ? square : unionOf(bounds, square);
+        first = false;
+    }
+    return true;
+}
+
 void ParticleComponent::draw(sf::RenderTarget& target)
 {
     if (particles.empty())
@@ -111,10 +144,8 @@ void ParticleComponent::draw(sf::RenderTarget& target)
     for (const auto& particle : particles)
     {
         const float progress = std::min(particle.age / particle.life, 1.0f);
-        const float half = 0.5f * (particle.startSize + (particle.endSize - particle.startSize) * progress);
-        sf::Vector2f centre = particle.position;
-        if (particle.anchor)
-            centre += particle.anchor->getPosition();
+        const float half = halfSizeOf(particle);
+        const sf::Vector2f centre = centreOf(particle);
         sf::Color color = particle.color;
         color.a = static_cast<sf::Uint8>(color.a * (1 - progress));
 

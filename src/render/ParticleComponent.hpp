@@ -71,6 +71,7 @@ public:
     // Ages, moves and retires the particles.
     void update(float deltaTime) override;
     void draw(sf::RenderTarget& target) override;
+    bool drawnBounds(sf::FloatRect& bounds) const override;
 
     std::vector<Particle> particles;
     std::shared_ptr<sf::Texture> texture;

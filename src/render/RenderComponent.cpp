@@ -6,3 +6,8 @@ RenderComponent::RenderComponent(int drawOrder, std::shared_ptr<GameObject> owne
     : Component(std::move(owner)), drawOrder(drawOrder)
 {
 }
+
+bool RenderComponent::drawnBounds(sf::FloatRect& /*bounds*/) const
+{
+    return false;
+}

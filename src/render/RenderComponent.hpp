@@ -2,6 +2,8 @@
 
 #include "objects/Component.hpp"
 
+#include <SFML/Graphics/Rect.hpp>
+
 #include <memory>
 
 namespace sf
@@ -18,6 +20,10 @@ public:
     // Takes any render target, so the window and off-screen textures draw
     // the same way.
     virtual void draw(sf::RenderTarget& target) = 0;
+    // Where the next draw would put anything, in world coordinates, when
+    // that is known beforehand; false when it is not (the default), and
+    // then every frame that shows the component is drawn whole.
+    virtual bool drawnBounds(sf::FloatRect& bounds) const;
 
     // Set at construction and never changed: the draw list is sorted on it.
     int drawOrder;

@@ -5,10 +5,12 @@
 #include "render/LayerCache.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/PictureComponent.hpp"
+#include "render/RectUnion.hpp"
 #include "render/RenderComponent.hpp"
 #include "render/SpriteComponent.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/OpenGL.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ void RenderManager::clear()
     plannedFrom.clear();
     layerCaches.clear();
     batch = SpriteBatch();
+    drawnFrame = DrawnFrame();
 }
 
 void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)
@@ -51,6 +54,144 @@ void RenderManager::addDrawable(std::shared_ptr<RenderComponent> component)
 
 const sf::Color RenderManager::frameBackground(0, 0, 0, 255);
 
+namespace
+{
+
+// Changed areas are drawn again in whole cells of this many pixels: fewer,
+// larger areas cost fewer blits and draws than one per moving thing.
+constexpr int cellSize = 32;
+// Each changed part costs a blit, a draw of the layers over it and a copy to
+// the screen (a round trip to the X server): beyond this many, the two parts
+// whose union grows least are joined.
+constexpr std::size_t mostChangedParts = 12;
+// Rasterising rounds to whole pixels: a pixel of margin on each side holds
+// every pixel a primitive inside the bounds can touch.
+constexpr int roundingMargin = 2;
+
+// The target pixels that a world rectangle covers under the target's view,
+// with the margin, clipped to the target; empty when it lies outside.
+sf::IntRect pixelsOf(const sf::RenderTarget& target, const sf::FloatRect& world)
+{
+    const sf::Vector2f corners[4] = {{world.left, world.top},
+                                     {world.left + world.width, world.top},
+                                     {world.left, world.top + world.height},
+                                     {world.left + world.width, world.top + world.height}};
+    sf::Vector2i low = target.mapCoordsToPixel(corners[0]);
+    sf::Vector2i high = low;
+    for (const sf::Vector2f& corner : corners)
+    {
+        const sf::Vector2i pixel = target.mapCoordsToPixel(corner);
+        low = sf::Vector2i(std::min(low.x, pixel.x), std::min(low.y, pixel.y));
+        high = sf::Vector2i(std::max(high.x, pixel.x), std::max(high.y, pixel.y));
+    }
+    const sf::IntRect area(low.x - roundingMargin, low.y - roundingMargin, high.x - low.x + 2 * roundingMargin,
+                           high.y - low.y + 2 * roundingMargin);
+    const sf::IntRect whole(0, 0, static_cast<int>(target.getSize().x), static_cast<int>(target.getSize().y));
+    sf::IntRect inside;
+    return whole.intersects(area, inside) ? inside : sf::IntRect();
+}
+
+long long areaOf(const sf::IntRect& area)
+{
+    return static_cast<long long>(area.width) * area.height;
+}
+
+// The cells any of the areas touch, as few rectangles: runs of cells along
+// each row, and runs of equal width stacked row on row.
+std::vector<sf::IntRect> cellsOf(const std::vector<sf::IntRect>& areas, sf::Vector2u targetSize)
+{
+    const int columns = (static_cast<int>(targetSize.x) + cellSize - 1) / cellSize;
+    const int rows = (static_cast<int>(targetSize.y) + cellSize - 1) / cellSize;
+    std::vector<bool> marked(std::size_t(columns) * std::size_t(rows), false);
+    const sf::IntRect whole(0, 0, static_cast<int>(targetSize.x), static_cast<int>(targetSize.y));
+    for (const sf::IntRect& given : areas)
+    {
+        sf::IntRect area;
+        if (!whole.intersects(given, area) || area.width <= 0 || area.height <= 0)
+            continue;
+        const int lastColumn = std::min(columns - 1, (area.left + area.width - 1) / cellSize);
+        const int lastRow = std::min(rows - 1, (area.top + area.height - 1) / cellSize);
+        for (int row = area.top / cellSize; row <= lastRow; ++row)
+        {
+            for (int column = area.left / cellSize; column <= lastColumn; ++column)
+                marked[std::size_t(row) * std::size_t(columns) + std::size_t(column)] = true;
+        }
+    }
+
+    std::vector<sf::IntRect> merged;
+    // The runs of the row above, by their index in `merged`, that may grow.
+    std::vector<std::size_t> growing;
+    for (int row = 0; row < rows; ++row)
+    {
+        std::vector<std::size_t> grown;
+        for (int column = 0; column < columns;)
+        {
+            if (!marked[std::size_t(row) * std::size_t(columns) + std::size_t(column)])
+            {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < columns && marked[std::size_t(row) * std::size_t(columns) + std::size_t(end)])
+                ++end;
+            const sf::IntRect run(column * cellSize, row * cellSize, (end - column) * cellSize, cellSize);
+            bool stacked = false;
+            for (std::size_t index : growing)
+            {
+                sf::IntRect& above = merged[index];
+                if (above.left == run.left && above.width == run.width)
+                {
+                    above.height += cellSize;
+                    grown.push_back(index);
+                    stacked = true;
+                    break;
+                }
+            }
+            if (!stacked)
+            {
+                merged.push_back(run);
+                grown.push_back(merged.size() - 1);
+            }
+            column = end;
+        }
+        growing = grown;
+    }
+    while (merged.size() > mostChangedParts)
+    {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        long long leastGrowth = -1;
+        for (std::size_t a = 0; a < merged.size(); ++a)
+        {
+            for (std::size_t b = a + 1; b < merged.size(); ++b)
+            {
+                const sf::IntRect joined = unionOf(merged[a], merged[b]);
+                const long long growth = areaOf(joined) - areaOf(merged[a]) - areaOf(merged[b]);
+                if (leastGrowth < 0 || growth < leastGrowth)
+                {
+                    leastGrowth = growth;
+                    first = a;
+                    second = b;
+                }
+            }
+        }
+        merged[first] = unionOf(merged[first], merged[second]);
+        merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(second));
+    }
+    // The last row and column of cells may reach past the target.
+    for (sf::IntRect& area : merged)
+        whole.intersects(area, area);
+    return merged;
+}
+
+// GL counts rows from the bottom.
+void clipTo(const sf::RenderTarget& target, const sf::IntRect& area)
+{
+    glScissor(area.left, static_cast<GLint>(target.getSize().y) - (area.top + area.height), area.width, area.height);
+}
+
+} // namespace
+
 bool RenderManager::shows(const PlannedDrawable& step) const
 {
     return step.layers ? step.layers->anyShown() : step.component->owner->active;
@@ -63,10 +204,8 @@ void RenderManager::draw(sf::RenderTarget& target)
     drawSteps(target, 0);
 }
 
-void RenderManager::drawFrame(sf::RenderTarget& target)
+std::size_t RenderManager::firstShownStep()
 {
-    if (!planMatchesDrawList())
-        rebuildPlan();
     std::size_t first = 0;
     while (first < plan.size() && !shows(plan[first]))
     {
@@ -74,6 +213,15 @@ void RenderManager::drawFrame(sf::RenderTarget& target)
             plan[first].picture->release();
         ++first;
     }
+    return first;
+}
+
+void RenderManager::drawFrame(sf::RenderTarget& target, const std::vector<sf::IntRect>& overlayAreas)
+{
+    if (!planMatchesDrawList())
+        rebuildPlan();
+    std::size_t first = firstShownStep();
+    drawnFrame = describeFrame(target, first, overlayAreas);
     if (first < plan.size() && plan[first].layers)
     {
         plan[first].layers->fill(target, frameBackground, pixelAllowanceFor(plan[first].layers));
@@ -84,7 +232,68 @@ void RenderManager::drawFrame(sf::RenderTarget& target)
     drawSteps(target, first);
 }
 
-void RenderManager::drawSteps(sf::RenderTarget& target, std::size_t first)
+bool RenderManager::drawChanges(sf::RenderTarget& target, const std::vector<sf::IntRect>& overlayAreas,
+                                std::vector<sf::IntRect>& changed)
+{
+    changed.clear();
+    if (!drawnFrame.valid || !planMatchesDrawList())
+        return false;
+    const std::size_t bottom = firstShownStep();
+    DrawnFrame now = describeFrame(target, bottom, overlayAreas);
+    if (!now.valid || bottom == plan.size() || !plan[bottom].layers || now.targetSize != drawnFrame.targetSize ||
+        now.viewCentre != drawnFrame.viewCentre || now.viewSize != drawnFrame.viewSize ||
+        now.viewport != drawnFrame.viewport || now.fixedShown != drawnFrame.fixedShown)
+        return false;
+
+    std::vector<sf::IntRect> areas = drawnFrame.movingAreas;
+    areas.insert(areas.end(), now.movingAreas.begin(), now.movingAreas.end());
+    changed = cellsOf(areas, now.targetSize);
+    if (!plan[bottom].layers->restore(target, changed))
+    {
+        changed.clear();
+        drawnFrame.valid = false;
+        return false;
+    }
+    drawSteps(target, bottom + 1, &changed);
+    drawnFrame = now;
+    return true;
+}
+
+void RenderManager::forgetFrame()
+{
+    drawnFrame.valid = false;
+}
+
+RenderManager::DrawnFrame RenderManager::describeFrame(const sf::RenderTarget& target, std::size_t bottom,
+                                                       const std::vector<sf::IntRect>& overlayAreas) const
+{
+    DrawnFrame frame;
+    frame.valid = true;
+    frame.targetSize = target.getSize();
+    const sf::View& view = target.getView();
+    frame.viewCentre = view.getCenter();
+    frame.viewSize = view.getSize();
+    frame.viewport = view.getViewport();
+    frame.fixedShown.reserve(plan.size());
+    frame.movingAreas = overlayAreas;
+    for (std::size_t i = 0; i < plan.size(); ++i)
+    {
+        const PlannedDrawable& step = plan[i];
+        const bool shown = shows(step);
+        sf::FloatRect bounds;
+        // The bottom and the layers over it never move; anything else shown
+        // must say where it draws.
+        const bool moves = i > bottom && !step.layers && step.component->drawnBounds(bounds);
+        frame.fixedShown.push_back(!moves && shown);
+        if (moves && shown)
+            frame.movingAreas.push_back(pixelsOf(target, bounds));
+        else if (shown && i > bottom && !step.layers)
+            frame.valid = false;
+    }
+    return frame;
+}
+
+void RenderManager::drawSteps(sf::RenderTarget& target, std::size_t first, const std::vector<sf::IntRect>* clip)
 {
     for (std::size_t i = first; i < plan.size(); ++i)
     {
@@ -94,7 +303,22 @@ void RenderManager::drawSteps(sf::RenderTarget& target, std::size_t first)
             if (!step.layers->anyShown())
                 continue;
             batch.flush(target);
-            step.layers->draw(target, pixelAllowanceFor(step.layers));
+            if (!clip)
+            {
+                step.layers->draw(target, pixelAllowanceFor(step.layers));
+                continue;
+            }
+            // Layers do not move: drawn again only where what lies under or
+            // over them was put back.
+            if (!target.setActive(true))
+                continue;
+            glEnable(GL_SCISSOR_TEST);
+            for (const sf::IntRect& area : *clip)
+            {
+                clipTo(target, area);
+                step.layers->draw(target, pixelAllowanceFor(step.layers));
+            }
+            glDisable(GL_SCISSOR_TEST);
             continue;
         }
         if (!step.component->owner->active)

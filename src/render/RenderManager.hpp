@@ -4,6 +4,8 @@
 #include "render/SpriteBatch.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
 #include <memory>
@@ -43,7 +45,24 @@ public:
     // frameBackground and drawing. When tile layers are the first thing
     // shown, their picture is copied over the whole target instead of the
     // clear and the layers, and only what lies over them is drawn.
-    void drawFrame(sf::RenderTarget& target);
+    // `overlayAreas` are the target pixels that the caller draws over the
+    // frame (the GUI), for the next drawChanges.
+    void drawFrame(sf::RenderTarget& target, const std::vector<sf::IntRect>& overlayAreas = {});
+    // Draws only what changed since the frame before, onto a target that
+    // still holds that frame as drawFrame or drawChanges left it: where
+    // anything that moves stood then or stands now (sprites, particles,
+    // gauges, and the caller's overlay areas then and now), the bottom
+    // layers' picture is put back and everything over it is drawn again,
+    // the layers among it only inside those areas. The target then holds the
+    // same picture as after drawFrame. `changed` gets the areas drawn (target
+    // pixels from the top left), for the caller to draw its overlay and
+    // present. False, with nothing drawn, when the frame cannot be drawn so:
+    // no frame before it, another target size or view, a layer, picture or
+    // component without known bounds shown or hidden since, or no blit.
+    bool drawChanges(sf::RenderTarget& target, const std::vector<sf::IntRect>& overlayAreas,
+                     std::vector<sf::IntRect>& changed);
+    // The target no longer holds the last frame drawn (it was swapped away).
+    void forgetFrame();
     // Makes the tile layers' pictures for the target's current view, as play
     // shows them (every layer shown, the screens' full-screen pictures not),
     // so the first frame that shows them need not: for the idle time of a
@@ -82,10 +101,31 @@ private:
         LayerCache* layers = nullptr;
     };
 
+    // What a frame drawn showed, for drawing only its changes next time.
+    struct DrawnFrame
+    {
+        bool valid = false;
+        sf::Vector2u targetSize;
+        sf::Vector2f viewCentre;
+        sf::Vector2f viewSize;
+        sf::FloatRect viewport;
+        // Per step of the plan: shown or not, for the steps without bounds.
+        std::vector<bool> fixedShown;
+        // Target pixels of what moves and of the caller's overlay.
+        std::vector<sf::IntRect> movingAreas;
+    };
+
     bool planMatchesDrawList() const;
     void rebuildPlan();
     bool shows(const PlannedDrawable& step) const;
-    void drawSteps(sf::RenderTarget& target, std::size_t first);
+    // The first step that shows anything, releasing the pictures before it.
+    std::size_t firstShownStep();
+    // What this frame shows, as drawnFrame keeps it; invalid when a shown
+    // step has no known bounds.
+    DrawnFrame describeFrame(const sf::RenderTarget& target, std::size_t bottom,
+                             const std::vector<sf::IntRect>& overlayAreas) const;
+    // Draws the steps from `first` on; with `clip`, layers only inside it.
+    void drawSteps(sf::RenderTarget& target, std::size_t first, const std::vector<sf::IntRect>* clip = nullptr);
     // The pixels a cache may hold beside the pictures of all the others.
     std::size_t pixelAllowanceFor(const LayerCache* cache) const;
 
@@ -95,4 +135,5 @@ private:
     // One per run of layers in the plan; each keeps its layers alive.
     std::vector<std::unique_ptr<LayerCache>> layerCaches;
     SpriteBatch batch;
+    DrawnFrame drawnFrame;
 };

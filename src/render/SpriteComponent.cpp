@@ -41,6 +41,12 @@ void SpriteComponent::draw(sf::RenderTarget& target)
         target.draw(*sprite, sf::RenderStates::Default);
 }
 
+bool SpriteComponent::drawnBounds(sf::FloatRect& bounds) const
+{
+    bounds = sprite ? sprite->getGlobalBounds() : sf::FloatRect();
+    return true;
+}
+
 void SpriteComponent::beginStep()
 {
     hasStepStart = owner->active;

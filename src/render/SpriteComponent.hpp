@@ -28,6 +28,7 @@ public:
     // On the spawn position; the next update moves the sprite onto the
     // object plus its offset.
     void reset() override;
+    bool drawnBounds(sf::FloatRect& bounds) const override;
 
     // Remembers where the owner stands as a simulation step begins. An owner
     // that is off has no such place, so a sprite switched on during the step

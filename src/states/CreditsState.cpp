@@ -1,7 +1,5 @@
 #include "states/CreditsState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "gui/BitmapButton.hpp"
@@ -9,36 +7,32 @@
 #include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
-bool CreditsState::init(Game& game)
+bool CreditsState::init(const ScreenContext& screenContext)
 {
-    GameState::init(game);
-    auto& gui = *getGuiContext().gui;
+    GameState::init(screenContext);
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
     // Only the picture is on: the jukebox is off here, and the track that is
     // playing simply goes on by itself.
-    if (auto picture = game.gameObjectManager->findObject(assetFiles::creditsScreen.key))
+    if (auto picture = context->gameObjectManager->findObject(assetFiles::creditsScreen.key))
         picture->setActive(true);
 
-    auto* assets = game.assetManager;
-    auto* states = game.gameStateManager;
+    auto* assets = context->assetManager;
     gui.add(createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
                                *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50}, screenButtonSize,
-                               *game.soundManager, [states] { states->changeState("MainMenuState"); }),
+                               *context->soundManager, [this] { backToMainMenu(); }),
             "");
     gui.focusFirst();
     return true;
 }
 
-void CreditsState::menuCommand(MenuCommand command)
+bool CreditsState::menuCommand(MenuCommand command)
 {
-    if (command != MenuCommand::Back)
-        GameState::menuCommand(command);
-    else if (game)
-        game->gameStateManager->changeState("MainMenuState");
+    return command == MenuCommand::Back ? backToMainMenu() : GameState::menuCommand(command);
 }
 
 bool CreditsState::isStill() const

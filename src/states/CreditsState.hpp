@@ -6,9 +6,9 @@
 class CreditsState : public GameState
 {
 public:
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     // Back returns to the main menu.
-    void menuCommand(MenuCommand command) override;
+    bool menuCommand(MenuCommand command) override;
     // Nothing on it moves by itself.
     bool isStill() const override;
 };

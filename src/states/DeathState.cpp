@@ -1,8 +1,7 @@
 #include "states/DeathState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
+#include "core/Constants.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -15,6 +14,7 @@
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -81,25 +81,25 @@ std::vector<DeathState::Result> DeathState::rankPlayers(GameObjectManager& objec
 
 std::string DeathState::timeSurvived(int steps)
 {
-    const int stepsPerSecond = static_cast<int>(std::lround(1 / Game::stepTime));
+    const int stepsPerSecond = static_cast<int>(std::lround(1 / stepSeconds));
     const int tenths = steps * 10 / stepsPerSecond;
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
 }
 
-bool DeathState::init(Game& game)
+bool DeathState::init(const ScreenContext& screenContext)
 {
     // The scores are read before anything is switched: a new game would zero them.
-    results = rankPlayers(*game.gameObjectManager);
+    results = rankPlayers(*screenContext.gameObjectManager);
     idleTime = 0;
 
-    GameState::init(game);
+    GameState::init(screenContext);
     for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})
     {
-        if (auto object = game.gameObjectManager->findObject(name))
+        if (auto object = context->gameObjectManager->findObject(name))
             object->setActive(true);
     }
 
-    auto& gui = *getGuiContext().gui;
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
     const float firstCentreX = screenCentreX - columnWidth * (static_cast<float>(results.size()) - 1) / 2;
@@ -121,11 +121,11 @@ bool DeathState::init(Game& game)
         gui.add(createResultLabel(timeSurvived(result.stepsSurvived), 26, centreX, scoreY + 52), "");
     }
 
-    auto* states = game.gameStateManager;
-    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize, *game.soundManager,
-                                  [states] { states->changeState("PlayState"); });
-    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *game.soundManager,
-                                 [states] { states->changeState("MainMenuState"); });
+    auto* states = context->gameStateManager;
+    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize,
+                                  *context->soundManager, [states] { states->replace(ScreenId::Play); });
+    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *context->soundManager,
+                                 [this] { backToMainMenu(); });
     gui.add(retry, "");
     gui.add(menu, "");
     gui.setFocusedWidget(retry);
@@ -135,11 +135,11 @@ bool DeathState::init(Game& game)
 void DeathState::update(float deltaTime)
 {
     idleTime += deltaTime;
-    if (idleTime >= idleLimit && game)
-        game->gameStateManager->changeState("MainMenuState");
+    if (idleTime >= idleLimit)
+        backToMainMenu();
 }
 
-void DeathState::handleEvent(const sf::Event& event)
+bool DeathState::handleEvent(const sf::Event& event)
 {
     // Only keys that mean something here count: a player still holding a
     // movement key from the game would otherwise keep the results up for ever.
@@ -148,19 +148,16 @@ void DeathState::handleEvent(const sf::Event& event)
     if (menuKey || event.type == sf::Event::MouseMoved || event.type == sf::Event::MouseButtonPressed ||
         event.type == sf::Event::MouseWheelScrolled)
         idleTime = 0;
-    GameState::handleEvent(event);
+    return GameState::handleEvent(event);
 }
 
-void DeathState::handleGamepad(const MenuInput::Press& press)
+bool DeathState::handleGamepad(const MenuInput::Press& press)
 {
     idleTime = 0;
-    GameState::handleGamepad(press);
+    return GameState::handleGamepad(press);
 }
 
-void DeathState::menuCommand(MenuCommand command)
+bool DeathState::menuCommand(MenuCommand command)
 {
-    if (command != MenuCommand::Back)
-        GameState::menuCommand(command);
-    else if (game)
-        game->gameStateManager->changeState("MainMenuState");
+    return command == MenuCommand::Back ? backToMainMenu() : GameState::menuCommand(command);
 }

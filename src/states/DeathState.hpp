@@ -29,12 +29,12 @@ public:
         bool tied = false;
     };
 
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     void update(float deltaTime) override;
     // A menu key, the mouse or a gamepad press keeps the results up.
-    void handleEvent(const sf::Event& event) override;
-    void handleGamepad(const MenuInput::Press& press) override;
-    void menuCommand(MenuCommand command) override;
+    bool handleEvent(const sf::Event& event) override;
+    bool handleGamepad(const MenuInput::Press& press) override;
+    bool menuCommand(MenuCommand command) override;
     // Only input and the idle time change it, and a change of screen is drawn anyway.
     bool isStill() const override { return true; }
 

@@ -1,19 +1,19 @@
 #include "states/GameState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Window/Event.hpp>
 
 GameState::~GameState() = default;
 
-bool GameState::init(Game& newGame)
+bool GameState::init(const ScreenContext& newContext)
 {
-    game = &newGame;
-    for (const auto& object : game->gameObjectManager->objects)
+    context = &newContext;
+    for (const auto& object : context->gameObjectManager->objects)
         object->active = false;
     return true;
 }
@@ -22,42 +22,61 @@ void GameState::update(float /*deltaTime*/)
 {
 }
 
-void GameState::handleEvent(const sf::Event& event)
+void GameState::covered()
 {
-    if (event.type == sf::Event::KeyPressed)
-        menuCommand(MenuInput::commandForKey(event.key.code));
 }
 
-void GameState::handleGamepad(const MenuInput::Press& press)
+void GameState::uncovered()
 {
-    menuCommand(press.command);
 }
 
-void GameState::menuCommand(MenuCommand command)
+void GameState::leave()
 {
-    if (!getGuiContext().gui)
-        return;
-    gui::Gui& gui = *getGuiContext().gui;
+}
+
+bool GameState::handleEvent(const sf::Event& event)
+{
+    return event.type == sf::Event::KeyPressed && menuCommand(MenuInput::commandForKey(event.key.code));
+}
+
+bool GameState::handleGamepad(const MenuInput::Press& press)
+{
+    return menuCommand(press.command);
+}
+
+bool GameState::menuCommand(MenuCommand command)
+{
+    if (!context)
+        return false;
+    gui::Gui& gui = *context->gui;
     switch (command)
     {
     case MenuCommand::Up:
         gui.moveFocus(gui::FocusDirection::Up);
-        break;
+        return true;
     case MenuCommand::Down:
         gui.moveFocus(gui::FocusDirection::Down);
-        break;
+        return true;
     case MenuCommand::Left:
         gui.moveFocus(gui::FocusDirection::Left);
-        break;
+        return true;
     case MenuCommand::Right:
         gui.moveFocus(gui::FocusDirection::Right);
-        break;
+        return true;
     case MenuCommand::Press:
         gui.pressFocused();
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+bool GameState::backToMainMenu()
+{
+    if (!context)
+        return false;
+    context->gameStateManager->replace(ScreenId::MainMenu);
+    return true;
 }
 
 bool GameState::isStill() const

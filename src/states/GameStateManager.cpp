@@ -8,6 +8,26 @@
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 
+#include <algorithm>
+
+namespace
+{
+
+// Hands something to the screens from the top down until one has used it.
+// Requests wait for applyRequests, so the stack stays as it is meanwhile.
+template <class Handle>
+bool offerFromTheTop(const std::vector<std::shared_ptr<GameState>>& stack, Handle handle)
+{
+    for (auto screen = stack.rbegin(); screen != stack.rend(); ++screen)
+    {
+        if (handle(**screen))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 GameStateManager::GameStateManager()
 {
     createStates();
@@ -17,8 +37,9 @@ GameStateManager::GameStateManager()
 void GameStateManager::clear()
 {
     createStates();
-    current = nullptr;
-    game = nullptr;
+    stack.clear();
+    requests.clear();
+    context = ScreenContext();
 }
 
 void GameStateManager::createStates()
@@ -37,50 +58,118 @@ GameStateManager* GameStateManager::getInstance()
     return &instance;
 }
 
-void GameStateManager::changeState(const std::string& name)
+bool GameStateManager::start(const ScreenContext& screenContext, ScreenId first)
 {
-    std::shared_ptr<GameState> next;
-    if (name == "PlayState")
-        next = playState;
-    else if (name == "MainMenuState")
-        next = mainMenuState;
-    else if (name == "DeathState")
-        next = deathState;
-    else if (name == "PauseState")
-        next = pauseState;
-    else if (name == "OptionsState")
-        next = optionsState;
-    else if (name == "CreditsState")
-        next = creditsState;
+    context = screenContext;
+    stack = {screen(first)};
+    return stack.back()->init(context);
+}
 
-    if (!next || next == current)
+void GameStateManager::push(ScreenId id)
+{
+    requests.push_back({Change::Push, id});
+}
+
+void GameStateManager::pop()
+{
+    // A pop names no screen.
+    requests.push_back({Change::Pop, ScreenId()});
+}
+
+void GameStateManager::replace(ScreenId id)
+{
+    requests.push_back({Change::Replace, id});
+}
+
+void GameStateManager::applyRequests()
+{
+    // Until start-up has entered the first screen there is nothing to change.
+    if (stack.empty())
         return;
-
-    current = next;
-    current->init(*game);
+    // Screens entered or left here may ask for more; those are carried out
+    // too. The request is copied: asking for more may move the list.
+    for (std::size_t i = 0; i < requests.size(); ++i)
+    {
+        const Request request = requests[i];
+        const std::shared_ptr<GameState> named = screen(request.screen);
+        switch (request.change)
+        {
+        case Change::Push:
+            if (std::find(stack.begin(), stack.end(), named) != stack.end())
+                break;
+            stack.back()->covered();
+            enter(named);
+            break;
+        case Change::Pop:
+            if (stack.size() < 2)
+                break;
+            stack.back()->leave();
+            stack.pop_back();
+            stack.back()->uncovered();
+            break;
+        case Change::Replace:
+            if (stack.size() == 1 && stack.back() == named)
+                break;
+            while (!stack.empty())
+            {
+                stack.back()->leave();
+                stack.pop_back();
+            }
+            enter(named);
+            break;
+        }
+    }
+    requests.clear();
 }
 
-void GameStateManager::resumePlay()
+void GameStateManager::enter(const std::shared_ptr<GameState>& next)
 {
-    if (current == pauseState)
-        current = playState;
+    stack.push_back(next);
+    next->init(context);
 }
 
-std::string GameStateManager::getCurrentStateName()
+bool GameStateManager::handleEvent(const sf::Event& event)
 {
-    if (!current)
-        return "";
-    if (current == playState)
-        return "PlayState";
-    if (current == mainMenuState)
-        return "MainMenuState";
-    if (current == deathState)
-        return "DeathState";
-    if (current == pauseState)
-        return "PauseState";
-    if (current == creditsState)
-        return "CreditsState";
-    if (current == optionsState)
-        return "OptionsState";
-    return "";
+    return offerFromTheTop(stack, [&event](GameState& screen) { return screen.handleEvent(event); });
+}
+
+bool GameStateManager::handleGamepad(const MenuInput::Press& press)
+{
+    return offerFromTheTop(stack, [&press](GameState& screen) { return screen.handleGamepad(press); });
+}
+
+void GameStateManager::update(float deltaTime)
+{
+    if (!stack.empty())
+        stack.back()->update(deltaTime);
+}
+
+GameState* GameStateManager::current() const
+{
+    return stack.empty() ? nullptr : stack.back().get();
+}
+
+bool GameStateManager::isCurrent(ScreenId id) const
+{
+    return !stack.empty() && stack.back() == screen(id);
+}
+
+std::shared_ptr<GameState> GameStateManager::screen(ScreenId id) const
+{
+    switch (id)
+    {
+    case ScreenId::Play:
+        return playState;
+    case ScreenId::MainMenu:
+        return mainMenuState;
+    case ScreenId::Death:
+        return deathState;
+    case ScreenId::Pause:
+        return pauseState;
+    case ScreenId::Options:
+        return optionsState;
+    case ScreenId::Credits:
+        return creditsState;
+    }
+    return nullptr;
 }

@@ -1,7 +1,5 @@
 #include "states/MainMenuState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "gui/BitmapButton.hpp"
@@ -12,6 +10,7 @@
 #include "objects/ObjectType.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <functional>
 #include <utility>
@@ -22,34 +21,32 @@ namespace
 constexpr float buttonColumnX = 863;
 } // namespace
 
-bool MainMenuState::init(Game& game)
+bool MainMenuState::init(const ScreenContext& screenContext)
 {
-    GameState::init(game);
-    for (const auto& object : game.gameObjectManager->objects)
+    GameState::init(screenContext);
+    for (const auto& object : context->gameObjectManager->objects)
     {
         if (object->type & ObjectType::Menu)
             object->setActive(true);
     }
 
-    auto& gui = *getGuiContext().gui;
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
-    auto* assets = game.assetManager;
-    auto* states = game.gameStateManager;
-    auto* window = &game.window;
+    auto* assets = context->assetManager;
+    auto* states = context->gameStateManager;
     const auto columnButton = [&](const AssetFile& picture, const AssetFile& hover, float y,
                                   std::function<void()> onPress) {
         return createScreenButton(*assets->getGuiTexture(picture.key), *assets->getGuiTexture(hover.key),
-                                  {buttonColumnX, y}, screenButtonSize, *game.soundManager, std::move(onPress));
+                                  {buttonColumnX, y}, screenButtonSize, *context->soundManager, std::move(onPress));
     };
     auto play = columnButton(assetFiles::playButton, assetFiles::playButtonHover, 450,
-                             [states] { states->changeState("PlayState"); });
+                             [states] { states->replace(ScreenId::Play); });
     auto options = columnButton(assetFiles::optionsButton, assetFiles::optionsButtonHover, 600,
-                                [states] { states->changeState("OptionsState"); });
+                                [states] { states->replace(ScreenId::Options); });
     auto credits = columnButton(assetFiles::creditsButton, assetFiles::creditsButtonHover, 750,
-                                [states] { states->changeState("CreditsState"); });
-    // The game outlives every screen it shows, and its window with it.
-    auto quit = columnButton(assetFiles::quitButton, assetFiles::quitButtonHover, 900, [window] { window->close(); });
+                                [states] { states->replace(ScreenId::Credits); });
+    auto quit = columnButton(assetFiles::quitButton, assetFiles::quitButtonHover, 900, context->quit);
 
     gui.add(play, "");
     gui.add(options, "");

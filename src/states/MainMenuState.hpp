@@ -6,7 +6,7 @@
 class MainMenuState : public GameState
 {
 public:
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     // Nothing on it moves by itself.
     bool isStill() const override;
 };

@@ -1,7 +1,5 @@
 #include "states/OptionsState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "audio/SoundManager.hpp"
@@ -21,9 +19,9 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/KeyCaption.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -156,13 +154,13 @@ std::shared_ptr<gui::Group> createGroup(const sf::Vector2f& position, const sf::
 
 } // namespace
 
-bool OptionsState::init(Game& game)
+bool OptionsState::init(const ScreenContext& screenContext)
 {
-    GameState::init(game);
-    auto& gui = *getGuiContext().gui;
+    GameState::init(screenContext);
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
-    auto* objects = game.gameObjectManager;
+    auto* objects = context->gameObjectManager;
     if (auto jukebox = objects->findObject("Jukebox"))
         jukebox->setActive(true);
     if (auto picture = objects->findObject(assetFiles::optionsScreen.key))
@@ -170,14 +168,12 @@ bool OptionsState::init(Game& game)
 
     rebinding.reset();
     gui.setFocusOutline(focusOutlineColor, focusOutlineThickness);
-    auto* assets = game.assetManager;
+    auto* assets = context->assetManager;
     auto look = createCheckBoxLook(*assets);
 
-    auto* states = game.gameStateManager;
     auto back = createScreenButton(*assets->getGuiTexture(assetFiles::backButton.key),
                                    *assets->getGuiTexture(assetFiles::backButtonHover.key), {50, 50},
-                                   screenButtonSize, *game.soundManager,
-                                   [states] { states->changeState("MainMenuState"); });
+                                   screenButtonSize, *context->soundManager, [this] { backToMainMenu(); });
 
     auto fullscreenRow = buildFullscreenRow(look);
     auto volumeRow = buildVolumeRow();
@@ -208,16 +204,16 @@ bool OptionsState::init(Game& game)
 
 std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    // The game outlives every screen it shows.
     return buildCheckBoxRow({200, 300}, look, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover,
-                            game->settingsManager->getFullscreen(), [game = game] { game->createWindow(); });
+                            context->settingsManager->getFullscreen(),
+                            [createWindow = context->createWindow] { createWindow(); });
 }
 
 std::shared_ptr<gui::Group> OptionsState::buildRumbleRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
     // Read by every shake as it comes.
     return buildCheckBoxRow({200, 400}, look, assetFiles::rumbleLabel, assetFiles::rumbleLabelHover,
-                            game->settingsManager->getRumble(), [] {});
+                            context->settingsManager->getRumble(), [] {});
 }
 
 std::shared_ptr<gui::Group> OptionsState::buildCheckBoxRow(const sf::Vector2f& position,
@@ -226,7 +222,7 @@ std::shared_ptr<gui::Group> OptionsState::buildCheckBoxRow(const sf::Vector2f& p
                                                            bool& setting, std::function<void()> apply)
 {
     auto row = createGroup(position, optionRowSize);
-    auto checkBox = createCheckBox(*game->assetManager, *game->soundManager, setting, look,
+    auto checkBox = createCheckBox(*context->assetManager, *context->soundManager, setting, look,
                                    {optionRowSize.x - checkboxSize.x, rowControlY}, plateFile, plateHoverFile, {0, 0});
     // The settings outlive every screen.
     checkBox->onChange.connect([&setting, apply](bool checked) {
@@ -239,9 +235,9 @@ std::shared_ptr<gui::Group> OptionsState::buildCheckBoxRow(const sf::Vector2f& p
 
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
-    auto* objects = game->gameObjectManager;
+    auto* objects = context->gameObjectManager;
     return buildSliderRow({200, 500}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
-                          game->settingsManager->getVolume(), [objects](float volume) {
+                          context->settingsManager->getVolume(), [objects](float volume) {
         if (auto jukebox = objects->findObject("Jukebox"))
         {
             if (auto audio = jukebox->getComponent<AudioComponent>())
@@ -252,9 +248,9 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 
 std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 {
-    SoundManager* sounds = game->soundManager;
+    SoundManager* sounds = context->soundManager;
     return buildSliderRow({200, 600}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
-                          game->settingsManager->getEffects(), [sounds](float volume) {
+                          context->settingsManager->getEffects(), [sounds](float volume) {
         sounds->setVolume(volume);
         // A sample at the new volume, so the player hears what was chosen.
         sounds->play(SoundEffect::MenuHover);
@@ -265,7 +261,7 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
                                                          const AssetFile& plateHoverFile, unsigned& setting,
                                                          std::function<void(float)> apply)
 {
-    auto* assets = game->assetManager;
+    auto* assets = context->assetManager;
     auto row = createGroup(position, optionRowSize);
     auto label = createPicture(*assets, plateFile.key, {0, 0});
 
@@ -324,8 +320,8 @@ std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& pos
 std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber,
                                                            const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* assets = game->assetManager;
-    auto* settings = game->settingsManager;
+    auto* assets = context->assetManager;
+    auto* settings = context->settingsManager;
     const unsigned flagIndex = playerNumber - 1;
     const std::string playerName = "player" + std::to_string(playerNumber);
     const bool usesController = settings->usesController(flagIndex);
@@ -334,7 +330,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
                                      (flagIndex / 2) * playerPanelSize.y);
     auto panel = createGroup(panelPosition, playerPanelSize);
 
-    auto checkBox = createCheckBox(*assets, *game->soundManager, usesController, look, {5, 13},
+    auto checkBox = createCheckBox(*assets, *context->soundManager, usesController, look, {5, 13},
                                    assetFiles::controllerLabel, assetFiles::controllerLabelHover,
                                    {checkboxSize.x + 10, 5});
 
@@ -370,7 +366,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
             group->setVisible(useController);
         // The gamepad that ticked the box plays this player, unless another
         // player has it; a player back on the keys lets its gamepad go.
-        auto* input = game->inputManager;
+        auto* input = context->inputManager;
         const int player = static_cast<int>(flagIndex);
         if (!useController)
             input->releaseClaim(player);
@@ -387,7 +383,7 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
 
 std::shared_ptr<gui::Group> OptionsState::buildGamepadPicture(unsigned flagIndex, const std::string& playerName)
 {
-    auto* assets = game->assetManager;
+    auto* assets = context->assetManager;
     auto group = gui::Group::create();
     group->setSize("100%", "100%");
     PadPanel& panel = padPanels[flagIndex];
@@ -449,7 +445,7 @@ std::shared_ptr<gui::Group> OptionsState::addCap(gui::Group& group, const std::s
                                                   const std::string& action, const std::string& shown)
 {
     auto cap = gui::BitmapButton::create("");
-    cap->getRenderer()->setTexture(*game->assetManager->getGuiTexture(texture));
+    cap->getRenderer()->setTexture(*context->assetManager->getGuiTexture(texture));
     makeButtonTransparent(cap);
     cap->setPosition(position.x, position.y);
     cap->setSize(keySlotSize);
@@ -473,13 +469,13 @@ std::shared_ptr<gui::Group> OptionsState::addCap(gui::Group& group, const std::s
 
 void OptionsState::update(float /*deltaTime*/)
 {
-    if (!game)
+    if (!context)
         return;
     for (unsigned index = 0; index < maximumPlayers; ++index)
         showGamepadOf(index);
 }
 
-void OptionsState::handleEvent(const sf::Event& event)
+bool OptionsState::handleEvent(const sf::Event& event)
 {
     if (rebinding && event.type == sf::Event::MouseButtonPressed)
     {
@@ -492,44 +488,43 @@ void OptionsState::handleEvent(const sf::Event& event)
             cancelRebinding();
         else
             bindKey(event.key.code);
-        return;
+        return true;
     }
-    GameState::handleEvent(event);
+    return GameState::handleEvent(event);
 }
 
-void OptionsState::handleGamepad(const MenuInput::Press& press)
+bool OptionsState::handleGamepad(const MenuInput::Press& press)
 {
     if (rebinding)
     {
         if (rebinding->action.empty() && press.button >= 0)
-            bindButton(static_cast<unsigned>(press.button), game->inputManager->gamepadStyle(press.gamepad));
+            bindButton(static_cast<unsigned>(press.button), context->inputManager->gamepadStyle(press.gamepad));
         else if (!rebinding->action.empty() && press.command == MenuCommand::Back)
             cancelRebinding();
-        return;
+        // A waiting cap takes every press, bound or not.
+        return true;
     }
-    if (!game)
-    {
-        GameState::handleGamepad(press);
-        return;
-    }
+    if (!context)
+        return GameState::handleGamepad(press);
     // A on a Controller box ticks it, and the tick claims the gamepad; any
     // other A or Start of a gamepad no one has claimed claims it for the
     // first player waiting for one, and does nothing else.
     const bool ticksABox = press.button == static_cast<int>(Button::A) && playerOfFocusedControllerBox() >= 0;
-    if (!ticksABox && game->inputManager->claimByPress(press, playersWantingGamepads()) >= 0)
+    if (!ticksABox && context->inputManager->claimByPress(press, playersWantingGamepads()) >= 0)
     {
-        game->soundManager->play(SoundEffect::MenuPress);
-        return;
+        context->soundManager->play(SoundEffect::MenuPress);
+        return true;
     }
     pressingGamepad = press.gamepad;
-    GameState::handleGamepad(press);
+    const bool used = GameState::handleGamepad(press);
     pressingGamepad.reset();
+    return used;
 }
 
 std::vector<bool> OptionsState::playersWantingGamepads() const
 {
     std::vector<bool> wanting;
-    auto* settings = game->settingsManager;
+    auto* settings = context->settingsManager;
     for (unsigned index = 0; index < maximumPlayers; ++index)
         wanting.push_back(index < settings->useController.size() && settings->usesController(index));
     return wanting;
@@ -537,7 +532,7 @@ std::vector<bool> OptionsState::playersWantingGamepads() const
 
 int OptionsState::playerOfFocusedControllerBox() const
 {
-    const auto focused = getGuiContext().gui->getFocusedWidget();
+    const auto focused = context->gui->getFocusedWidget();
     for (unsigned index = 0; index < maximumPlayers; ++index)
     {
         if (focused && focused == padPanels[index].controllerBox.lock())
@@ -548,7 +543,7 @@ int OptionsState::playerOfFocusedControllerBox() const
 
 void OptionsState::showGamepadOf(unsigned flagIndex)
 {
-    auto* input = game->inputManager;
+    auto* input = context->inputManager;
     PadPanel& panel = padPanels[flagIndex];
     const std::optional<unsigned> claimed = input->claimedController(static_cast<int>(flagIndex));
     std::optional<unsigned> unclaimed;
@@ -576,7 +571,7 @@ void OptionsState::showGamepadOf(unsigned flagIndex)
     if (line && line->getText() != text)
     {
         line->setText(text);
-        game->redrawRequested = true;
+        context->requestRedraw();
     }
     if (style == panel.style)
         return;
@@ -591,28 +586,25 @@ void OptionsState::showGamepadOf(unsigned flagIndex)
     auto dashCaption = panel.dashCaption.lock();
     if (dashCaption && !(rebinding && rebinding->caption.lock() == dashCaption))
         showOnCap(*dashCaption, dashGlyph(flagIndex));
-    game->redrawRequested = true;
+    context->requestRedraw();
 }
 
 std::string OptionsState::dashGlyph(unsigned flagIndex) const
 {
     const std::string playerName = "player" + std::to_string(flagIndex + 1);
-    return padButtonGlyph(game->settingsManager->getDashButton(playerName), padPanels[flagIndex].style);
+    return padButtonGlyph(context->settingsManager->getDashButton(playerName), padPanels[flagIndex].style);
 }
 
-void OptionsState::menuCommand(MenuCommand command)
+bool OptionsState::menuCommand(MenuCommand command)
 {
-    if (command != MenuCommand::Back)
-        GameState::menuCommand(command);
-    else if (game)
-        game->gameStateManager->changeState("MainMenuState");
+    return command == MenuCommand::Back ? backToMainMenu() : GameState::menuCommand(command);
 }
 
 void OptionsState::startRebinding(const std::string& playerName, const std::string& action,
                                   const std::shared_ptr<gui::Group>& caption)
 {
     // Only an entered screen has caps, and the bindings they show.
-    if (!game)
+    if (!context)
         return;
     cancelRebinding();
     rebinding = Rebinding{playerName, action, caption};
@@ -624,7 +616,7 @@ void OptionsState::cancelRebinding()
 {
     if (!rebinding)
         return;
-    auto* settings = game->settingsManager;
+    auto* settings = context->settingsManager;
     if (auto caption = rebinding->caption.lock())
     {
         showOnCap(*caption, rebinding->action.empty()
@@ -648,7 +640,7 @@ void OptionsState::bindKey(int key)
         refusal = "Space belongs to the game: it can't be bound";
     else if (key == sf::Keyboard::P)
         refusal = "P pauses the game: it can't be bound";
-    auto* settings = game->settingsManager;
+    auto* settings = context->settingsManager;
     for (unsigned number = 1; number <= maximumPlayers && refusal.empty(); ++number)
     {
         const std::string playerName = "player" + std::to_string(number);
@@ -689,7 +681,7 @@ void OptionsState::bindButton(unsigned button, GamepadStyle style)
         refusal = padButtonName(Button::Start, style) + " pauses the game: it can't dash";
     if (refusal.empty())
     {
-        game->settingsManager->getDashButton(rebinding->playerName) = static_cast<Button>(button);
+        context->settingsManager->getDashButton(rebinding->playerName) = static_cast<Button>(button);
         Debug::log<OptionsState>("Bound " + name->second + " to " + setting, LogLevel::Info);
     }
     else

@@ -44,15 +44,15 @@ public:
     // The shown caption of a cap waiting for its key.
     static constexpr const char* waitingCaption = "?";
 
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     // Keeps each panel's gamepad line up to date.
     void update(float deltaTime) override;
     // A key for a waiting cap; a click anywhere ends the wait first.
-    void handleEvent(const sf::Event& event) override;
+    bool handleEvent(const sf::Event& event) override;
     // A button for a waiting dash cap; else a claim, else a menu command.
-    void handleGamepad(const MenuInput::Press& press) override;
+    bool handleGamepad(const MenuInput::Press& press) override;
     // Back returns to the main menu.
-    void menuCommand(MenuCommand command) override;
+    bool menuCommand(MenuCommand command) override;
 
     // The cap starts waiting for the player's key (an action) or button (no action).
     void startRebinding(const std::string& playerName, const std::string& action,

@@ -1,7 +1,5 @@
 #include "states/PauseState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -11,8 +9,10 @@
 #include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Window/Event.hpp>
 
 namespace
 {
@@ -21,11 +21,11 @@ const sf::Vector2f buttonSize(320, 84);
 constexpr float buttonX = (designWidth - 320) / 2.f;
 } // namespace
 
-bool PauseState::init(Game& newGame)
+bool PauseState::init(const ScreenContext& screenContext)
 {
     // Not the base's init: every object stays as the game left it.
-    game = &newGame;
-    auto& gui = *getGuiContext().gui;
+    context = &screenContext;
+    auto& gui = *context->gui;
 
     // A dim veil over the whole play screen, which also keeps the mouse off
     // what lies beneath.
@@ -39,11 +39,11 @@ bool PauseState::init(Game& newGame)
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);
     veil->getRenderer()->setTextColor(sf::Color::White);
 
-    auto* states = game->gameStateManager;
+    auto* states = context->gameStateManager;
     auto resumeButton =
-        createTextButton("Resume", {buttonX, 500}, buttonSize, *game->soundManager, [this] { resume(); });
-    auto menuButton = createTextButton("Main menu", {buttonX, 620}, buttonSize, *game->soundManager,
-                                       [states] { states->changeState("MainMenuState"); });
+        createTextButton("Resume", {buttonX, 500}, buttonSize, *context->soundManager, [this] { resume(); });
+    auto menuButton = createTextButton("Main menu", {buttonX, 620}, buttonSize, *context->soundManager,
+                                       [states] { states->replace(ScreenId::MainMenu); });
 
     overlay = {veil, resumeButton, menuButton};
     for (const auto& widget : overlay)
@@ -54,9 +54,9 @@ bool PauseState::init(Game& newGame)
 
 void PauseState::update(float deltaTime)
 {
-    if (!game)
+    if (!context)
         return;
-    auto jukebox = game->gameObjectManager->findObject("Jukebox");
+    auto jukebox = context->gameObjectManager->findObject("Jukebox");
     if (jukebox && jukebox->active)
     {
         if (auto audio = jukebox->getComponent<AudioComponent>())
@@ -64,22 +64,39 @@ void PauseState::update(float deltaTime)
     }
 }
 
-void PauseState::menuCommand(MenuCommand command)
+bool PauseState::handleEvent(const sf::Event& event)
 {
-    if (command == MenuCommand::Pause || command == MenuCommand::Back)
-        resume();
-    else
-        GameState::menuCommand(command);
+    GameState::handleEvent(event);
+    // The keys and the focus are the overlay's alone; the mouse and the
+    // window's size go on to its buttons.
+    return event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased ||
+           event.type == sf::Event::LostFocus || event.type == sf::Event::GainedFocus;
+}
+
+bool PauseState::handleGamepad(const MenuInput::Press& press)
+{
+    GameState::handleGamepad(press);
+    return true;
+}
+
+bool PauseState::menuCommand(MenuCommand command)
+{
+    if (command != MenuCommand::Pause && command != MenuCommand::Back)
+        return GameState::menuCommand(command);
+    resume();
+    return true;
 }
 
 void PauseState::resume()
 {
-    // Before the first pause there is no overlay, and no game to go back to.
-    if (!game)
-        return;
-    auto& gui = *getGuiContext().gui;
+    // Before the first pause there is no game to go back to.
+    if (context)
+        context->gameStateManager->pop();
+}
+
+void PauseState::leave()
+{
     for (const auto& widget : overlay)
-        gui.remove(widget);
+        context->gui->remove(widget);
     overlay.clear();
-    game->gameStateManager->resumePlay();
 }

@@ -17,15 +17,21 @@ class PauseState : public GameState
 {
 public:
     // Leaves every object as it is and lays the overlay over the play screen.
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     // Keeps the playlist going.
     void update(float deltaTime) override;
-    void menuCommand(MenuCommand command) override;
+    // Takes the overlay away.
+    void leave() override;
+    // The game beneath hears no key and no change of the focus.
+    bool handleEvent(const sf::Event& event) override;
+    // Every press is the overlay's.
+    bool handleGamepad(const MenuInput::Press& press) override;
+    bool menuCommand(MenuCommand command) override;
     bool runsWorld() const override { return false; }
     // The world is held and the overlay only answers input.
     bool isStill() const override { return true; }
 
-    // Takes the overlay away and carries on with the game.
+    // Carries on with the game, once the overlay has gone.
     void resume();
 
     // The overlay's widgets, on top of the play screen's.

@@ -1,13 +1,11 @@
 #include "states/PlayState.hpp"
 
-#include "app/Game.hpp"
-#include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/Hexadecimal.hpp"
-#include "core/RandomGenerator.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
@@ -18,6 +16,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -88,6 +87,15 @@ CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
     return {portrait, label};
 }
 
+void setPlayerControl(GameObjectManager& objects, PlayerController::Control control)
+{
+    for (const auto& player : objects.getPlayers())
+    {
+        if (auto controller = player->getComponent<PlayerController>())
+            controller->control = control;
+    }
+}
+
 } // namespace
 
 const std::array<std::string, 4> PlayState::portraitFiles = {
@@ -97,15 +105,15 @@ const std::array<std::string, 4> PlayState::portraitFiles = {
     std::string("../assets/") + assetFiles::portraits[3],
 };
 
-bool PlayState::init(Game& game)
+bool PlayState::init(const ScreenContext& screenContext)
 {
-    GameState::init(game);
+    GameState::init(screenContext);
     startGame();
 
-    auto& gui = *getGuiContext().gui;
+    auto& gui = *context->gui;
     gui.removeAllWidgets();
 
-    const std::size_t playerCount = game.gameObjectManager->players.size();
+    const std::size_t playerCount = context->gameObjectManager->players.size();
 
     const std::array<CornerWidgets, 4> corners = {
         buildCorner(Corner::TopLeft, portraitFiles[0]),
@@ -131,32 +139,48 @@ void PlayState::startGame()
 {
     // Fresh bindings for every game: the players register theirs again when
     // they are activated.
-    game->inputManager->reset();
+    context->inputManager->reset();
 
     // The same seed and the same inputs give the same game.
-    game->gameSeed = game->seedSource ? game->seedSource() : RandomGenerator::freshSeed();
-    game->gameObjectManager->gameRandom.seed(game->gameSeed);
-    Debug::log<PlayState>("Game seed " + hexadecimal(game->gameSeed), LogLevel::Info);
+    const std::uint64_t seed = context->newGameSeed();
+    context->gameObjectManager->gameRandom.seed(seed);
+    Debug::log<PlayState>("Game seed " + hexadecimal(seed), LogLevel::Info);
 
     // Bullets too: activation parks them at rest and off, so no bullet of
     // the last game flies on or lends its speed to a volley of this one.
     std::vector<std::shared_ptr<GameObject>> playObjects;
-    for (const auto& object : game->gameObjectManager->objects)
+    for (const auto& object : context->gameObjectManager->objects)
     {
         if (object->type & ObjectType::Play)
             playObjects.push_back(object);
     }
     for (const auto& object : playObjects)
         object->activate();
-    game->gameObjectManager->nextBullet = 0;
-    game->soundManager->play(SoundEffect::GameStart);
+    context->gameObjectManager->nextBullet = 0;
+    setPlayerControl(*context->gameObjectManager, PlayerController::Control::Play);
+    context->soundManager->play(SoundEffect::GameStart);
+}
+
+void PlayState::covered()
+{
+    setPlayerControl(*context->gameObjectManager, PlayerController::Control::Hold);
+}
+
+void PlayState::uncovered()
+{
+    setPlayerControl(*context->gameObjectManager, PlayerController::Control::Play);
+}
+
+void PlayState::leave()
+{
+    setPlayerControl(*context->gameObjectManager, PlayerController::Control::None);
 }
 
 void PlayState::update(float /*deltaTime*/)
 {
-    if (!game)
+    if (!context)
         return;
-    const auto players = game->gameObjectManager->getPlayers();
+    const auto players = context->gameObjectManager->getPlayers();
 
     // Over when no player is alive; without any player at all, over at once.
     allPlayersDead = true;
@@ -171,8 +195,8 @@ void PlayState::update(float /*deltaTime*/)
 
     if (allPlayersDead)
     {
-        game->soundManager->play(SoundEffect::Results);
-        game->gameStateManager->changeState("DeathState");
+        context->soundManager->play(SoundEffect::Results);
+        context->gameStateManager->replace(ScreenId::Death);
     }
 
     if (players.empty())
@@ -187,17 +211,18 @@ void PlayState::update(float /*deltaTime*/)
     }
 }
 
-void PlayState::handleEvent(const sf::Event& event)
+bool PlayState::handleEvent(const sf::Event& event)
 {
     // Nobody plays on in a window that is not in front.
     if (event.type == sf::Event::LostFocus)
-        menuCommand(MenuCommand::Pause);
-    else
-        GameState::handleEvent(event);
+        return menuCommand(MenuCommand::Pause);
+    return GameState::handleEvent(event);
 }
 
-void PlayState::menuCommand(MenuCommand command)
+bool PlayState::menuCommand(MenuCommand command)
 {
-    if (command == MenuCommand::Pause && game)
-        game->gameStateManager->changeState("PauseState");
+    if (command != MenuCommand::Pause || !context)
+        return false;
+    context->gameStateManager->push(ScreenId::Pause);
+    return true;
 }

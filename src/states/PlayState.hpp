@@ -16,15 +16,21 @@ class Picture;
 
 // The screen a game is played on: starts a new game on entry, shows a portrait
 // and a score counter per player, and shows the results when everyone is
-// dead. P, Start or losing the window's focus pause it.
+// dead. P, Start or losing the window's focus pause it. It tells the players
+// when to play and when to hold.
 class PlayState : public GameState
 {
 public:
-    bool init(Game& game) override;
+    bool init(const ScreenContext& context) override;
     void update(float deltaTime) override;
-    void handleEvent(const sf::Event& event) override;
+    // The pause over the game holds the players; without it they play again;
+    // off this screen they do nothing.
+    void covered() override;
+    void uncovered() override;
+    void leave() override;
+    bool handleEvent(const sf::Event& event) override;
     // Only Pause means something here.
-    void menuCommand(MenuCommand command) override;
+    bool menuCommand(MenuCommand command) override;
 
     // The portraits of the first to the fourth player.
     static const std::array<std::string, 4> portraitFiles;

@@ -55,7 +55,7 @@ TEST_F(EventLogTest, AThirtySecondGameLogsWhatHappenedNotEveryStep)
     auto keys = std::make_shared<ScriptedDevice>();
     InputManager::getInstance()->setDevice(keys);
     auto* states = GameStateManager::getInstance();
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     // Nothing fires: both players play the whole 30 s.
     for (const auto& object : GameObjectManager::getInstance()->objects)
     {
@@ -107,7 +107,7 @@ TEST_F(EventLogTest, AThirtySecondGameLogsWhatHappenedNotEveryStep)
         // focus would pause) and no drawing.
         game->advanceSimulation(Game::stepTime);
     }
-    const std::string playedTo = states->getCurrentStateName();
+    const bool playedToTheEnd = states->isCurrent(ScreenId::Play);
     game->shutdown();
     game.reset();
 
@@ -116,8 +116,8 @@ TEST_F(EventLogTest, AThirtySecondGameLogsWhatHappenedNotEveryStep)
     std::printf("| 30 s scripted game, 2 players | %d log lines: %d PlayerController, %d RigidBodyComponent, "
                 "%d InputManager | played to %s |\n",
                 lines, countLines(log, "[PlayerController]"), countLines(log, "[RigidBodyComponent]"),
-                countLines(log, "[InputManager]"), playedTo.c_str());
-    EXPECT_EQ(playedTo, "PlayState");
+                countLines(log, "[InputManager]"), playedToTheEnd ? "the end" : "the results");
+    EXPECT_TRUE(playedToTheEnd);
     EXPECT_LT(lines, 600);
 }
 

@@ -138,9 +138,8 @@ protected:
     // A fresh game at the given frame rate, the clock at 0 and no key down.
     void newGame(const FrameRate& frameRate)
     {
-        auto* states = GameStateManager::getInstance();
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        enter(ScreenId::MainMenu);
+        enter(ScreenId::Play);
         rate = frameRate;
         frame = 0;
         now = 0;
@@ -688,7 +687,7 @@ TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
         // The player dies; the results show.
         player->active = false;
         runUntil(30.1);
-        ASSERT_EQ(GameStateManager::getInstance()->getCurrentStateName(), "DeathState");
+        ASSERT_TRUE(GameStateManager::getInstance()->isCurrent(ScreenId::Death));
     }
     EXPECT_EQ(games[1], games[0]);
     // About a point a second at first, faster from the tenth second on.

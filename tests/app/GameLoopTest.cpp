@@ -71,7 +71,7 @@ protected:
         game->physicsManager = PhysicsManager::getInstance();
         game->updateManager = UpdateManager::getInstance();
         game->gameStateManager = GameStateManager::getInstance();
-        game->gameStateManager->current = std::make_shared<GameState>();
+        game->gameStateManager->stack = {std::make_shared<GameState>()};
         game->physicsManager->accumulator = 0;
 
         object = std::make_shared<GameObject>("Counted", 0);
@@ -86,7 +86,7 @@ protected:
         for (const auto& updated : UpdateManager::getInstance()->objects)
             updated->components.clear();
         UpdateManager::getInstance()->objects.clear();
-        GameStateManager::getInstance()->current.reset();
+        GameStateManager::getInstance()->stack.clear();
     }
 
     std::unique_ptr<Game> game;

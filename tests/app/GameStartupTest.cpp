@@ -140,5 +140,5 @@ TEST_F(GameStartupTest, AFailedAssetLoadStopsBeforeComponentsAndStates)
     Game game;
     EXPECT_FALSE(game.init());
     EXPECT_EQ(object.counter->inits, 0);
-    EXPECT_EQ(GameStateManager::getInstance()->current, nullptr);
+    EXPECT_EQ(GameStateManager::getInstance()->current(), nullptr);
 }

@@ -96,17 +96,19 @@ protected:
         for (int step = 0; step < schedule.menuSteps; ++step)
             game->stepSimulation();
 
-        states->changeState("PlayState");
+        enter(ScreenId::Play);
         const auto players = GameObjectManager::getInstance()->getPlayers();
         DeathSteps deaths(players.size(), -1);
-        for (int step = 0; step < longestGame && states->getCurrentStateName() == "PlayState"; ++step)
+        for (int step = 0; step < longestGame && states->isCurrent(ScreenId::Play); ++step)
         {
             if (step == schedule.pauseAtStep)
             {
-                states->changeState("PauseState");
+                states->push(ScreenId::Pause);
+                states->applyRequests();
                 for (int paused = 0; paused < schedule.pauseSteps; ++paused)
                     game->stepSimulation();
-                states->resumePlay();
+                states->pop();
+                states->applyRequests();
             }
             pressKeysOfStep(step);
             game->stepSimulation();

@@ -131,8 +131,8 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
     {
         seed = 1000u + static_cast<unsigned>(gameNumber);
         device->keysDown.clear();
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        enter(ScreenId::MainMenu);
+        enter(ScreenId::Play);
         const auto players = GameObjectManager::getInstance()->getPlayers();
         std::vector<RandomHand> hands;
         for (std::size_t p = 0; p < players.size(); ++p)
@@ -140,7 +140,7 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
         std::vector<int> survived(players.size(), 0);
 
         int steps = 0;
-        while (states->getCurrentStateName() == "PlayState" && steps < gameBoundSteps)
+        while (states->isCurrent(ScreenId::Play) && steps < gameBoundSteps)
         {
             for (std::size_t p = 0; p < players.size(); ++p)
                 hands[p].play(playerKeys[p], *device);
@@ -151,7 +151,7 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
         }
         allSteps += steps;
         longestSteps = std::max(longestSteps, steps);
-        if (states->getCurrentStateName() == "PlayState")
+        if (states->isCurrent(ScreenId::Play))
         {
             ++unending;
             if (firstProblem.empty())

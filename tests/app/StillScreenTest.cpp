@@ -59,10 +59,10 @@ TEST(StillScreenTest, StillScreensAreDrawnOnlyOnChangeOrRefreshAndPlayEveryFrame
         SCOPED_TRACE(c.description);
         Game game;
         game.gameStateManager = states;
-        states->current = c.screen;
+        states->stack = {c.screen};
         game.redrawRequested = c.redrawRequested;
         game.drawnState = c.otherScreenDrawn ? play.get() : c.screen.get();
         EXPECT_EQ(game.needsDrawing(c.hadEvents, c.sinceDrawn, c.sinceWindowCreated), c.drawn);
     }
-    states->current = nullptr;
+    states->stack.clear();
 }

@@ -88,18 +88,6 @@ protected:
     // The play screen of a one-player game: its corner portrait is lit.
     bool showsPlay() { return litBounds(game->screenshot(), sf::IntRect(0, 0, 150, 150)).width > 100; }
 
-    sf::Image screenChangedFrom(const sf::Image& before, const sf::IntRect& area)
-    {
-        sf::Image screen;
-        waitUntil(
-            [&] {
-                screen = game->screenshot();
-                return !sameArea(screen, before, area);
-            },
-            5s);
-        return screen;
-    }
-
     XvfbDisplay display;
     std::unique_ptr<GameTree> tree;
     std::unique_ptr<GameProcess> game;
@@ -120,7 +108,7 @@ TEST_F(CouchPlayTest, PlayHasTheFocusAndDownThreeTimesThenReturnQuits)
     EXPECT_LE(countDifferences(start, expected, optionsButtonArea), 40);
 
     game->pressKey("Down");
-    sf::Image moved = screenChangedFrom(start, optionsButtonArea);
+    sf::Image moved = screenChangedFrom(*game, start, optionsButtonArea);
     keepScreenshot(moved, "focus-on-options");
     expected = drawOver(loadStagedAsset(assetFiles::mainMenuScreen.file), loadStagedAsset(assetFiles::optionsButtonHover.file),
                         {optionsButtonArea.left, optionsButtonArea.top});
@@ -141,13 +129,13 @@ TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
 
     // In play the counter goes up every second.
     sf::Image running = game->screenshot();
-    ASSERT_FALSE(sameArea(screenChangedFrom(running, topLeftCounter), running, topLeftCounter));
+    ASSERT_FALSE(sameArea(screenChangedFrom(*game, running, topLeftCounter), running, topLeftCounter));
 
     game->pressKey("p");
-    sf::Image paused = screenChangedFrom(running, resumeButton);
-    // Let the overlay settle before the first of the two pictures.
-    std::this_thread::sleep_for(200ms);
-    paused = takeScreenshot(*game, "paused");
+    screenChangedFrom(*game, running, resumeButton);
+    sf::Image paused = settledScreenshot(*game);
+    keepScreenshot(paused, "paused");
+    // Held still: a second on, not even the counter has moved.
     std::this_thread::sleep_for(1s);
     sf::Image secondLater = takeScreenshot(*game, "paused-a-second-later");
     EXPECT_EQ(countDifferences(paused, secondLater, wholeScreen, 0), 0);
@@ -155,11 +143,11 @@ TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
     EXPECT_GT(countDifferences(paused, running, resumeButton), resumeButton.width * resumeButton.height / 2);
 
     game->pressKey("p");
-    sf::Image resumed = screenChangedFrom(paused, resumeButton);
+    sf::Image resumed = screenChangedFrom(*game, paused, resumeButton);
     keepScreenshot(resumed, "resumed");
     EXPECT_TRUE(showsPlay());
     // The game goes on: the counter moves again.
-    EXPECT_FALSE(sameArea(screenChangedFrom(resumed, topLeftCounter), resumed, topLeftCounter));
+    EXPECT_FALSE(sameArea(screenChangedFrom(*game, resumed, topLeftCounter), resumed, topLeftCounter));
 
     game->requestClose();
     EXPECT_EQ(game->waitForExit(), 0);
@@ -203,12 +191,12 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     sf::Image before = takeScreenshot(*game, "options");
 
     game->click(playerOneUpCap.x, playerOneUpCap.y);
-    sf::Image waiting = screenChangedFrom(before, playerOneUpSlot);
+    sf::Image waiting = screenChangedFrom(*game, before, playerOneUpSlot);
     keepScreenshot(waiting, "up-cap-waiting");
     EXPECT_FALSE(sameArea(waiting, before, playerOneUpSlot));
 
     game->pressKey("t");
-    sf::Image bound = screenChangedFrom(waiting, playerOneUpSlot);
+    sf::Image bound = screenChangedFrom(*game, waiting, playerOneUpSlot);
     keepScreenshot(bound, "up-cap-shows-t");
     EXPECT_FALSE(sameArea(bound, before, playerOneUpSlot));
     EXPECT_FALSE(sameArea(bound, waiting, playerOneUpSlot));
@@ -217,9 +205,9 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     // cap shows its old key again.
     game->click(playerOneDownCap.x, playerOneDownCap.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
-    screenChangedFrom(bound, playerOneDownSlot);
+    screenChangedFrom(*game, bound, playerOneDownSlot);
     game->pressKey("Up");
-    sf::Image refused = screenChangedFrom(bound, refusalLine);
+    sf::Image refused = screenChangedFrom(*game, bound, refusalLine);
     keepScreenshot(refused, "refused-up");
     EXPECT_GT(countDifferences(refused, loadStagedAsset(assetFiles::optionsScreen.file), refusalLine), 100);
     EXPECT_TRUE(waitUntil([&] { return sameArea(game->screenshot(), before, playerOneDownSlot); }, 5s));
@@ -227,7 +215,7 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     // Escape is never bound: it closes the game, which saves what was bound.
     game->click(playerOneLeftCap.x, playerOneLeftCap.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
-    screenChangedFrom(before, playerOneLeftSlot);
+    screenChangedFrom(*game, before, playerOneLeftSlot);
     game->pressKey("Escape");
     ASSERT_EQ(game->waitForExit(), 0);
     const std::string settings = tree->readSettings();

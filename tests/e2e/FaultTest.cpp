@@ -1,6 +1,7 @@
 #include "assets/AssetFiles.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/WindowWatcher.hpp"
 #include "support/XvfbDisplay.hpp"
 
@@ -30,9 +31,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The main menu's play button, in window coordinates of the design size.
-constexpr int playButtonX = 960;
-constexpr int playButtonY = 498;
 // Player 2's start on the shipped map, with room for its sprite around it.
 const sf::IntRect player2Surroundings(1120, 260, 260, 240);
 
@@ -106,20 +104,41 @@ void expectRefusedToStart(GameTree& tree)
 
 int differingPixels(const sf::Image& before, const sf::Image& after, const sf::IntRect& area);
 
-// Starts the game on the main menu, then one game with the play button, and
-// waits until the play screen has replaced the menu (a busy machine may take
-// a while).
-void startPlaying(GameProcess& game)
+// Waits for the game's window and its main menu, ready for input (a busy
+// machine may take a while): its Play button shows, with or without the
+// menu's picture.
+void waitForMainMenu(GameProcess& game)
 {
     game.findWindow();
-    game.waitFrames(10);
-    sf::Image menu = game.screenshot();
-    game.click(playButtonX, playButtonY);
-    const sf::IntRect playButton(playButtonX - 97, playButtonY - 48, 194, 96);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (differingPixels(menu, game.screenshot(), playButton) < 1000 && std::chrono::steady_clock::now() < deadline)
-        game.waitFrames(5);
-    game.waitFrames(10);
+    EXPECT_TRUE(waitUntil([&] { return showsPlayButton(game.screenshot()); }, std::chrono::seconds(10)));
+}
+
+// Starts the game on the main menu, then one game with Return (Play has the
+// focus), and waits until the play screen has replaced the menu.
+void startPlaying(GameProcess& game)
+{
+    waitForMainMenu(game);
+    game.pressKey("Return");
+    EXPECT_TRUE(waitUntil([&] { return !showsPlayButton(game.screenshot()); }, std::chrono::seconds(10)));
+}
+
+// Holds the keys until the area has changed in more than the given number of
+// pixels (or the limit has passed), and returns the screen then.
+sf::Image holdUntilMoved(GameProcess& game, const std::vector<std::string>& keys, const sf::Image& before,
+                         const sf::IntRect& area, int pixels)
+{
+    for (const std::string& key : keys)
+        game.keyDown(key);
+    sf::Image after;
+    waitUntil(
+        [&] {
+            after = game.screenshot();
+            return differingPixels(before, after, area) > pixels;
+        },
+        std::chrono::seconds(5));
+    for (const std::string& key : keys)
+        game.keyUp(key);
+    return after;
 }
 
 // Waits until the game's error output has stopped growing for a second.
@@ -210,8 +229,7 @@ TEST_P(SettingsWriteFaultTest, OldFileStaysAndTheGameEndsNormally)
 
     XvfbDisplay display;
     GameProcess game(tree, display);
-    game.findWindow();
-    game.waitFrames(10);
+    waitForMainMenu(game);
     closeAndExpectCleanExit(game);
 
     EXPECT_TRUE(contains(game.standardError(),
@@ -244,8 +262,7 @@ TEST(SettingsFaultTest, KilledWhileSavingLeavesTheOldOrTheNewFileWhole)
     for (int delay : killDelaysMs)
     {
         GameProcess game(tree, display);
-        game.findWindow();
-        game.waitFrames(5);
+        waitForMainMenu(game);
         game.requestClose();
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         game.kill();
@@ -255,8 +272,7 @@ TEST(SettingsFaultTest, KilledWhileSavingLeavesTheOldOrTheNewFileWhole)
     // Whatever the crashes left, the next start works and saves.
     {
         GameProcess game(tree, display);
-        game.findWindow();
-        game.waitFrames(10);
+        waitForMainMenu(game);
         closeAndExpectCleanExit(game);
     }
     const std::string rewritten = tree.readSettings();
@@ -279,8 +295,7 @@ TEST(SettingsFaultTest, TemporaryFileLeftByAnEarlierCrashIsIgnoredAndReplaced)
 
     XvfbDisplay display;
     GameProcess game(tree, display);
-    game.findWindow();
-    game.waitFrames(10);
+    waitForMainMenu(game);
     EXPECT_EQ(game.windowSize(), sf::Vector2u(1920, 1080));
     closeAndExpectCleanExit(game);
 
@@ -300,8 +315,7 @@ TEST(SettingsFaultTest, LinkPlantedAtTheOldTemporaryNameIsLeftAloneWithItsTarget
 
     XvfbDisplay display;
     GameProcess game(tree, display);
-    game.findWindow();
-    game.waitFrames(10);
+    waitForMainMenu(game);
     closeAndExpectCleanExit(game);
 
     EXPECT_EQ(readTextFile(victim), "precious\n");
@@ -325,8 +339,7 @@ TEST(SettingsFaultTest, FileSizeLimitAtTheSaveKeepsTheOldFileAndEndsNormally)
 
     XvfbDisplay display;
     GameProcess game(tree, display);
-    game.findWindow();
-    game.waitFrames(10);
+    waitForMainMenu(game);
     closeAndExpectCleanExit(game);
 
     EXPECT_TRUE(contains(game.standardError(),
@@ -547,7 +560,6 @@ TEST(PlayerNumberFaultTest, NinePlayersAndAPlayerIdFourPlayWithoutACrash)
     GameProcess game(tree, display);
     startPlaying(game);
     game.pressKey("w", std::chrono::milliseconds(300));
-    game.waitFrames(30);
     EXPECT_TRUE(game.isRunning());
     closeAndExpectCleanExit(game);
 
@@ -573,13 +585,8 @@ TEST(PlayerNumberFaultTest, PlayerIdsWithAGapGiveEachPlayerItsOwnKeys)
     GameProcess game(tree, display);
     startPlaying(game);
     sf::Image before = game.screenshot();
-    // Player 3's and player 1's right keys together.
-    game.keyDown("l");
-    game.keyDown("d");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    game.keyUp("l");
-    game.keyUp("d");
-    sf::Image after = game.screenshot();
+    // Player 3's and player 1's right keys together, until player 3 has moved.
+    sf::Image after = holdUntilMoved(game, {"l", "d"}, before, player3Surroundings, 500);
     EXPECT_TRUE(game.isRunning());
     closeAndExpectCleanExit(game);
 
@@ -621,8 +628,7 @@ TEST(MissingMediaTest, UndecodablePictureIsNamedWithAWarning)
 
     XvfbDisplay display;
     GameProcess game(tree, display);
-    game.findWindow();
-    game.waitFrames(10);
+    waitForMainMenu(game);
     closeAndExpectCleanExit(game);
     std::string log = tree.readLog();
     EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Couldn't load ../assets/Screens/Credits.png: not a file that can "
@@ -724,8 +730,7 @@ TEST(GamepadFaultTest, PlayerWithoutAGamepadIsWarnedAboutAndKeyboardPlayersStill
     GameProcess game(tree, display);
     startPlaying(game);
     sf::Image before = game.screenshot();
-    game.pressKey("Left", std::chrono::milliseconds(800));
-    sf::Image after = game.screenshot();
+    sf::Image after = holdUntilMoved(game, {"Left"}, before, player2Surroundings, 500);
     EXPECT_TRUE(game.isRunning());
     closeAndExpectCleanExit(game);
 

@@ -142,6 +142,19 @@ bool inside(const sf::IntRect& sprite, const sf::IntRect& area)
            sprite.left + sprite.width <= area.left + area.width && sprite.top + sprite.height <= area.top + area.height;
 }
 
+// Whether the sprite stands by the wall that the key walks it to, or past it.
+bool atWall(const sf::IntRect& sprite, const std::string& key)
+{
+    constexpr int reach = 16;
+    if (key == "w")
+        return sprite.top <= arenaInside.top + reach;
+    if (key == "s")
+        return sprite.top + sprite.height >= arenaInside.top + arenaInside.height - reach;
+    if (key == "a")
+        return sprite.left <= arenaInside.left + reach;
+    return sprite.left + sprite.width >= arenaInside.left + arenaInside.width - reach;
+}
+
 } // namespace
 
 TEST_F(FrameRateTest, AHeldKeyMovesAPlayerAsFarPerSecondAtThirtyAsAtSixtyFps)
@@ -175,18 +188,23 @@ TEST_F(FrameRateTest, ADashIntoAWallAtTwentyFpsLeavesThePlayerInsideTheArena)
     for (const Approach& approach : {Approach{"w", "up"}, Approach{"d", "right"}, Approach{"s", "down"},
                                      Approach{"a", "left"}})
     {
+        const sf::IntRect start = restingPlayer();
+        // A dash needs a direction: walking first.
         game->keyDown(approach.key);
-        std::this_thread::sleep_for(300ms);
+        waitUntil([&] { return playerBounds() != start; }, 5s);
         game->pressKey("Shift_L", 60ms);
-        // Long enough to cross the whole arena and keep pushing at the wall.
-        std::this_thread::sleep_for(3300ms);
+        // Across the arena to the wall, and on pushing at it until it stands.
+        waitUntil([&] { return atWall(spriteWithin(playerBounds()), approach.key); }, 10s);
+        restingPlayer();
         game->keyUp(approach.key);
+        // Measured once the gauge is full again, three seconds after the
+        // dash: a filling gauge is lit on one side only, and the next dash
+        // needs it full.
+        ASSERT_TRUE(waitUntil([&] { return pixelsNear(game->screenshot(), wholeScreen, gaugeReady) > 100; }, 5s));
         const sf::IntRect rest = restingPlayer();
         takeScreenshot(*game, std::string("after-dashing-") + approach.name);
         EXPECT_TRUE(inside(rest, arenaInside)) << approach.name << ": the player is drawn at (" << rest.left << ", "
                                                << rest.top << ") size " << rest.width << " x " << rest.height;
-        // Dash again only after the three-second cooldown.
-        std::this_thread::sleep_for(600ms);
     }
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0);

@@ -47,9 +47,6 @@ const sf::IntRect effectsRow(200, 600, 500, 48);
 const sf::IntRect effectsValue(625, 600, 75, 48);
 const sf::Vector2i effectsSlider(515, 624);
 
-const sf::Color gaugeFilling(255, 160, 40);
-const sf::Color gaugeReady(90, 235, 255);
-
 // The music at 30 never rises above this; every effect but the shot does.
 constexpr float musicCeiling = 0.3f;
 
@@ -58,22 +55,6 @@ std::string settingsWith(int players, int volume, int effects)
     return withSetting(withSetting(withSetting(defaultSettingsText(), "players", std::to_string(players)), "volume",
                                    std::to_string(volume)),
                        "effects", std::to_string(effects));
-}
-
-int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color, int tolerance = 30)
-{
-    int count = 0;
-    for (int y = area.top; y < area.top + area.height; ++y)
-    {
-        for (int x = area.left; x < area.left + area.width; ++x)
-        {
-            const sf::Color pixel = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-            if (std::abs(pixel.r - color.r) <= tolerance && std::abs(pixel.g - color.g) <= tolerance &&
-                std::abs(pixel.b - color.b) <= tolerance)
-                ++count;
-        }
-    }
-    return count;
 }
 
 // The recording, read as it grows.
@@ -228,7 +209,9 @@ TEST_F(GameFeelTest, ADashAHitAndAMenuPressEachSoundAboveTheMusic)
     // Player 1 beside a lone mine layer, player 2 far away so the game goes on.
     // Level with the mine, so a slow frame's long step cannot carry the
     // player past it.
-    startGame(settingsWith(2, 30, 100), mapWith(playerObject(1, 0, "Player/black.png", 600, 524) +
+    // A fixed seed: the lone spawner must not aim its shot at player 1.
+    startGame(withSetting(settingsWith(2, 30, 100), "seed", "1"),
+              mapWith(playerObject(1, 0, "Player/black.png", 600, 524) +
                                                 playerObject(2, 1, "Player/white.png", 1500, 200) +
                                                 mineSpawner(3, 716, 524)));
 
@@ -383,8 +366,8 @@ TEST_F(GameFeelTest, TheEffectsVolumeIsSetOnOptionsSavedAtExitAndShownAgainAtThe
         },
         3s));
     // The last notches may still be on their way.
-    GameProcess::waitFrames(10);
-    at45 = takeScreenshot(*game, "effects-45");
+    at45 = settledScreenshot(*game);
+    keepScreenshot(at45, "effects-45");
 
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0) << game->standardError();

@@ -91,7 +91,7 @@ void runAndClose(GameTree& tree, const XvfbDisplay& display)
 {
     GameProcess game(tree, display);
     game.findWindow();
-    game.waitFrames(10);
+    EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game.screenshot()); }, 10s));
     game.requestClose();
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();
 }
@@ -104,7 +104,7 @@ TEST(GameLifecycleTest, OpensOneWindowTitledOstrel)
     GameTree tree;
     GameProcess game(tree, display);
     game.findWindow();
-    game.waitFrames(10);
+    ASSERT_TRUE(waitUntil([&] { return showsReadyMainMenu(game.screenshot()); }, 10s));
 
     EXPECT_EQ(game.visibleWindows().size(), 1u);
     EXPECT_EQ(game.windowTitle(), "Ostrel");

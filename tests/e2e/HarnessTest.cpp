@@ -2,6 +2,7 @@
 #include "support/Command.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
+#include "support/ScreenChecks.hpp"
 #include "support/TempFolder.hpp"
 #include "support/WavFile.hpp"
 #include "support/WindowWatcher.hpp"
@@ -30,6 +31,13 @@ namespace
 bool displayAnswers(const std::string& name)
 {
     return runCommand({"xdpyinfo", "-display", name}).status == 0;
+}
+
+// Whether the stand-in has drawn its colour into its window, within a few seconds.
+bool showsStandInColour(const GameProcess& game)
+{
+    return waitUntil([&] { return game.screenshot().getPixel(0, 0) == sf::Color(200, 40, 20); },
+                     std::chrono::seconds(5));
 }
 
 // A staged runtime tree of the test's own, so the harness is checked without
@@ -303,7 +311,7 @@ TEST(GameProcessTest, FindsMovesShowsAndClosesTheWindow)
     EXPECT_EQ(game.windowPosition(), sf::Vector2i(0, 0));
     EXPECT_EQ(game.windowSize(), sf::Vector2u(320, 240));
 
-    game.waitFrames(10);
+    ASSERT_TRUE(showsStandInColour(game));
     sf::Image screenshot = game.screenshot();
     ASSERT_EQ(screenshot.getSize(), sf::Vector2u(320, 240));
     EXPECT_EQ(screenshot.getPixel(0, 0), sf::Color(200, 40, 20));
@@ -321,7 +329,8 @@ TEST(GameProcessTest, SendsKeysAndMouseAtWindowCoordinates)
     GameTree tree("", standIn.staged.root);
     GameProcess game(tree, display);
     game.findWindow();
-    game.waitFrames(10);
+    // Drawn from inside its event loop, which then hears what is sent.
+    ASSERT_TRUE(showsStandInColour(game));
 
     game.pressKey("space");
     game.click(10, 20);

@@ -141,23 +141,8 @@ protected:
     // later), and returns the screen.
     sf::Image screenChangedFrom(const sf::Image& before, const sf::IntRect& area)
     {
-        sf::Image screen;
-        waitUntil(
-            [&] {
-                screen = game->screenshot();
-                return !sameArea(screen, before, area);
-            },
-            3s);
-        waitUntil(
-            [&] {
-                GameProcess::waitFrames();
-                sf::Image next = game->screenshot();
-                const bool settled = sameArea(screen, next, wholeScreen);
-                screen = next;
-                return settled;
-            },
-            3s);
-        return screen;
+        ::screenChangedFrom(*game, before, area, 3s);
+        return settledScreenshot(*game);
     }
 
     XvfbDisplay display;

@@ -215,8 +215,9 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) != 0; }, 5s));
         // The player's sprite shows once the first play frame is drawn.
         EXPECT_TRUE(waitUntil([&] { return litBounds(game->screenshot(), playerArea).width > 0; }, 5s));
-        game->waitFrames(5);
-        return takeScreenshot(*game, "play");
+        const sf::Image play = settledScreenshot(*game);
+        keepScreenshot(play, "play");
+        return play;
     }
 
     XvfbDisplay display;

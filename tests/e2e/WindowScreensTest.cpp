@@ -182,24 +182,6 @@ struct DesignScreens
     sf::Image credits;
 };
 
-// The screen once it has stayed the same for a few frames, so nothing is
-// caught halfway.
-sf::Image settledScreenshot(const GameProcess& game)
-{
-    sf::Image previous = game.screenshot();
-    sf::Image current;
-    waitUntil(
-        [&] {
-            GameProcess::waitFrames();
-            current = game.screenshot();
-            bool same = countDifferences(previous, current, wholeScreen, 0) == 0;
-            previous = current;
-            return same;
-        },
-        5s);
-    return current;
-}
-
 DesignScreens takeDesignScreens()
 {
     XvfbDisplay display;
@@ -434,8 +416,9 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     ASSERT_TRUE(waitUntil([&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
 
     // Another program's window has the focus: what is typed there is not the
-    // game's. The log is written out when the game ends, so each part holds
-    // a key of its own: D without the focus, S with it.
+    // game's. Each part holds a key of its own, D without the focus and S
+    // with it. Nothing shows that a key was missed, so the keys without the
+    // focus are held for a fixed while, long enough for many polls.
     ForeignWindow other(display.name());
     other.takeFocus();
     game.keyDown("d");
@@ -451,7 +434,7 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     game.findWindow();
     keepScreenshot(game.screenshot(), "focus-back");
     game.keyDown("s");
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(waitUntil([&] { return countOccurrences(tree.readLog(), "Player 1 held key S") > 0; }, 5s));
     game.keyUp("s");
     game.keyDown("Escape");
     EXPECT_EQ(game.waitForExit(), 0) << game.standardError();

@@ -20,6 +20,15 @@ target_compile_definitions(ostrel_e2e_support PRIVATE
     OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     OSTREL_GAME_DIR="${OSTREL_GAME_DIR}")
 
+# What the screens tests look at: screenshots against the staged pictures,
+# and small maps of their own. Kept screenshots go under the build folder for
+# people to look at.
+add_library(ostrel_screen_checks STATIC ${CMAKE_CURRENT_SOURCE_DIR}/support/ScreenChecks.cpp)
+target_link_libraries(ostrel_screen_checks PUBLIC ostrel_e2e_support ostrel_game GTest::gtest)
+target_compile_definitions(ostrel_screen_checks PRIVATE
+    OSTREL_GAME_DIR="${OSTREL_GAME_DIR}"
+    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+
 # ostrel_add_e2e_test(<name> <sources...>): a test that runs the staged game,
 # so the executable and the runtime tree are built first.
 function(ostrel_add_e2e_test name)
@@ -38,25 +47,23 @@ target_link_libraries(ostrel_harness_window PRIVATE sfml-graphics sfml-window sf
 ostrel_add_test(ostrel_support_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/HarnessTest.cpp
 )
-target_link_libraries(ostrel_support_tests PRIVATE ostrel_e2e_support)
+target_link_libraries(ostrel_support_tests PRIVATE ostrel_screen_checks)
 target_compile_definitions(ostrel_support_tests PRIVATE OSTREL_HARNESS_WINDOW="$<TARGET_FILE:ostrel_harness_window>")
 add_dependencies(ostrel_support_tests ostrel_harness_window)
 
 ostrel_add_e2e_test(ostrel_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameLifecycleTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
 )
-target_compile_definitions(ostrel_e2e_tests PRIVATE
-    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+target_link_libraries(ostrel_e2e_tests PRIVATE ostrel_screen_checks)
 
 # Broken settings, maps and media, crashes around the save, no audio device
 # and missing gamepads, each against the real game.
 ostrel_add_e2e_test(ostrel_fault_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FaultTest.cpp
 )
+target_link_libraries(ostrel_fault_e2e_tests PRIVATE ostrel_screen_checks)
 
-# The screens played as a person would: clicks, keys and screenshots, which
-# are kept under the build folder for people to look at.
+# The screens played as a person would: clicks, keys and screenshots.
 ostrel_add_e2e_test(ostrel_screens_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameFeelTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/CouchPlayTest.cpp
@@ -64,28 +71,22 @@ ostrel_add_e2e_test(ostrel_screens_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/MenuScreensTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/OptionsScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/PlayScreenTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowIconTest.cpp
 )
-target_compile_definitions(ostrel_screens_e2e_tests PRIVATE
-    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+target_link_libraries(ostrel_screens_e2e_tests PRIVATE ostrel_screen_checks)
 
 # Every screen in windows of other sizes and shapes, fullscreen on a larger
 # display, the window size the settings ask for, and input with and without
 # the focus.
 ostrel_add_e2e_test(ostrel_window_e2e_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowScreensTest.cpp
 )
-target_compile_definitions(ostrel_window_e2e_tests PRIVATE
-    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+target_link_libraries(ostrel_window_e2e_tests PRIVATE ostrel_screen_checks)
 
 # Levels as the Tiled editor saves them, each drawn by the play screen and by
 # Tiled's own renderer.
 find_program(OSTREL_TMXRASTERIZER tmxrasterizer REQUIRED)
 ostrel_add_e2e_test(ostrel_tiled_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/TiledMapTest.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenChecks.cpp
 )
-target_compile_definitions(ostrel_tiled_e2e_tests PRIVATE
-    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/e2e")
+target_link_libraries(ostrel_tiled_e2e_tests PRIVATE ostrel_screen_checks)

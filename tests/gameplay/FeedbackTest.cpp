@@ -9,8 +9,6 @@
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/SpriteComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/PlayState.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -39,8 +37,6 @@ protected:
                                              {"down", sf::Keyboard::S},
                                              {"right", sf::Keyboard::D},
                                              {"dash", sf::Keyboard::LShift}};
-        GameStateManager* states = GameStateManager::getInstance();
-        states->current = states->playState;
 
         auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
         particles = std::make_shared<ParticleComponent>(11, effects, nullptr);
@@ -63,6 +59,7 @@ protected:
         body->owner->addComponent(sprite);
         body->owner->addComponent(controller);
         EXPECT_TRUE(controller->init());
+        controller->control = PlayerController::Control::Play;
         sprite->update(0);
         return controller;
     }

@@ -6,9 +6,6 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PlayState.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
@@ -35,13 +32,11 @@ protected:
                                             {"down", sf::Keyboard::S},
                                             {"right", sf::Keyboard::D},
                                             {"dash", sf::Keyboard::LShift}};
-        GameStateManager* states = GameStateManager::getInstance();
-        states->current = states->playState;
-
         body = scene::addPlayer("Player1", {0, 0});
         controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
         body->owner->addComponent(controller);
         ASSERT_TRUE(controller->init());
+        controller->control = PlayerController::Control::Play;
     }
 
     void expectDirection(sf::Vector2f expected, const std::string& step)
@@ -110,8 +105,7 @@ TEST_F(PlayerControllerTest, TheHeldKeysMakeTheDirection)
 TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButKeysAndButtonsAreLogged)
 {
     LogCapture log;
-    GameStateManager* states = GameStateManager::getInstance();
-    states->current = states->mainMenuState;
+    controller->control = PlayerController::Control::None;
     controller->direction = {1, 0};
 
     controller->handleKeyPressed(sf::Keyboard::W);
@@ -291,6 +285,8 @@ protected:
     void SetUp() override
     {
         InputManager::getInstance()->setDevice(device);
+        // As the game asks it.
+        InputManager::getInstance()->setPlayerCheck(&PlayerController::isPlayerActive);
         SettingsManager* settings = SettingsManager::getInstance();
         settings->useController = {false, false, false, false};
         for (unsigned index = 0; index < 4; ++index)
@@ -303,11 +299,10 @@ protected:
             body->owner->addComponent(controller);
             GameObjectManager::getInstance()->addObject(body->owner);
             ASSERT_TRUE(controller->init());
+            controller->control = PlayerController::Control::Play;
             bodies.push_back(body);
             controllers.push_back(controller);
         }
-        GameStateManager* states = GameStateManager::getInstance();
-        states->current = states->playState;
     }
 
     // Up, left, down, right and dash of each player.

@@ -53,6 +53,8 @@ protected:
     InputManagerTest()
     {
         input->setDevice(device);
+        // As the game asks: by the players' objects.
+        input->setPlayerCheck(&PlayerController::isPlayerActive);
     }
 
     // The players' controllers hold their objects, which hold them back.
@@ -479,6 +481,23 @@ TEST_F(InputManagerTest, EscapeWithoutAGameIsHarmless)
     input->checkEscape();
     input->update();
     EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed Escape"}));
+}
+
+TEST_F(InputManagerTest, HoldingEscapeQuitsOnlyWhileTheWindowHasTheFocus)
+{
+    int quits = 0;
+    bool focus = false;
+    input->setQuitAction([&quits] { ++quits; });
+    input->setFocusCheck([&focus] { return focus; });
+    device->keysDown = {sf::Keyboard::Escape};
+    input->checkEscape();
+    EXPECT_EQ(quits, 0);
+    focus = true;
+    input->checkEscape();
+    EXPECT_EQ(quits, 1);
+    device->keysDown.clear();
+    input->checkEscape();
+    EXPECT_EQ(quits, 1);
 }
 
 // The window loses the focus while keys, a button and a stick are held, and

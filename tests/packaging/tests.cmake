@@ -32,7 +32,5 @@ function(ostrel_add_launcher_test name)
     ostrel_add_package_test(${name} ${ARGN})
 endfunction()
 ostrel_add_launcher_test(ostrel_launcher_e2e_tests
-    ${CMAKE_CURRENT_LIST_DIR}/LauncherTest.cpp
-    ${CMAKE_SOURCE_DIR}/tests/e2e/ScreenChecks.cpp)
-target_compile_definitions(ostrel_launcher_e2e_tests PRIVATE
-    OSTREL_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/launcher")
+    ${CMAKE_CURRENT_LIST_DIR}/LauncherTest.cpp)
+target_link_libraries(ostrel_launcher_e2e_tests PRIVATE ostrel_screen_checks)

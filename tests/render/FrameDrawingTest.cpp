@@ -105,6 +105,11 @@ protected:
     void expectSameAsBefore(const std::string& what)
     {
         SCOPED_TRACE(what);
+        // A frame that drew only what changed leaves the whole picture in
+        // the back buffer; a swapped one leaves nothing known there.
+        const bool lastInParts = game->framesInParts > framesInPartsSeen;
+        framesInPartsSeen = game->framesInParts;
+        const sf::Image shown = windowPicture(game->window);
         game->interpolateSprites();
         game->drawFrame();
         const sf::Image drawn = windowPicture(game->window);
@@ -137,19 +142,29 @@ protected:
 
         EXPECT_EQ(drawn.getSize(), game->window.getSize());
         EXPECT_EQ(differingPixels(drawn, before), 0);
+        if (lastInParts)
+        {
+            EXPECT_EQ(differingPixels(shown, before), 0) << "after drawing only what changed";
+        }
     }
 
-    void show(const std::string& screen)
+    // The pause comes over the game; every other screen is shown alone.
+    void show(ScreenId screen)
     {
-        game->gameStateManager->changeState(screen);
+        if (screen == ScreenId::Pause)
+            game->gameStateManager->push(screen);
+        else
+            game->gameStateManager->replace(screen);
+        game->gameStateManager->applyRequests();
         runFrames(3);
     }
 
     // Play with the spawners firing for a while and every effect in the air.
     void showPlay()
     {
-        game->gameStateManager->changeState("PlayState");
-        runFrames(150);
+        // 150 frames in all.
+        show(ScreenId::Play);
+        runFrames(147);
         if (auto effects = ParticleComponent::findEffects())
         {
             effects->burst(sf::Vector2f(700, 400), sf::Color(255, 120, 40), 60, 300, 12, 1);
@@ -172,6 +187,7 @@ protected:
                                      std::regex("fps = [0-9]+"), "fps = 0")};
     std::unique_ptr<Game> game;
     std::map<const LayerComponent*, std::unique_ptr<LayerCache>> layerPictures;
+    unsigned long framesInPartsSeen = 0;
     static constexpr std::size_t pixelBudget = RenderManager::cachedPixelBudget;
 };
 
@@ -181,21 +197,23 @@ TEST_F(FrameDrawingTest, EveryScreenIsDrawnAsBefore)
 {
     runFrames(3);
     expectSameAsBefore("main menu");
-    show("OptionsState");
+    show(ScreenId::Options);
     expectSameAsBefore("options");
-    show("CreditsState");
+    show(ScreenId::Credits);
     expectSameAsBefore("credits");
 
     const unsigned long blitsBefore = game->renderManager->backgroundBlits();
     showPlay();
     expectSameAsBefore("play");
-    // On the test's software renderer the background goes by blit.
+    // On the test's software renderer the background goes by blit, and play
+    // draws only what changes.
     EXPECT_GT(game->renderManager->backgroundBlits(), blitsBefore);
-    show("PauseState");
+    EXPECT_GT(game->framesInParts, 100u);
+    show(ScreenId::Pause);
     expectSameAsBefore("pause");
-    show("DeathState");
+    show(ScreenId::Death);
     expectSameAsBefore("results");
-    show("MainMenuState");
+    show(ScreenId::MainMenu);
     expectSameAsBefore("main menu after a game");
 }
 
@@ -220,7 +238,7 @@ TEST_F(FrameDrawingTest, AFullscreenWindowIsDrawnAsBefore)
     game->createWindow();
     runFrames(5);
     expectSameAsBefore("play, fullscreen");
-    show("PauseState");
+    show(ScreenId::Pause);
     expectSameAsBefore("pause, fullscreen");
     game->settingsManager->fullscreen = false;
     game->createWindow();

@@ -137,7 +137,7 @@ TEST_F(CouchPlayStatesTest, AGamepadMovesThroughTheMainMenuPressesAndGoesBack)
     EXPECT_EQ(gui().getFocusedWidget(), gui().getWidgets().at(1));
 
     tapButton(2, 0);
-    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::Options));
     // The back button has the focus; the slider is three controls down
     // (past fullscreen and rumble) and takes Right as a step.
     tapAxis(2, sf::Joystick::PovY, 100);
@@ -149,7 +149,7 @@ TEST_F(CouchPlayStatesTest, AGamepadMovesThroughTheMainMenuPressesAndGoesBack)
     EXPECT_EQ(SettingsManager::getInstance()->getVolume(), 51u);
 
     tapButton(2, 1);
-    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
     EXPECT_EQ(gui().getFocusedWidget(), gui().getWidgets().front());
 }
 
@@ -157,16 +157,16 @@ TEST_F(CouchPlayStatesTest, StartPausesTheWorldAndAgainCarriesOnWithTheSameGame)
 {
     device->connected = {0};
     startWith(withTwoPlayers());
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     auto player = GameObjectManager::getInstance()->getPlayers().front();
     auto score = player->getComponent<ScoreComponent>();
     score->score = 5;
     player->getComponent<RigidBodyComponent>()->velocity = sf::Vector2f(300, 0);
     runFrames(3);
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play));
 
     tapButton(0, 7);
-    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    ASSERT_TRUE(states->isCurrent(ScreenId::Pause));
     const sf::Vector2f position = player->getPosition();
     const float elapsed = score->elapsed;
     runFrames(5);
@@ -174,7 +174,7 @@ TEST_F(CouchPlayStatesTest, StartPausesTheWorldAndAgainCarriesOnWithTheSameGame)
     EXPECT_EQ(score->elapsed, elapsed);
 
     tapButton(0, 7);
-    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::Play));
     EXPECT_EQ(score->score >= 5, true);
     runFrames(3);
     EXPECT_NE(player->getPosition(), position);
@@ -183,21 +183,21 @@ TEST_F(CouchPlayStatesTest, StartPausesTheWorldAndAgainCarriesOnWithTheSameGame)
 TEST_F(CouchPlayStatesTest, LosingTheWindowsFocusOrPressingPPausesAndTheOverlayButtonsWork)
 {
     startWith(withTwoPlayers());
-    states->changeState("PlayState");
-    states->current->handleEvent(plainEvent(sf::Event::LostFocus));
-    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    enter(ScreenId::Play);
+    send(plainEvent(sf::Event::LostFocus));
+    ASSERT_TRUE(states->isCurrent(ScreenId::Pause));
     // Losing it again while paused changes nothing.
-    states->current->handleEvent(plainEvent(sf::Event::LostFocus));
-    EXPECT_EQ(states->getCurrentStateName(), "PauseState");
+    send(plainEvent(sf::Event::LostFocus));
+    EXPECT_TRUE(states->isCurrent(ScreenId::Pause));
 
     // Resume has the focus; Down and Return take Main menu.
-    states->current->handleEvent(keyPress(sf::Keyboard::Enter));
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
-    states->current->handleEvent(keyPress(sf::Keyboard::P));
-    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
-    states->current->handleEvent(keyPress(sf::Keyboard::Down));
-    states->current->handleEvent(keyPress(sf::Keyboard::Enter));
-    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    send(keyPress(sf::Keyboard::Enter));
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play));
+    send(keyPress(sf::Keyboard::P));
+    ASSERT_TRUE(states->isCurrent(ScreenId::Pause));
+    send(keyPress(sf::Keyboard::Down));
+    send(keyPress(sf::Keyboard::Enter));
+    EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
 }
 
 TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeReturnsToTheMenu)
@@ -232,8 +232,8 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
     };
     for (const Ending& ending : endings)
     {
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        enter(ScreenId::MainMenu);
+        enter(ScreenId::Play);
         for (std::size_t p = 0; p < 2; ++p)
         {
             auto score = players[p]->getComponent<ScoreComponent>();
@@ -241,8 +241,8 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
             score->stepsSurvived = ending.steps[p];
             players[p]->active = false;
         }
-        states->playState->update(0.016f);
-        ASSERT_EQ(states->getCurrentStateName(), "DeathState") << ending.what;
+        updateScreen(0.016f);
+        ASSERT_TRUE(states->isCurrent(ScreenId::Death)) << ending.what;
 
         const auto& results = states->deathState->results;
         ASSERT_EQ(results.size(), 2u) << ending.what;
@@ -253,21 +253,21 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
     EXPECT_TRUE(GameObjectManager::getInstance()->findObject("Gameover")->active);
 
     // Input keeps the results up; left alone they give way to the menu.
-    states->current->update(DeathState::idleLimit - 1);
-    states->current->handleEvent(plainEvent(sf::Event::MouseMoved));
-    states->current->update(DeathState::idleLimit - 1);
-    states->current->handleEvent(keyPress(sf::Keyboard::Right));
-    states->current->update(DeathState::idleLimit - 1);
-    EXPECT_EQ(states->getCurrentStateName(), "DeathState");
+    updateScreen(DeathState::idleLimit - 1);
+    send(plainEvent(sf::Event::MouseMoved));
+    updateScreen(DeathState::idleLimit - 1);
+    send(keyPress(sf::Keyboard::Right));
+    updateScreen(DeathState::idleLimit - 1);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Death));
     // A movement key held on from the game is no such input.
-    states->current->handleEvent(keyPress(sf::Keyboard::D));
-    states->current->update(1.5f);
-    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    send(keyPress(sf::Keyboard::D));
+    updateScreen(1.5f);
+    EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
 
     // Retry has the focus and starts a new game at once.
-    states->changeState("DeathState");
-    states->current->handleEvent(keyPress(sf::Keyboard::Space));
-    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    enter(ScreenId::Death);
+    send(keyPress(sf::Keyboard::Space));
+    EXPECT_TRUE(states->isCurrent(ScreenId::Play));
     EXPECT_TRUE(players[0]->active);
     EXPECT_EQ(players[1]->getComponent<ScoreComponent>()->score, 0);
 }
@@ -278,7 +278,7 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
 TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarted)
 {
     startWith(withTwoPlayers());
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     auto* objects = GameObjectManager::getInstance();
     auto players = objects->getPlayers();
     std::vector<std::shared_ptr<SpawnerController>> spawners;
@@ -310,10 +310,10 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
         player->active = false;
     device->keysDown.clear();
     game->stepSimulation();
-    ASSERT_EQ(states->getCurrentStateName(), "DeathState");
+    ASSERT_TRUE(states->isCurrent(ScreenId::Death));
 
-    states->current->handleEvent(keyPress(sf::Keyboard::Space));
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    send(keyPress(sf::Keyboard::Space));
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play));
     for (const auto& player : players)
     {
         auto again = player->getComponent<PlayerController>();
@@ -345,7 +345,7 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
 TEST_F(CouchPlayStatesTest, AGamepadConnectedDuringPlayIsUsedAtOnceAndAPulledOneFallsBackToTheKeys)
 {
     startWith(withGamepadForPlayerOne());
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     auto* input = InputManager::getInstance();
     auto player = GameObjectManager::getInstance()->getPlayers().front();
     auto controller = player->getComponent<PlayerController>();
@@ -376,7 +376,7 @@ TEST_F(CouchPlayStatesTest, AGamepadConnectedDuringPlayIsUsedAtOnceAndAPulledOne
 TEST_F(CouchPlayStatesTest, OptionsRebindAKeyRefuseTakenAndReservedKeysAndSaveTheChange)
 {
     startWith(withTwoPlayers());
-    states->changeState("OptionsState");
+    enter(ScreenId::Options);
     auto& options = *states->optionsState;
     auto* settings = SettingsManager::getInstance();
     auto caption = gui::Group::create();
@@ -402,7 +402,7 @@ TEST_F(CouchPlayStatesTest, OptionsRebindAKeyRefuseTakenAndReservedKeysAndSaveTh
     {
         options.startRebinding("player1", "up", caption);
         EXPECT_EQ(shownCaption(*caption), OptionsState::waitingCaption);
-        states->current->handleEvent(keyPress(rule.key));
+        send(keyPress(rule.key));
         EXPECT_FALSE(options.isRebinding()) << rule.message;
         EXPECT_EQ(settings->getKeyBinding("player1", "up"), rule.boundAfter) << rule.message;
         EXPECT_EQ(message->getText(), rule.message);
@@ -411,11 +411,11 @@ TEST_F(CouchPlayStatesTest, OptionsRebindAKeyRefuseTakenAndReservedKeysAndSaveTh
 
     // A click ends a wait and binds nothing.
     options.startRebinding("player1", "down", caption);
-    states->current->handleEvent(plainEvent(sf::Event::MouseButtonPressed));
+    send(plainEvent(sf::Event::MouseButtonPressed));
     EXPECT_FALSE(options.isRebinding());
     EXPECT_EQ(shownCaption(*caption), "S");
 
-    states->changeState("MainMenuState");
+    enter(ScreenId::MainMenu);
     settings->save();
     const std::string saved = tree->readSettings();
     EXPECT_NE(saved.find("player1.up = T\n"), std::string::npos);
@@ -426,7 +426,7 @@ TEST_F(CouchPlayStatesTest, TheDashButtonIsReboundWithAGamepadButtonButNotWithSt
 {
     device->connected = {0};
     startWith(withGamepadForPlayerOne());
-    states->changeState("OptionsState");
+    enter(ScreenId::Options);
     auto& options = *states->optionsState;
     auto caption = gui::Group::create();
 
@@ -441,21 +441,21 @@ TEST_F(CouchPlayStatesTest, TheDashButtonIsReboundWithAGamepadButtonButNotWithSt
     EXPECT_EQ(shownCaption(*caption), "A");
     EXPECT_EQ(SettingsManager::getInstance()->getDashButton("player1"), Button::A);
     // Pressing A while nothing waits presses the focused control instead.
-    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::Options));
 
     SettingsManager::getInstance()->save();
     EXPECT_NE(tree->readSettings().find("player1.dashButton = A\n"), std::string::npos);
 
     // The next game dashes with A.
-    states->changeState("MainMenuState");
-    states->changeState("PlayState");
+    enter(ScreenId::MainMenu);
+    enter(ScreenId::Play);
     EXPECT_EQ(InputManager::getInstance()->registeredButtons.at(0), std::vector<Button>{Button::A});
 }
 
 TEST_F(CouchPlayStatesTest, TheOptionsTellWhichPlayersGamepadIsThere)
 {
     startWith(withGamepadForPlayerOne());
-    states->changeState("OptionsState");
+    enter(ScreenId::Options);
     auto& options = *states->optionsState;
     runFrames();
     auto line = options.padPanels[0].line.lock();
@@ -470,22 +470,22 @@ TEST_F(CouchPlayStatesTest, TheOptionsTellWhichPlayersGamepadIsThere)
 TEST_F(CouchPlayStatesTest, AKeyLetGoDuringThePauseLeavesThePlayerStillAfterIt)
 {
     startWith(withTwoPlayers());
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     auto controller = GameObjectManager::getInstance()->getPlayers().front()->getComponent<PlayerController>();
     device->keysDown = {sf::Keyboard::D};
     runFrames(2);
     ASSERT_EQ(controller->direction, sf::Vector2f(1, 0));
 
-    states->current->handleEvent(keyPress(sf::Keyboard::P));
-    ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+    send(keyPress(sf::Keyboard::P));
+    ASSERT_TRUE(states->isCurrent(ScreenId::Pause));
     device->keysDown.clear();
     runFrames(2);
     // A dash asked for in the pause is not kept for later either.
     device->keysDown = {sf::Keyboard::LShift};
     runFrames(2);
     device->keysDown.clear();
-    states->current->handleEvent(keyPress(sf::Keyboard::P));
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    send(keyPress(sf::Keyboard::P));
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play));
     runFrames(2);
     EXPECT_EQ(controller->direction, sf::Vector2f(0, 0));
     EXPECT_FALSE(controller->dashing);
@@ -494,13 +494,13 @@ TEST_F(CouchPlayStatesTest, AKeyLetGoDuringThePauseLeavesThePlayerStillAfterIt)
 TEST_F(CouchPlayStatesTest, BackspaceGoesBackFromOptionsAndCreditsButNotFromTheMainMenu)
 {
     startWith(withTwoPlayers());
-    for (const char* screen : {"OptionsState", "CreditsState"})
+    for (ScreenId screen : {ScreenId::Options, ScreenId::Credits})
     {
-        states->changeState(screen);
-        states->current->handleEvent(keyPress(sf::Keyboard::Backspace));
-        EXPECT_EQ(states->getCurrentStateName(), "MainMenuState") << screen;
+        enter(screen);
+        send(keyPress(sf::Keyboard::Backspace));
+        EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu)) << static_cast<int>(screen);
     }
-    states->current->handleEvent(keyPress(sf::Keyboard::Backspace));
-    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    send(keyPress(sf::Keyboard::Backspace));
+    EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
     EXPECT_TRUE(game->window.isOpen());
 }

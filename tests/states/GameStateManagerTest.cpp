@@ -1,6 +1,7 @@
 #include "states/GameStateManager.hpp"
 
 #include "app/GuiContext.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gui/Group.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Widget.hpp"
@@ -14,6 +15,7 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "support/GuiEvents.hpp"
 #include "support/StartedGame.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -35,15 +37,15 @@ using GameStateManagerTest = StartedGame;
 class CountingOptionsState : public OptionsState
 {
 public:
-    bool init(Game& game) override
+    bool init(const ScreenContext& screenContext) override
     {
         ++inits;
-        gameSeen = &game;
-        return OptionsState::init(game);
+        contextSeen = &screenContext;
+        return OptionsState::init(screenContext);
     }
 
     int inits = 0;
-    Game* gameSeen = nullptr;
+    const ScreenContext* contextSeen = nullptr;
 };
 
 std::vector<std::shared_ptr<gui::Widget>> widgets()
@@ -73,14 +75,17 @@ std::vector<std::string> activeNames()
 
 } // namespace
 
-TEST(GameStateManagerBeforeStartTest, NoStateIsCurrentBeforeTheGameStarts)
+TEST(GameStateManagerBeforeStartTest, NoStateIsCurrentBeforeTheGameStartsAndRequestsWait)
 {
     auto* states = GameStateManager::getInstance();
-    EXPECT_EQ(states->current, nullptr);
-    EXPECT_EQ(states->getCurrentStateName(), "");
-    // An unknown name changes nothing, even then.
-    states->changeState("Nowhere");
-    EXPECT_EQ(states->current, nullptr);
+    EXPECT_EQ(states->current(), nullptr);
+    EXPECT_FALSE(states->isCurrent(ScreenId::MainMenu));
+    // Nothing could be entered yet: no game, no GUI, no objects.
+    states->replace(ScreenId::Play);
+    states->push(ScreenId::Pause);
+    states->pop();
+    states->applyRequests();
+    EXPECT_EQ(states->current(), nullptr);
 }
 
 TEST(GameStateManagerBeforeStartTest, AScreenNeverEnteredIgnoresTheCommandsAndStepsThatWouldLeaveIt)
@@ -107,65 +112,104 @@ TEST(GameStateManagerBeforeStartTest, AScreenNeverEnteredIgnoresTheCommandsAndSt
             screen->menuCommand(command);
     }
     pause->resume();
+    GameStateManager::getInstance()->applyRequests();
     // A cap cannot wait for a key on a screen that shows none.
     options->startRebinding("player1", "up", gui::Group::create());
     EXPECT_FALSE(options->isRebinding());
     options->handleEvent(keyT);
 
     EXPECT_FALSE(play->allPlayersDead);
-    EXPECT_EQ(GameStateManager::getInstance()->current, nullptr);
+    EXPECT_EQ(GameStateManager::getInstance()->current(), nullptr);
 }
 
 TEST_F(GameStateManagerTest, StartUpEntersTheMainMenuWithItsPictureMusicAndFourButtons)
 {
     start();
     auto* states = GameStateManager::getInstance();
-    EXPECT_EQ(states->game, game.get());
-    EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{states->mainMenuState});
+    EXPECT_EQ(states->context.gameObjectManager, game->gameObjectManager);
+    EXPECT_EQ(states->context.gui, getGuiContext().gui.get());
     EXPECT_EQ(widgets().size(), 4u);
     for (const auto& object : GameObjectManager::getInstance()->objects)
         EXPECT_EQ(object->active, (object->type & ObjectType::Menu) != 0) << object->name;
 }
 
-TEST_F(GameStateManagerTest, NamesAreExactAndTheCurrentStatesOwnNameDoesNothing)
+TEST_F(GameStateManagerTest, TheCurrentScreenAloneIsNotEnteredAgainNorAShownScreenPushedAgain)
 {
     start();
     auto* states = GameStateManager::getInstance();
     const auto menuWidgets = widgets();
 
-    // Neither a near miss nor the current state runs any init: the menu's
-    // buttons are the very same widgets.
-    for (const char* name : {"MainMenuState", "mainmenustate", "playstate", "PLAYSTATE", "Play", "", "PlayState "})
-    {
-        states->changeState(name);
-        EXPECT_EQ(states->getCurrentStateName(), "MainMenuState") << '"' << name << '"';
-        EXPECT_EQ(widgets(), menuWidgets) << '"' << name << '"';
-    }
+    // No init runs: the menu's buttons are the very same widgets.
+    enter(ScreenId::MainMenu);
+    EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
+    EXPECT_EQ(widgets(), menuWidgets);
 
-    states->changeState("PlayState");
-    ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+    enter(ScreenId::Play);
+    ASSERT_TRUE(states->isCurrent(ScreenId::Play));
     const auto playWidgets = widgets();
     const auto label = states->playState->topLeftLabel;
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
+    states->push(ScreenId::Play);
+    states->applyRequests();
+    EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{states->playState});
     EXPECT_EQ(widgets(), playWidgets);
     EXPECT_EQ(states->playState->topLeftLabel, label);
+
+    // Over the play screen the pause is pushed once, and the last screen
+    // cannot be popped.
+    states->push(ScreenId::Pause);
+    states->push(ScreenId::Pause);
+    states->applyRequests();
+    EXPECT_EQ(states->stack, (std::vector<std::shared_ptr<GameState>>{states->playState, states->pauseState}));
+    states->pop();
+    states->pop();
+    states->applyRequests();
+    EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{states->playState});
+    EXPECT_EQ(widgets(), playWidgets);
 }
 
-TEST_F(GameStateManagerTest, EveryNameReachesItsState)
+TEST_F(GameStateManagerTest, EveryScreenIdReachesItsScreen)
 {
     start();
     auto* states = GameStateManager::getInstance();
-    const std::vector<std::pair<std::string, std::shared_ptr<GameState>>> cases = {
-        {"PlayState", states->playState},         {"OptionsState", states->optionsState},
-        {"CreditsState", states->creditsState},   {"PauseState", states->pauseState},
-        {"DeathState", states->deathState},       {"MainMenuState", states->mainMenuState},
+    const std::vector<std::pair<ScreenId, std::shared_ptr<GameState>>> cases = {
+        {ScreenId::Play, states->playState},       {ScreenId::Options, states->optionsState},
+        {ScreenId::Credits, states->creditsState}, {ScreenId::Pause, states->pauseState},
+        {ScreenId::Death, states->deathState},     {ScreenId::MainMenu, states->mainMenuState},
     };
-    for (const auto& [name, state] : cases)
+    for (const auto& [id, state] : cases)
     {
-        states->changeState(name);
-        EXPECT_EQ(states->current, state) << name;
-        EXPECT_EQ(states->getCurrentStateName(), name);
+        enter(id);
+        EXPECT_EQ(states->current(), state.get()) << static_cast<int>(id);
+        EXPECT_TRUE(states->isCurrent(id)) << static_cast<int>(id);
     }
+}
+
+TEST_F(GameStateManagerTest, RequestsWaitUntilTheyAreCarriedOutInTheOrderMade)
+{
+    start();
+    auto* states = GameStateManager::getInstance();
+    auto options = std::make_shared<CountingOptionsState>();
+    states->optionsState = options;
+    const auto menuWidgets = widgets();
+
+    // Pressing a button asks; the menu and its buttons stay until the
+    // request is carried out.
+    gui::Gui& gui = *getGuiContext().gui;
+    gui.moveFocus(gui::FocusDirection::Down);
+    gui.pressFocused();
+    EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
+    EXPECT_EQ(widgets(), menuWidgets);
+    EXPECT_EQ(options->inits, 0);
+
+    // Each in turn: the options, the main menu again, then play.
+    states->replace(ScreenId::MainMenu);
+    states->replace(ScreenId::Play);
+    states->applyRequests();
+    EXPECT_EQ(options->inits, 1);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Play));
+    EXPECT_EQ(states->stack.size(), 1u);
 }
 
 TEST_F(GameStateManagerTest, TheOptionsScreenIsEnteredOnceWithTheStartedGame)
@@ -175,12 +219,12 @@ TEST_F(GameStateManagerTest, TheOptionsScreenIsEnteredOnceWithTheStartedGame)
     auto options = std::make_shared<CountingOptionsState>();
     states->optionsState = options;
 
-    states->changeState("OptionsState");
-    states->changeState("OptionsState");
+    enter(ScreenId::Options);
+    enter(ScreenId::Options);
 
     EXPECT_EQ(options->inits, 1);
-    EXPECT_EQ(options->gameSeen, game.get());
-    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+    EXPECT_EQ(options->contextSeen, &states->context);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Options));
     // The back button, the four option rows, the players area and the line
     // that tells why a key was refused.
     EXPECT_EQ(widgets().size(), 7u);
@@ -191,7 +235,7 @@ TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOv
 {
     start();
     auto* states = GameStateManager::getInstance();
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     // A state of things no screen would make by itself.
     auto& objects = GameObjectManager::getInstance()->objects;
     for (std::size_t i = 0; i < objects.size(); i += 3)
@@ -199,8 +243,9 @@ TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOv
     const auto flags = activeFlags();
     const auto shown = widgets();
 
-    states->changeState("PauseState");
-    EXPECT_EQ(states->getCurrentStateName(), "PauseState");
+    states->push(ScreenId::Pause);
+    states->applyRequests();
+    EXPECT_TRUE(states->isCurrent(ScreenId::Pause));
     EXPECT_EQ(activeFlags(), flags);
     // The play screen's widgets stay, under the veil and the two buttons.
     const auto paused = widgets();
@@ -209,24 +254,114 @@ TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOv
 
     // Resuming takes the overlay away and starts no new game.
     states->pauseState->resume();
-    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    states->applyRequests();
+    EXPECT_TRUE(states->isCurrent(ScreenId::Play));
     EXPECT_EQ(activeFlags(), flags);
     EXPECT_EQ(widgets(), shown);
+
+    // Leaving the pause for the main menu takes the game away too.
+    states->push(ScreenId::Pause);
+    states->applyRequests();
+    states->replace(ScreenId::MainMenu);
+    states->applyRequests();
+    EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{states->mainMenuState});
+    EXPECT_EQ(widgets().size(), 4u);
 }
 
 TEST_F(GameStateManagerTest, TheCreditsShowOnlyTheirPictureAndTheMainMenuAfterAGameOnlyItsOwn)
 {
     start();
-    auto* states = GameStateManager::getInstance();
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
 
-    states->changeState("CreditsState");
+    enter(ScreenId::Credits);
     EXPECT_EQ(activeNames(), std::vector<std::string>{"Credits"});
     EXPECT_EQ(widgets().size(), 1u);
 
-    states->changeState("PlayState");
-    states->changeState("MainMenuState");
+    enter(ScreenId::Play);
+    enter(ScreenId::MainMenu);
     EXPECT_EQ(widgets().size(), 4u);
     for (const auto& object : GameObjectManager::getInstance()->objects)
         EXPECT_EQ(object->active, (object->type & ObjectType::Menu) != 0) << object->name;
+}
+
+namespace
+{
+
+// The play screen as the game builds it, counting the events it is offered.
+class CountingPlayState : public PlayState
+{
+public:
+    bool handleEvent(const sf::Event& event) override
+    {
+        ++events;
+        return PlayState::handleEvent(event);
+    }
+
+    int events = 0;
+};
+
+sf::Event eventOf(sf::Event::EventType type)
+{
+    sf::Event event{};
+    event.type = type;
+    return event;
+}
+
+std::vector<PlayerController::Control> playerControls()
+{
+    std::vector<PlayerController::Control> controls;
+    for (const auto& player : GameObjectManager::getInstance()->getPlayers())
+        controls.push_back(player->getComponent<PlayerController>()->control);
+    return controls;
+}
+
+} // namespace
+
+TEST_F(GameStateManagerTest, ThePauseKeepsKeysAndTheFocusFromTheGameButTheMouseReachesItsButtons)
+{
+    start();
+    auto* states = GameStateManager::getInstance();
+    auto play = std::make_shared<CountingPlayState>();
+    states->playState = play;
+    enter(ScreenId::Play);
+    states->push(ScreenId::Pause);
+    states->applyRequests();
+
+    sf::Event keyT = eventOf(sf::Event::KeyPressed);
+    keyT.key.code = sf::Keyboard::T;
+    for (const sf::Event& event : {keyT, eventOf(sf::Event::LostFocus), eventOf(sf::Event::GainedFocus)})
+        game->handleEvent(event);
+    EXPECT_EQ(play->events, 0);
+    EXPECT_EQ(states->stack.size(), 2u);
+
+    // A click on Resume passes the play screen, which does nothing with it,
+    // and reaches the button; the game goes on once the click is over.
+    const sf::FloatRect resume = states->pauseState->overlay.at(1)->getAbsoluteBounds();
+    const sf::Vector2i pixel =
+        game->window.mapCoordsToPixel({resume.left + resume.width / 2, resume.top + resume.height / 2});
+    const int x = pixel.x;
+    const int y = pixel.y;
+    for (const sf::Event& event : {mouseMove(x, y), mousePress(x, y), mouseRelease(x, y)})
+        game->handleEvent(event);
+    EXPECT_EQ(play->events, 3);
+    EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{play});
+}
+
+TEST_F(GameStateManagerTest, ThePlayScreenTellsThePlayersToPlayToHoldUnderThePauseAndToStopWhenItGoes)
+{
+    using Control = PlayerController::Control;
+    start();
+    auto* states = GameStateManager::getInstance();
+    ASSERT_EQ(playerControls(), (std::vector<Control>{Control::None, Control::None}));
+
+    enter(ScreenId::Play);
+    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::Play, Control::Play}));
+    states->push(ScreenId::Pause);
+    states->applyRequests();
+    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::Hold, Control::Hold}));
+    states->pop();
+    states->applyRequests();
+    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::Play, Control::Play}));
+    enter(ScreenId::Death);
+    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::None, Control::None}));
 }

@@ -155,7 +155,7 @@ TEST_F(GamepadPlayTest, OnEveryPadTheDpadAndTheStickMoveThroughTheMenusTheBottom
         SCOPED_TRACE(layout.description);
         auto pad = std::make_unique<VirtualPad>(layout);
         runFrames();
-        ASSERT_EQ(states->getCurrentStateName(), "MainMenuState");
+        ASSERT_TRUE(states->isCurrent(ScreenId::MainMenu));
         const auto buttons = gui().getWidgets();
         gui().setFocusedWidget(buttons.front());
 
@@ -174,9 +174,9 @@ TEST_F(GamepadPlayTest, OnEveryPadTheDpadAndTheStickMoveThroughTheMenusTheBottom
         EXPECT_EQ(gui().getFocusedWidget(), buttons.at(1));
 
         tap(*pad, "a");
-        ASSERT_EQ(states->getCurrentStateName(), "OptionsState");
+        ASSERT_TRUE(states->isCurrent(ScreenId::Options));
         tap(*pad, "b");
-        EXPECT_EQ(states->getCurrentStateName(), "MainMenuState");
+        EXPECT_TRUE(states->isCurrent(ScreenId::MainMenu));
         pad.reset();
         runFrames();
     }
@@ -189,7 +189,8 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesTheTriggersDoNotAndTheDashButtonDas
     {
         SCOPED_TRACE(layout.description);
         VirtualPad& pad = plugIn(layout);
-        states->changeState("PlayState");
+        states->replace(ScreenId::Play);
+        states->applyRequests();
         auto player = controllerOf(0);
         ASSERT_NE(player, nullptr);
         ASSERT_EQ(input->controllerOf.count(0), 1u);
@@ -200,11 +201,11 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesTheTriggersDoNotAndTheDashButtonDas
         // The triggers are no Start, on PlayStation pads neither.
         tap(pad, "lefttrigger");
         tap(pad, "righttrigger");
-        ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+        ASSERT_TRUE(states->isCurrent(ScreenId::Play));
         tap(pad, "start");
-        ASSERT_EQ(states->getCurrentStateName(), "PauseState");
+        ASSERT_TRUE(states->isCurrent(ScreenId::Pause));
         tap(pad, "start");
-        ASSERT_EQ(states->getCurrentStateName(), "PlayState");
+        ASSERT_TRUE(states->isCurrent(ScreenId::Play));
 
         // The stick steers; the left face button (X, Square, the west one) dashes.
         pad.tilt("leftx", 32767);
@@ -218,7 +219,9 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesTheTriggersDoNotAndTheDashButtonDas
         pad.press("x", false);
         pad.tilt("leftx", 0);
 
-        states->changeState("MainMenuState");
+        states->replace(ScreenId::MainMenu);
+
+        states->applyRequests();
         pads.clear();
         runFrames();
     }
@@ -227,7 +230,8 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesTheTriggersDoNotAndTheDashButtonDas
 TEST_F(GamepadPlayTest, APadPluggedInDuringPlayIsPlayedAtOnceAndOnePulledOutHandsBackToTheKeys)
 {
     startWith(settingsWithGamepads({1}), twoPlayerArena);
-    states->changeState("PlayState");
+    states->replace(ScreenId::Play);
+    states->applyRequests();
     auto player = controllerOf(0);
     ASSERT_EQ(input->keyOwners.at(sf::Keyboard::W), 0);
 
@@ -243,7 +247,7 @@ TEST_F(GamepadPlayTest, APadPluggedInDuringPlayIsPlayedAtOnceAndOnePulledOutHand
     EXPECT_EQ(input->controllerOf.count(0), 0u);
     EXPECT_EQ(input->keyOwners.at(sf::Keyboard::W), 0);
     EXPECT_EQ(player->direction, sf::Vector2f(0, 0));
-    EXPECT_EQ(states->getCurrentStateName(), "PlayState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::Play));
 }
 
 TEST_F(GamepadPlayTest, OnOptionsAPlayerClaimsThePadWhoseAOrStartIsPressedAndItPlaysThatPlayerFromThenOn)
@@ -251,7 +255,8 @@ TEST_F(GamepadPlayTest, OnOptionsAPlayerClaimsThePadWhoseAOrStartIsPressedAndItP
     startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
     VirtualPad& xbox = plugIn(padLayouts::xbox360);
     VirtualPad& playStation = plugIn(padLayouts::playStation4);
-    states->changeState("OptionsState");
+    states->replace(ScreenId::Options);
+    states->applyRequests();
     auto& options = *states->optionsState;
     runFrames();
     auto firstLine = options.padPanels[0].line.lock();
@@ -273,7 +278,7 @@ TEST_F(GamepadPlayTest, OnOptionsAPlayerClaimsThePadWhoseAOrStartIsPressedAndItP
     auto focused = gui().getFocusedWidget();
     tap(xbox, "a");
     EXPECT_EQ(input->claimedController(1), 0u);
-    EXPECT_EQ(states->getCurrentStateName(), "OptionsState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::Options));
     EXPECT_EQ(gui().getFocusedWidget(), focused);
     EXPECT_EQ(shownCaption(*options.padPanels[1].faceCaptions[2].lock()), "X");
 
@@ -281,8 +286,10 @@ TEST_F(GamepadPlayTest, OnOptionsAPlayerClaimsThePadWhoseAOrStartIsPressedAndItP
     for (int game = 0; game < 2; ++game)
     {
         SCOPED_TRACE(game);
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        states->replace(ScreenId::MainMenu);
+        states->applyRequests();
+        states->replace(ScreenId::Play);
+        states->applyRequests();
         EXPECT_EQ(input->controllerOf.at(0), 1u);
         EXPECT_EQ(input->controllerOf.at(1), 0u);
         playStation.tilt("leftx", 32767);
@@ -298,7 +305,8 @@ TEST_F(GamepadPlayTest, APadThatTicksAControllerBoxPlaysThatPlayerAndUntickingLe
 {
     startWith(settingsWithGamepads({}), twoPlayerArena);
     VirtualPad& nintendo = plugIn(padLayouts::switchPro);
-    states->changeState("OptionsState");
+    states->replace(ScreenId::Options);
+    states->applyRequests();
     auto& options = *states->optionsState;
     auto secondBox = options.padPanels[1].controllerBox.lock();
     ASSERT_NE(secondBox, nullptr);
@@ -330,7 +338,8 @@ TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRum
     startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
     VirtualPad& dasher = plugIn(padLayouts::playStation4, true);
     VirtualPad& shoved = plugIn(padLayouts::switchPro, true);
-    states->changeState("PlayState");
+    states->replace(ScreenId::Play);
+    states->applyRequests();
     ASSERT_EQ(input->controllerOf.at(1), 1u);
 
     // Player 1 dashes right into player 2, who stands next to it.
@@ -352,10 +361,12 @@ TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRum
     EXPECT_EQ(shakes(dasher), 1u);
 
     // The box on Options turns it off; nothing shakes any more.
-    states->changeState("MainMenuState");
+    states->replace(ScreenId::MainMenu);
+    states->applyRequests();
     SettingsManager::getInstance()->getRumble() = false;
     const std::size_t before = shakes(shoved) + shakes(dasher);
-    states->changeState("PlayState");
+    states->replace(ScreenId::Play);
+    states->applyRequests();
     dasher.tilt("leftx", 32767);
     dasher.press("x", false);
     runFrames();
@@ -396,8 +407,10 @@ protected:
     std::vector<sf::Vector2f> walk(const Walk& how, const std::vector<float>& times)
     {
         SettingsManager::getInstance()->usesController(0) = how.keys.empty();
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        states->replace(ScreenId::MainMenu);
+        states->applyRequests();
+        states->replace(ScreenId::Play);
+        states->applyRequests();
         auto player = GameObjectManager::getInstance()->getPlayers().front();
         player->setPosition(how.start);
         for (const auto& collider : player->getComponent<RigidBodyComponent>()->colliders)

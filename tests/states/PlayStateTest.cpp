@@ -43,12 +43,12 @@ TEST_F(PlayStateTest, WithoutAnyPlayerTheGameIsOverAtOnceAndTheCountersStayAlone
     auto* states = GameStateManager::getInstance();
     ASSERT_TRUE(GameObjectManager::getInstance()->players.empty());
 
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     const auto label = play().topLeftLabel;
-    play().update(0.016f);
+    updateScreen(0.016f);
 
     EXPECT_TRUE(play().allPlayersDead);
-    EXPECT_EQ(states->getCurrentStateName(), "DeathState");
+    EXPECT_TRUE(states->isCurrent(ScreenId::Death));
     EXPECT_EQ(label->getText(), "0");
 }
 
@@ -56,7 +56,7 @@ TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
 {
     start();
     auto* states = GameStateManager::getInstance();
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     auto players = GameObjectManager::getInstance()->getPlayers();
     ASSERT_EQ(players.size(), 2u);
 
@@ -70,17 +70,17 @@ TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
     for (const Case& rule : {Case{true, true, false}, Case{false, true, false}, Case{true, false, false},
                              Case{false, false, true}})
     {
-        states->changeState("MainMenuState");
-        states->changeState("PlayState");
+        enter(ScreenId::MainMenu);
+        enter(ScreenId::Play);
         players[0]->active = rule.firstAlive;
         players[1]->active = rule.secondAlive;
         setScore(players[0], 7);
         setScore(players[1], 12);
 
-        play().update(0.016f);
+        updateScreen(0.016f);
 
         EXPECT_EQ(play().allPlayersDead, rule.over);
-        EXPECT_EQ(states->getCurrentStateName(), rule.over ? "DeathState" : "PlayState");
+        EXPECT_TRUE(states->isCurrent(rule.over ? ScreenId::Death : ScreenId::Play));
         // The counters follow the scores, in the frame that ends the game too.
         EXPECT_EQ(play().topLeftLabel->getText(), "7");
         EXPECT_EQ(play().topRightLabel->getText(), "12");
@@ -91,16 +91,15 @@ TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
 TEST_F(PlayStateTest, ANewGameActivatesThePlayObjectsAtTheirSpawnsWithScoresAtZero)
 {
     start();
-    auto* states = GameStateManager::getInstance();
-    states->changeState("PlayState");
+    enter(ScreenId::Play);
     auto players = GameObjectManager::getInstance()->getPlayers();
     players[0]->setPosition(5, 5);
     players[0]->setRotation(90);
     setScore(players[0], 30);
     players[1]->active = false;
 
-    states->changeState("MainMenuState");
-    states->changeState("PlayState");
+    enter(ScreenId::MainMenu);
+    enter(ScreenId::Play);
 
     for (const auto& player : players)
     {
@@ -117,7 +116,7 @@ TEST_F(PlayStateTest, ANewGameActivatesThePlayObjectsAtTheirSpawnsWithScoresAtZe
 TEST_F(PlayStateTest, RightHandCountersEndTenPixelsFromTheRightEdgeAndGrowToTheLeft)
 {
     start();
-    GameStateManager::getInstance()->changeState("PlayState");
+    enter(ScreenId::Play);
 
     for (const auto& label : {play().topRightLabel, play().bottomRightLabel})
     {

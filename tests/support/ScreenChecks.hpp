@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -27,6 +28,22 @@ sf::Image loadStagedAsset(const std::string& relativePath);
 // window already shows the picture alone.
 bool showsReadyMainMenu(const sf::Image& screen);
 
+// Whether the Play button shows at its place on the main menu, plain or lit,
+// whatever lies beneath it: the menu is ready even without its picture.
+bool showsPlayButton(const sf::Image& screen);
+
+// Whether every opaque pixel of the picture shows on the screen at the
+// position, as the game draws a texture at its own size.
+bool showsOpaquePartOf(const sf::Image& screen, const sf::Image& picture, sf::Vector2i position);
+
+// The screen once the area no longer matches the image (or after the limit).
+sf::Image screenChangedFrom(const GameProcess& game, const sf::Image& before, const sf::IntRect& area,
+                            std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// The screen once it has stayed the same for a few frames, so that nothing
+// is caught halfway (hover looks, the last of a row of events).
+sf::Image settledScreenshot(const GameProcess& game);
+
 // The picture drawn over the background at the position with alpha blending,
 // as the game draws a texture at its own size.
 sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position);
@@ -46,6 +63,15 @@ sf::IntRect differenceBounds(const sf::Image& first, const sf::Image& second, co
 // The smallest rectangle holding every pixel of the area with a channel above
 // the threshold; zero width and height when the area is dark.
 sf::IntRect litBounds(const sf::Image& image, const sf::IntRect& area, int threshold = 40);
+
+// The number of pixels of the area whose every channel lies within the
+// tolerance of the colour's.
+int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color, int tolerance = 30);
+
+// The colours of a player's dash gauge: filling after a dash, lit when the
+// next dash is ready.
+const sf::Color gaugeFilling(255, 160, 40);
+const sf::Color gaugeReady(90, 235, 255);
 
 // The average over the area of the largest channel difference per pixel.
 double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area);

@@ -3,6 +3,8 @@
 #include "app/Game.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/ScreenId.hpp"
 #include "support/GameTree.hpp"
 #include "support/ProcessAudio.hpp"
 #include "support/ProcessDisplay.hpp"
@@ -34,6 +36,26 @@ protected:
         game = std::make_unique<Game>();
         ASSERT_TRUE(game->init());
     }
+
+    // Asks for the screen alone and carries the request out, as the game
+    // does once the event or step that asked is over.
+    void enter(ScreenId screen)
+    {
+        auto* states = GameStateManager::getInstance();
+        states->replace(screen);
+        states->applyRequests();
+    }
+
+    // The current screen's update and the requests it made, as a step runs it.
+    void updateScreen(float deltaTime)
+    {
+        auto* states = GameStateManager::getInstance();
+        states->update(deltaTime);
+        states->applyRequests();
+    }
+
+    // An event as the frame loop hands it on, then what it asked for.
+    void send(const sf::Event& event) { game->handleEvent(event); }
 
     // Closes the game as the frame loop's end does.
     void TearDown() override

@@ -16,6 +16,9 @@ namespace
 {
 
 constexpr auto pollInterval = std::chrono::milliseconds(50);
+// A picture drawn at its own size shows its opaque pixels as they are, but
+// for the rounding of the screen's colour depth.
+constexpr int opaqueTolerance = 4;
 
 int channelDifference(sf::Color first, sf::Color second)
 {
@@ -82,6 +85,66 @@ bool showsReadyMainMenu(const sf::Image& screen)
     const sf::IntRect pictureSample(0, 250, 800, 300);
     const sf::IntRect playButton(863, 450, 194, 96);
     return countDifferences(screen, picture, pictureSample) == 0 && countDifferences(screen, picture, playButton) > 0;
+}
+
+bool showsPlayButton(const sf::Image& screen)
+{
+    static const sf::Image plain = loadStagedAsset(assetFiles::playButton.file);
+    static const sf::Image lit = loadStagedAsset(assetFiles::playButtonHover.file);
+    const sf::Vector2i position(863, 450);
+    return showsOpaquePartOf(screen, plain, position) || showsOpaquePartOf(screen, lit, position);
+}
+
+bool showsOpaquePartOf(const sf::Image& screen, const sf::Image& picture, sf::Vector2i position)
+{
+    const sf::Vector2u size = picture.getSize();
+    for (unsigned y = 0; y < size.y; ++y)
+    {
+        for (unsigned x = 0; x < size.x; ++x)
+        {
+            const sf::Color pixel = picture.getPixel(x, y);
+            if (pixel.a < 255)
+                continue;
+            const int screenX = position.x + static_cast<int>(x);
+            const int screenY = position.y + static_cast<int>(y);
+            if (screenX < 0 || screenY < 0 || screenX >= static_cast<int>(screen.getSize().x) ||
+                screenY >= static_cast<int>(screen.getSize().y))
+                return false;
+            const sf::Color shown = screen.getPixel(static_cast<unsigned>(screenX), static_cast<unsigned>(screenY));
+            if (channelDifference(sf::Color(pixel.r, pixel.g, pixel.b), shown) > opaqueTolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+sf::Image screenChangedFrom(const GameProcess& game, const sf::Image& before, const sf::IntRect& area,
+                            std::chrono::milliseconds limit)
+{
+    sf::Image screen;
+    waitUntil(
+        [&] {
+            screen = game.screenshot();
+            return countDifferences(screen, before, area) != 0;
+        },
+        limit);
+    return screen;
+}
+
+sf::Image settledScreenshot(const GameProcess& game)
+{
+    sf::Image previous = game.screenshot();
+    sf::Image current;
+    waitUntil(
+        [&] {
+            GameProcess::waitFrames();
+            current = game.screenshot();
+            const bool same = countDifferences(previous, current, wholeScreen, 0) == 0;
+            previous = current;
+            return same;
+        },
+        std::chrono::seconds(5));
+    return current;
 }
 
 sf::Image drawOver(const sf::Image& background, const sf::Image& picture, sf::Vector2i position)
@@ -177,6 +240,22 @@ sf::IntRect litBounds(const sf::Image& image, const sf::IntRect& area, int thres
     sf::Image dark;
     dark.create(image.getSize().x, image.getSize().y, sf::Color::Black);
     return differenceBounds(image, dark, area, threshold);
+}
+
+int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color, int tolerance)
+{
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+    {
+        for (int x = area.left; x < area.left + area.width; ++x)
+        {
+            const sf::Color pixel = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            if (std::abs(pixel.r - color.r) <= tolerance && std::abs(pixel.g - color.g) <= tolerance &&
+                std::abs(pixel.b - color.b) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
 double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area)

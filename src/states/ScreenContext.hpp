@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class AssetManager;
+class GameObjectManager;
+class GameStateManager;
+class InputManager;
+class SettingsManager;
+class SoundManager;
+
+namespace gui
+{
+class Gui;
+}
+
+// What a screen may use, handed to it when it is entered. The game fills it
+// at start-up; everything it names outlives every screen.
+struct ScreenContext
+{
+    AssetManager* assetManager = nullptr;
+    GameObjectManager* gameObjectManager = nullptr;
+    // The screens themselves, to ask for another.
+    GameStateManager* gameStateManager = nullptr;
+    InputManager* inputManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    gui::Gui* gui = nullptr;
+    // Closes the window, which ends the game.
+    std::function<void()> quit;
+    // The seed of a new game, which the game keeps for its replay: the
+    // system's entropy unless a test or a replay gives one.
+    std::function<std::uint64_t()> newGameSeed;
+    // Makes the window again from the settings, after fullscreen was switched.
+    std::function<void()> createWindow;
+    // Draws the next frame of a still screen that changed without a window
+    // event, such as a gamepad plugged in.
+    std::function<void()> requestRedraw;
+};
