@@ -1,10 +1,12 @@
 #include "DrawCallCounter.hpp"
+#include "FullArena.hpp"
 #include "app/Game.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/WorldEvent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -31,9 +33,6 @@ namespace
 {
 
 constexpr unsigned playerCount = 4;
-// Bullets keep this far from every player's start, so nobody dies and the
-// game stays in play for the whole run.
-constexpr float playerClearance = 150;
 
 long residentKibibytes()
 {
@@ -100,48 +99,7 @@ struct PlayingGame
         game.gameStateManager->replace(ScreenId::Play);
         game.gameStateManager->applyRequests();
 
-        std::vector<sf::Vector2f> playerPositions;
-        for (const auto& player : GameObjectManager::getInstance()->getPlayers())
-        {
-            if (player->active)
-                playerPositions.push_back(player->getPosition());
-        }
-
-        // Spread over the arena on a fixed pseudo-random pattern and at rest,
-        // so that none leaves the play area during the run; the spawners are
-        // held back, since their volleys would end the game.
-        unsigned seed = 12345;
-        auto nextRandom = [&seed](float range) {
-            seed = seed * 1103515245u + 12345u;
-            return static_cast<float>((seed >> 8) % 100000) / 100000.0f * range;
-        };
-        for (const auto& object : GameObjectManager::getInstance()->objects)
-        {
-            if (object->type & ObjectType::Spawner)
-                object->active = false;
-            if (!(object->type & ObjectType::Bullet))
-                continue;
-            sf::Vector2f position;
-            bool clear = false;
-            while (!clear)
-            {
-                position = sf::Vector2f(200 + nextRandom(1520), 150 + nextRandom(780));
-                clear = true;
-                for (const auto& player : playerPositions)
-                {
-                    float dx = player.x - position.x;
-                    float dy = player.y - position.y;
-                    clear = clear && std::sqrt(dx * dx + dy * dy) > playerClearance;
-                }
-            }
-            object->setPosition(position);
-            if (auto body = object->getComponent<RigidBodyComponent>())
-            {
-                body->velocity = sf::Vector2f(0, 0);
-                body->forces.clear();
-            }
-            object->active = true;
-        }
+        fillArenaWithBullets();
         residentAfterSetUp = residentKibibytes();
         count();
     }
@@ -234,10 +192,24 @@ void wholeFrameWithEffects(benchmark::State& state)
         return;
     }
     std::vector<std::shared_ptr<PlayerController>> controllers;
+    std::vector<WorldEvent> hitsAndShoves;
     for (const auto& player : GameObjectManager::getInstance()->getPlayers())
     {
         if (auto controller = player->getComponent<PlayerController>())
+        {
             controllers.push_back(controller);
+            for (WorldEvent::Kind kind : {WorldEvent::Kind::Death, WorldEvent::Kind::Shove})
+            {
+                WorldEvent event;
+                event.kind = kind;
+                event.object = player.get();
+                event.other = player.get();
+                event.playerNumber = controller->playerIndex + 1;
+                event.position = player->getPosition();
+                event.cause = "hit by a bullet";
+                hitsAndShoves.push_back(event);
+            }
+        }
     }
     auto particles = ParticleComponent::findEffects();
     unsigned frame = 0;
@@ -245,14 +217,9 @@ void wholeFrameWithEffects(benchmark::State& state)
     for (auto _ : state)
     {
         for (const auto& controller : controllers)
-        {
             controller->dashTimer = std::fmod(static_cast<float>(frame) * Game::stepTime, controller->dashCooldown);
-            if (frame % 30 == 0)
-            {
-                controller->showDeath();
-                controller->showShove();
-            }
-        }
+        if (frame % 30 == 0)
+            playing.game.effects.play(hitsAndShoves);
         ++frame;
         playing.simulate();
         playing.game.render();

@@ -53,18 +53,7 @@ done
 
 xvfb_pid=""
 game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill -KILL "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_benchmark_run EXIT
 
 if [ -n "${OSTREL_DISPLAY:-}" ]; then
     export DISPLAY=$OSTREL_DISPLAY

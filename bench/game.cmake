@@ -2,6 +2,7 @@
 # flight on the shipped map. Brings its own virtual X server.
 ostrel_add_benchmark(ostrel_game_bench
     ${CMAKE_CURRENT_SOURCE_DIR}/DrawCallCounter.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/FullArena.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/GameBench.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/Command.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/XvfbDisplay.cpp

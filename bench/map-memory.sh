@@ -32,18 +32,7 @@ export ALSOFT_DRIVERS=null LP_NUM_THREADS=2
 work=$(mktemp -d /tmp/ostrel-map-memory-XXXXXX)
 xvfb_pid=""
 game_pid=""
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill -KILL "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_benchmark_run EXIT
 
 start_own_xvfb "$work"
 

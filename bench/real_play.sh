@@ -66,27 +66,13 @@ game_pid=""
 walker_pid=""
 cleanup() {
     [ -n "$walker_pid" ] && kill "$walker_pid" 2>/dev/null || true
-    if [ -n "$game_pid" ]; then
-        kill -KILL "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
+    stop_benchmark_run
 }
 trap cleanup EXIT
 
 # The X server does its share of every frame (the picture is copied to it),
 # so it is pinned with the game.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+start_own_xvfb "$work"
 [ ${#pin[@]} -gt 0 ] && taskset -pc "$cores" "$xvfb_pid" >/dev/null
 
 # One runtime tree per build: its own assets, settings for four players on

@@ -78,6 +78,21 @@ build_jobs() {
     echo "${OSTREL_JOBS:-$jobs}"
 }
 
+# Ends what a benchmark started, from its game_pid, xvfb_pid and work: the
+# game is killed outright (a measured game may be the one that hangs), then
+# its X server, and its work folder goes.
+stop_benchmark_run() {
+    if [ -n "${game_pid:-}" ]; then
+        kill -KILL "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    if [ -n "${xvfb_pid:-}" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+
 # Starts a virtual X server of our own and exports its DISPLAY; its pid is
 # left in xvfb_pid for the caller to stop. The server picks a free number
 # itself and writes it into $1/display once it is ready, so the display is

@@ -23,6 +23,7 @@
 #include "physics/ColliderOutline.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "replay/ReplayFile.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
@@ -130,6 +131,14 @@ bool Game::init()
     settingsManager = SettingsManager::getInstance();
     if (!settingsManager->load())
         return false;
+    std::string problem;
+    const std::string mapFolder = std::string(AssetManager::defaultAssetPath) + "Maps/";
+    if (!replayToWatch.empty() && !session.watchNext(replayToWatch, mapFolder, problem))
+    {
+        Debug::log<Game>(problem, LogLevel::Error);
+        std::cerr << "Error: " << problem << std::endl;
+        return false;
+    }
     // Decodes while the window and the graphics driver come up.
     AssetManager::decodeFirstScreenAhead();
 
@@ -165,6 +174,12 @@ bool Game::init()
     updateManager = UpdateManager::getInstance();
 
     assetManager = AssetManager::getInstance();
+    // A replay is watched in the world it was played in.
+    if (session.watchesNext())
+    {
+        assetManager->players = session.replay.players;
+        assetManager->mapFile = session.replay.mapFile;
+    }
     if (!assetManager->init(*this))
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
@@ -187,6 +202,12 @@ bool Game::init()
         if (auto sprite = object->getComponent<SpriteComponent>())
             movingSprites.push_back(sprite);
     }
+    session.simulation.attach(*gameObjectManager, *updateManager, *physicsManager);
+    effects.attach(*gameObjectManager, *soundManager, *inputManager);
+    session.players = assetManager->players;
+    session.mapFile = assetManager->mapFile;
+    if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
+        Debug::log<Game>("The map's replays cannot be checked: " + problem, LogLevel::Warning);
 
     ScreenContext screens;
     screens.assetManager = assetManager;
@@ -199,6 +220,8 @@ bool Game::init()
     screens.quit = [this] { window.close(); };
     screens.createWindow = [this] { createWindow(); };
     screens.requestRedraw = [this] { redrawRequested = true; };
+    screens.session = &session;
+    screens.effects = &effects;
     screens.newGameSeed = [this] {
         if (seedSource)
             gameSeed = seedSource();
@@ -208,7 +231,8 @@ bool Game::init()
             gameSeed = RandomGenerator::freshSeed();
         return gameSeed;
     };
-    return gameStateManager->start(screens, ScreenId::MainMenu);
+    // A replay to watch from the start plays at once.
+    return gameStateManager->start(screens, session.watchesNext() ? ScreenId::Play : ScreenId::MainMenu);
 }
 
 void Game::chooseWindowedSize()
@@ -422,9 +446,10 @@ void Game::rest()
 
 int Game::advanceSimulation(float frameTime)
 {
-    physicsManager->accumulator += frameTime;
+    physicsManager->accumulator += frameTime * session.speed;
+    const int mostSteps = maxStepsPerFrame * static_cast<int>(session.speed);
     int steps = 0;
-    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < maxStepsPerFrame)
+    while (physicsManager->accumulator >= stepTime - stepTolerance && steps < mostSteps)
     {
         stepSimulation();
         physicsManager->accumulator -= stepTime;
@@ -445,27 +470,31 @@ void Game::stepSimulation()
     // Keys let go during a pause still reach the players, who would otherwise
     // drift on after it.
     inputManager->update();
+    const StepInputs inputs = session.simulation.takeSeatInputs();
     // A paused game holds the world still.
     if (gameStateManager->current()->runsWorld())
     {
-        physicsManager->step(stepTime);
-        updateObjects(stepTime);
+        const bool stepped = session.inProgress() && session.advance(inputs);
+        updateCosmetics(stepTime);
+        if (stepped)
+            effects.play(gameObjectManager->events);
     }
     gameStateManager->update(stepTime);
     // The next step already runs with the screen this one asked for.
     gameStateManager->applyRequests();
 }
 
-void Game::updateObjects(float stepLength)
+void Game::updateCosmetics(float stepLength)
 {
     for (const auto& object : updateManager->objects)
     {
-        // Read once: a component that switches its object off does not stop
-        // the object's later components this step.
         if (!object->active)
             continue;
         for (const auto& component : object->components)
-            component->update(stepLength);
+        {
+            if (component->isCosmetic())
+                component->update(stepLength);
+        }
     }
 }
 
@@ -541,6 +570,8 @@ void Game::render()
 
 void Game::shutdown()
 {
+    // A game left by closing the window ends here.
+    session.finish();
     Debug::log<Game>("Shutdown", LogLevel::Info);
     settingsManager->save();
     releaseObjects();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Constants.hpp"
+#include "gameplay/WorldEffects.hpp"
 #include "render/FramePresenter.hpp"
+#include "simulation/GameSession.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AssetManager;
@@ -48,12 +51,14 @@ public:
     // Adds the frame time to the accumulator and runs a step for every whole
     // step it holds, at most maxStepsPerFrame; returns the steps run.
     int advanceSimulation(float frameTime);
-    // One step of the world, stepTime long: input reaches the players, then
-    // physics, the component updates and the screen's update; the changes of
-    // screen asked for come last.
+    // One step, stepTime long: the seats' input is taken; while the screen
+    // runs the world and a game is on, the simulation advances with it and
+    // its events are shown; then what only shows moves on, the screen's
+    // update runs, and the changes of screen asked for come last.
     void stepSimulation();
-    // Component updates of every active object in the update list.
-    void updateObjects(float stepLength);
+    // The cosmetic components (sprites, particles, music) of every active
+    // object in the update list.
+    void updateCosmetics(float stepLength);
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
     void interpolateSprites();
@@ -120,6 +125,11 @@ public:
     std::function<std::uint64_t()> seedSource;
     // The seed of the game in play, or of the last one: what a replay records.
     std::uint64_t gameSeed = 0;
+    // The game in play or watched, and the world it steps.
+    GameSession session;
+    // A replay file to watch from the start instead of the main menu.
+    std::string replayToWatch;
+    WorldEffects effects;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;

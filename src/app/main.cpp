@@ -1,19 +1,41 @@
+#include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "app/ReplayCheck.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/StopSignal.hpp"
 
 #include <SFML/Window/Context.hpp>
 
 #include <csignal>
+#include <iostream>
 #include <malloc.h>
+#include <string>
+#include <vector>
 
 namespace
 {
 constexpr int largeBlockBytes = 1 << 20;
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    CommandLine command;
+    std::string problem;
+    if (!command.parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), problem))
+    {
+        std::cerr << "Error: " << problem << "\n" << CommandLine::usage();
+        return 1;
+    }
+    if (command.mode == CommandLine::Mode::Help)
+    {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    // No window, no sound, no graphics driver, and no hold on the runtime
+    // tree: a game may be running on it.
+    if (command.mode == CommandLine::Mode::CheckReplay)
+        return ReplayCheck::run(command.replayFile, std::cout, std::cerr);
+
     // A full file size quota must fail the write that meets it, not kill the
     // game: the settings save then reports it and the old file stays whole.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -29,6 +51,7 @@ int main()
     // The first screen's picture decodes while the graphics driver loads.
     AssetManager::decodeFirstScreenAhead();
     Game game;
+    game.replayToWatch = command.replayFile;
     // A failed start-up must not report success.
     const int status = game.run() ? 0 : 1;
     // One OpenGL context lives until the process ends, so the graphics

@@ -148,6 +148,8 @@ struct PlacedObject
     sf::Vector2f size;
     sf::Vector2f facing;
     float fullAngle = 0;
+    bool hasPicture = false;
+    // None in a world built without pictures.
     std::shared_ptr<sf::Sprite> sprite;
 };
 
@@ -193,7 +195,7 @@ bool readObjectNumber(const TmxObject& object, const TmxProperty& property, Plac
 
 } // namespace
 
-AssetManager::AssetManager()
+AssetManager::AssetManager() : mapFile(assetFiles::mapFile)
 {
     // SFML reports through sf::err() while the music streams close at exit:
     // making it first makes it outlive them.
@@ -231,6 +233,8 @@ void AssetManager::clear()
 {
     assetPath = defaultAssetPath;
     mapPath = assetPath + "Maps/";
+    mapFile = assetFiles::mapFile;
+    players = 0;
     // Waits for a decoding nobody took over and forgets it: the next start
     // may read another folder under the same name.
     earlyDecoding() = EarlyDecoding();
@@ -242,6 +246,7 @@ void AssetManager::clear()
     displacedTextures.clear();
     mapTextures.clear();
     textureBytes = 0;
+    withoutMedia = false;
     game = nullptr;
 }
 
@@ -340,7 +345,36 @@ bool AssetManager::loadAssets()
     loadSoundEffects();
     factory.createEffects(loadParticleTexture());
 
-    return loadMap(mapPath + assetFiles::mapFile);
+    return loadMap(mapPath + mapFile);
+}
+
+bool AssetManager::loadWorld()
+{
+    withoutMedia = true;
+    GameObjectFactory factory;
+    sf::Vector2f bulletSize;
+    std::string reason;
+    // As in the window: a bullet whose picture is missing is a point.
+    if (!readPictureSize(assetPath + assetFiles::bullet.file, bulletSize, reason))
+        warnUnloaded(assetPath + assetFiles::bullet.file, reason);
+    for (unsigned i = 0; i < bulletPoolSize; ++i)
+        factory.createBullet(bulletSize, designSize, nullptr);
+    return loadMap(mapPath + mapFile);
+}
+
+bool AssetManager::readPictureSize(const std::string& path, sf::Vector2f& size, std::string& reason)
+{
+    std::string bytes;
+    sf::Vector2u pixels;
+    if (!RegularFile::read(path, PictureFile::fileSizeLimit, bytes, reason))
+        return false;
+    if (!PictureFile::readSize(bytes, pixels))
+    {
+        reason = "no picture the game can show";
+        return false;
+    }
+    size = sf::Vector2f(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    return true;
 }
 
 std::shared_ptr<sf::Sprite> AssetManager::loadSprite(const AssetFile& image)
@@ -476,18 +510,21 @@ bool AssetManager::loadMap(const std::string& path)
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
 
-    // One texture per picture file of this map; a later load reads the files afresh.
-    mapTextures.clear();
-    std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
-    if (!loadTilesets(*map, tilesetTextures))
-        return false;
     int backgroundLayerCount = 0;
     for (const TmxLayer& layer : map->layers)
     {
         if (layer.name == "Background")
             ++backgroundLayerCount;
     }
-    loadLayers(*map, path, tilesetTextures, backgroundLayerCount);
+    // One texture per picture file of this map; a later load reads the files afresh.
+    mapTextures.clear();
+    if (!withoutMedia)
+    {
+        std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
+        if (!loadTilesets(*map, tilesetTextures))
+            return false;
+        loadLayers(*map, path, tilesetTextures, backgroundLayerCount);
+    }
     return loadObjects(*map, path, backgroundLayerCount);
 }
 
@@ -569,7 +606,8 @@ void AssetManager::loadLayers(const TmxMap& map, const std::string& path,
 bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount)
 {
     GameObjectFactory factory;
-    unsigned players = SettingsManager::getInstance()->getPlayers();
+    if (players == 0)
+        players = SettingsManager::getInstance()->getPlayers();
     unsigned textureCounter = 0;
     std::string problem;
     // The groups' names and visibility are not consulted: hidden groups count.
@@ -580,7 +618,14 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             PlacedObject placed;
             for (const TmxProperty& property : object.properties)
             {
-                if (property.name == "Texture")
+                if (property.name == "Texture" && withoutMedia)
+                {
+                    std::string reason;
+                    if (!readPictureSize(assetPath + property.value, placed.size, reason))
+                        return failMap(path, assetPath + property.value + ": " + reason);
+                    placed.hasPicture = true;
+                }
+                else if (property.name == "Texture")
                 {
                     auto texture = loadMapTexture(assetPath + property.value);
                     if (!texture)
@@ -592,6 +637,7 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
                     placed.sprite = std::make_shared<sf::Sprite>();
                     placed.sprite->setTexture(*texture, false);
                     sprites[key] = placed.sprite;
+                    placed.hasPicture = true;
                 }
                 else if (!readObjectNumber(object, property, placed, problem))
                 {
@@ -609,12 +655,12 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
                     Debug::log<AssetManager>("Player ID not set for player!", LogLevel::Error);
                     return false;
                 }
-                if (!placed.sprite)
+                if (!placed.hasPicture)
                     return failMap(path, "player \"" + object.name + "\" has no \"Texture\" property");
                 // Compared unsigned: a negative id is a very large slot and is never created.
                 if (static_cast<unsigned>(placed.playerId) < players)
                     factory.createPlayer(position, placed.size, placed.playerId, playerSpeed, backgroundLayerCount,
-                                         std::make_shared<sf::Sprite>(*placed.sprite));
+                                         placed.sprite ? std::make_shared<sf::Sprite>(*placed.sprite) : nullptr);
                 else
                     Debug::log<AssetManager>("Player \"" + object.name + "\" with PlayerID " +
                                                  std::to_string(placed.playerId) + " left out: the settings have " +

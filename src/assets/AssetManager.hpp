@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/System/Vector2.hpp>
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -63,6 +65,12 @@ public:
     std::shared_ptr<gui::Texture> getGuiTexture(const std::string& key);
 
     bool loadAssets();
+    // The world alone, as a game without a window plays it: the pooled
+    // bullets and the map's players, spawners and blockers, each sized by
+    // its picture's header. No picture is decoded, and no texture, sound,
+    // music, screen or tile layer is made, so no display, audio device or
+    // graphics driver is needed. False when the map cannot be built.
+    bool loadWorld();
     // Builds the tileset textures, tile layers, players, spawners and blockers
     // of the map at `path`. A bad map logs one error and gives false; what was
     // built before the failure stays.
@@ -72,6 +80,11 @@ public:
     // mapPath with it).
     std::string assetPath = defaultAssetPath;
     std::string mapPath = assetPath + "Maps/";
+    // The map in mapPath the world is built from.
+    std::string mapFile;
+    // The world's players: the settings' number unless set before loading
+    // (a replay's); loading sets it to the number it used.
+    unsigned players = 0;
     std::unordered_map<std::string, std::shared_ptr<sf::Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<gui::Texture>> guiTextures;
     // Each bound to the texture of the same key.
@@ -82,6 +95,8 @@ public:
     Game* game = nullptr;
     // What the textures made from picture files take, in bytes.
     std::size_t textureBytes = 0;
+    // Set by loadWorld: the map's pictures give sizes only.
+    bool withoutMedia = false;
 
 private:
     AssetManager();
@@ -91,6 +106,9 @@ private:
     // the budget.
     bool readPicture(const std::string& path, sf::Image& image, std::string& reason);
     bool loadTexture(sf::Texture& texture, const std::string& path, std::string& reason);
+    // The width and height the picture's header gives; false with the
+    // reason when the file cannot be read or is no picture.
+    static bool readPictureSize(const std::string& path, sf::Vector2f& size, std::string& reason);
     // A picture of the asset table that fails leaves its texture empty, with a warning.
     void loadTableTexture(sf::Texture& texture, const std::string& path);
 

@@ -37,15 +37,13 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
 {
     auto object = std::make_shared<GameObject>("Player", ObjectType::Play | ObjectType::Player, position);
 
-    auto spriteComponent = std::make_shared<SpriteComponent>(drawOrder, object);
-    spriteComponent->setSprite(std::move(sprite));
+    auto spriteComponent = addSprite(object, drawOrder, std::move(sprite));
     // The controller finds the body itself when it is initialised.
     auto controller = std::make_shared<PlayerController>(object, static_cast<unsigned>(playerId), speed);
     auto body = std::make_shared<RigidBodyComponent>(object, 0.0f, playerMass);
     auto collider = std::make_shared<CircleCollisionComponent>(false, size.x * 0.5f, object, body);
     auto score = std::make_shared<ScoreComponent>(object);
 
-    object->addComponent(spriteComponent);
     object->addComponent(controller);
     object->addComponent(body);
     object->addComponent(collider);
@@ -61,13 +59,11 @@ void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2
     auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet,
                                                ProjectileController::parkingPosition);
 
-    auto spriteComponent = std::make_shared<SpriteComponent>(bulletDrawOrder, object);
-    spriteComponent->setSprite(std::move(sprite));
+    auto spriteComponent = addSprite(object, bulletDrawOrder, std::move(sprite));
     auto controller = std::make_shared<ProjectileController>(object, sf::Vector2f(0, -1), bulletSpeed, bounds);
     auto body = std::make_shared<RigidBodyComponent>(object, 0.0f, bulletMass);
     auto collider = std::make_shared<CircleCollisionComponent>(false, size.x * 0.5f, object, body);
 
-    object->addComponent(spriteComponent);
     object->addComponent(controller);
     object->addComponent(body);
     object->addComponent(collider);
@@ -159,12 +155,24 @@ void GameObjectFactory::createEffects(std::shared_ptr<sf::Texture> particleTextu
     renderManager->addDrawable(gauges);
 }
 
+std::shared_ptr<SpriteComponent> GameObjectFactory::addSprite(const std::shared_ptr<GameObject>& object,
+                                                             int drawOrder, std::shared_ptr<sf::Sprite> sprite)
+{
+    if (!sprite)
+        return nullptr;
+    auto spriteComponent = std::make_shared<SpriteComponent>(drawOrder, object);
+    spriteComponent->setSprite(std::move(sprite));
+    object->addComponent(spriteComponent);
+    return spriteComponent;
+}
+
 void GameObjectFactory::registerMovingObject(const std::shared_ptr<GameObject>& object,
                                              const std::shared_ptr<SpriteComponent>& spriteComponent,
                                              const std::shared_ptr<RigidBodyComponent>& body)
 {
     gameObjectManager->addObject(object);
-    renderManager->addDrawable(spriteComponent);
+    if (spriteComponent)
+        renderManager->addDrawable(spriteComponent);
     renderManager->outlineList.push_back(body);
     updateManager->addObject(object);
     physicsManager->bodies.push_back(body);

@@ -41,6 +41,8 @@ public:
     GameObjectFactory();
 
     // `size` is the player image's size; only its x is used, for the radius.
+    // Without a sprite (a world built without pictures) a player or a bullet
+    // is not drawn.
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed, int drawOrder,
                       std::shared_ptr<sf::Sprite> sprite);
     // Parked at the projectile parking position; `bounds` is the play area.
@@ -65,8 +67,11 @@ public:
     UpdateManager* updateManager;
 
 private:
-    // Players and bullets go to the same lists: the registry, the draw list,
-    // the outlines, the update list and the physics pass.
+    // The sprite's component, first of the object's; none without a sprite.
+    std::shared_ptr<SpriteComponent> addSprite(const std::shared_ptr<GameObject>& object, int drawOrder,
+                                               std::shared_ptr<sf::Sprite> sprite);
+    // Players and bullets go to the same lists: the registry, the draw list
+    // (when drawn), the outlines, the update list and the physics pass.
     void registerMovingObject(const std::shared_ptr<GameObject>& object,
                               const std::shared_ptr<SpriteComponent>& spriteComponent,
                               const std::shared_ptr<RigidBodyComponent>& body);

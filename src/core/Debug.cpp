@@ -145,6 +145,19 @@ bool Debug::logFileIsOpen()
     return logDescriptor >= 0;
 }
 
+void Debug::log(const std::string& className, const std::string& message, LogLevel level)
+{
+    writeLine(formatLine(className, message, level, localTimeNow()));
+}
+
+std::tm Debug::localTimeNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm localTime{};
+    localtime_r(&now, &localTime);
+    return localTime;
+}
+
 void Debug::writeLine(const std::string& line)
 {
     if (logDescriptor < 0)

@@ -39,8 +39,11 @@ public:
     template <class T>
     static void log(const std::string& message, LogLevel level)
     {
-        writeLine(formatLine<T>(message, level));
+        log(className(typeid(T)), message, level);
     }
+    // Under a class name given as text: for a part that reports for a class
+    // it cannot name (the game session, for the game above it).
+    static void log(const std::string& className, const std::string& message, LogLevel level);
 
     // Writes the line and its line end to the log at once; nothing when the
     // log is not open.
@@ -49,10 +52,7 @@ public:
     template <class T>
     static std::string formatLine(const std::string& message, LogLevel level)
     {
-        std::time_t now = std::time(nullptr);
-        std::tm localTime{};
-        localtime_r(&now, &localTime);
-        return formatLine<T>(message, level, localTime);
+        return formatLine<T>(message, level, localTimeNow());
     }
 
     // The line for a given local time, so a line can be checked for any hour.
@@ -65,6 +65,7 @@ public:
     static std::string formatLine(const std::string& className, const std::string& message, LogLevel level,
                                   const std::tm& localTime);
 
+    static std::tm localTimeNow();
     // The plain declared name of a class ("Game", not "4Game" or "ns::Game").
     static std::string className(const std::type_info& type);
 

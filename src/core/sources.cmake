@@ -5,5 +5,6 @@ list(APPEND OSTREL_SOURCES
     src/core/PictureFile.cpp
     src/core/RandomGenerator.cpp
     src/core/RegularFile.cpp
+    src/core/StateChecksum.cpp
     src/core/StopSignal.cpp
 )

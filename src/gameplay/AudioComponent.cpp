@@ -53,3 +53,8 @@ void AudioComponent::update(float deltaTime)
         playTime = 0;
     }
 }
+
+bool AudioComponent::isCosmetic() const
+{
+    return true;
+}

@@ -25,6 +25,8 @@ public:
     void setVolume(float volume);
     void setLoop(bool loop);
     void update(float deltaTime) override;
+    // The music goes on whatever the game does.
+    bool isCosmetic() const override;
 
     unsigned currentTrack = 0;
     std::vector<std::shared_ptr<sf::Music>> tracks;

@@ -2,6 +2,7 @@
 
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/CollisionData.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -16,6 +17,17 @@ void stopBody(RigidBodyComponent& body)
     body.impulses.clear();
     body.acceleration = sf::Vector2f(0, 0);
     body.velocity = sf::Vector2f(0, 0);
+}
+
+// The shoved player flies off: shown once the step is over.
+void noteShove(GameObject& shoved, GameObject& dasher)
+{
+    WorldEvent shove;
+    shove.kind = WorldEvent::Kind::Shove;
+    shove.object = &shoved;
+    shove.other = &dasher;
+    shove.position = shoved.getPosition();
+    GameObjectManager::getInstance()->events.push_back(shove);
 }
 
 // Out of the game: a player is shown dying, and says why, once, on the step
@@ -83,14 +95,12 @@ void GameRules::contact(const CollisionData& contact)
     if (firstShoves)
     {
         second.impulses.push_back(firstController->shove(*second.owner));
-        if (secondController)
-            secondController->showShove();
+        noteShove(*second.owner, *first.owner);
     }
     if (secondShoves)
     {
         first.impulses.push_back(secondController->shove(*first.owner));
-        if (firstController)
-            firstController->showShove();
+        noteShove(*first.owner, *second.owner);
     }
 }
 

@@ -7,12 +7,10 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "physics/VectorMath.hpp"
-#include "render/ParticleComponent.hpp"
-#include "render/SpriteComponent.hpp"
-
-#include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
 #include <array>
@@ -34,20 +32,11 @@ float length(sf::Vector2f v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
-
-const std::array<sf::Color, 4> playerColors = {sf::Color(170, 160, 255), sf::Color(255, 255, 255),
-                                               sf::Color(90, 230, 110), sf::Color(255, 90, 70)};
-// Trail puffs this far apart make a solid streak at dash speed.
-constexpr float trailSpacing = 7.0f;
-constexpr unsigned maximumTrailPuffs = 12;
-// A death shakes the pad hard and long, a shove briefly and sharply.
-const Rumble deathRumble{1.0f, 0.6f, 450};
-const Rumble shoveRumble{0.35f, 0.8f, 180};
 } // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed)
     : ControllerComponent(speed, std::move(owner), sf::Vector2f(0, 0)), playerIndex(playerIndex),
-      inputManager(InputManager::getInstance())
+      inputManager(InputManager::getInstance()), gameObjectManager(GameObjectManager::getInstance())
 {
 }
 
@@ -61,22 +50,14 @@ bool PlayerController::init()
     onKeyHeld = [this](sf::Keyboard::Key key) { handleKeyHeld(key); };
     onButtonPressed = [this](Button button) { handleButtonPressed(button); };
     onStickMoved = [this](Joystick stick, sf::Vector2f value) { handleStickMoved(stick, value); };
-    spriteComponent = owner->getComponent<SpriteComponent>();
-    particles = ParticleComponent::findEffects();
-
-    bindControls();
     return true;
-}
-
-void PlayerController::reset()
-{
-    restart();
-    init();
 }
 
 void PlayerController::bindControls()
 {
     int player = static_cast<int>(playerIndex);
+    actions.clear();
+    forgetHeldInput();
     SettingsManager* settings = SettingsManager::getInstance();
     // The settings hold flags for four players; any other number plays on the keyboard.
     if (playerIndex >= settings->useController.size() || !settings->usesController(playerIndex))
@@ -100,6 +81,7 @@ void PlayerController::bindControls()
 
 void PlayerController::bindGamepad(int player)
 {
+    steersByStick = true;
     inputManager->registerStick(Joystick::LeftStick, player);
     inputManager->registerButton(SettingsManager::getInstance()->getDashButton("player" + playerNumber()), player);
     inputManager->setStickAction(player, onStickMoved);
@@ -138,17 +120,22 @@ void PlayerController::bindKeyboard(int player)
 void PlayerController::rebindControls()
 {
     inputManager->forgetPlayer(static_cast<int>(playerIndex));
-    actions.clear();
     // Whatever the old device was steering stops with it.
-    direction = sf::Vector2f(0, 0);
-    movementHeld = {};
     bindControls();
 }
 
-void PlayerController::restart()
+void PlayerController::forgetHeldInput()
+{
+    movementHeld = {};
+    dashPressed = false;
+    steersByStick = false;
+    stickLean = sf::Vector2f(0, 0);
+}
+
+void PlayerController::reset()
 {
     direction = sf::Vector2f(0, 0);
-    movementHeld = {};
+    forgetHeldInput();
     dashTimer = dashCooldown;
     dashing = false;
     dashDirection = sf::Vector2f(0, 0);
@@ -159,8 +146,6 @@ void PlayerController::restart()
 void PlayerController::update(float deltaTime)
 {
     dashTimer += deltaTime;
-    if (dashing)
-        leaveTrail();
     if (dashing && dashTimer >= dashDuration)
         dashing = false;
 
@@ -180,88 +165,77 @@ void PlayerController::update(float deltaTime)
 void PlayerController::handleKeyPressed(sf::Keyboard::Key key)
 {
     Debug::log<PlayerController>("Player " + playerNumber() + " held key " + keyCodeToName.at(key), LogLevel::Info);
-    if (!inPlay())
-        return;
     if (int movement = movementOf(key); movement >= 0)
-    {
         movementHeld[static_cast<std::size_t>(movement)] = true;
-        steerByKeys();
-    }
-    // Movement keys come before the dash in every poll, so a dash pressed
-    // together with a direction goes that way.
     if (isAction("dash", key))
-        dash();
+        dashPressed = true;
 }
 
 void PlayerController::handleKeyReleased(sf::Keyboard::Key key)
 {
     Debug::log<PlayerController>("Player " + playerNumber() + " released key " + keyCodeToName.at(key),
                                  LogLevel::Info);
-    // A key let go during the pause still ends the move it made, or the
-    // player would drift on after the game resumes.
-    if (!inPlay() && !inPause())
-        return;
     if (int movement = movementOf(key); movement >= 0)
-    {
         movementHeld[static_cast<std::size_t>(movement)] = false;
-        steerByKeys();
-    }
 }
 
 void PlayerController::handleKeyHeld(sf::Keyboard::Key key)
 {
-    // A key that went down while the game was paused, or before the player
-    // was switched on, counts from the first step of play that sees it.
-    if (!inPlay())
-        return;
-    if (int movement = movementOf(key); movement >= 0 && !movementHeld[static_cast<std::size_t>(movement)])
-    {
+    // A key that went down before the player was switched on counts from
+    // the first step that sees it.
+    if (int movement = movementOf(key); movement >= 0)
         movementHeld[static_cast<std::size_t>(movement)] = true;
-        steerByKeys();
-    }
 }
 
 void PlayerController::handleButtonPressed(Button button)
 {
     Debug::log<PlayerController>("Player " + playerNumber() + " pressed key " + buttonNames.at(button),
                                  LogLevel::Info);
-    if (!inPlay())
-        return;
-    dash();
+    dashPressed = true;
 }
 
 void PlayerController::handleStickMoved(Joystick stick, sf::Vector2f value)
 {
-    // The stick only reports changes: one that came to rest during the pause
-    // must be heard then.
-    if (!inPlay() && !inPause())
-        return;
     // Already dead-zoned and no longer than 1: the registry's.
     if (stick == Joystick::LeftStick)
-        direction = value;
+        stickLean = value;
 }
 
-bool PlayerController::inPlay()
+SeatInput PlayerController::takeInput()
 {
-    return control == Control::Play;
+    const bool dashNow = dashPressed;
+    // Taken on every step, whether the world moves or not: a dash pressed
+    // during the pause is gone when play goes on.
+    dashPressed = false;
+    if (steersByStick)
+        return SeatInput::fromStick(stickLean, dashNow);
+    SeatInput input;
+    input.bits = static_cast<std::uint8_t>((movementHeld[up] ? PlayerInput::Up : 0) |
+                                           (movementHeld[down] ? PlayerInput::Down : 0) |
+                                           (movementHeld[left] ? PlayerInput::Left : 0) |
+                                           (movementHeld[right] ? PlayerInput::Right : 0) |
+                                           (dashNow ? PlayerInput::Dash : 0));
+    return input;
 }
 
-bool PlayerController::inPause()
+void PlayerController::applyInput(const SeatInput& input)
 {
-    return control == Control::Hold;
-}
-
-bool PlayerController::isPlayerActive(int player)
-{
-    // Player N is the object whose controller has index N - 1 (the map's
-    // PlayerID), wherever the map put it and whatever numbers it skipped.
-    for (const auto& object : GameObjectManager::getInstance()->getPlayers())
+    if (input.has(PlayerInput::Stick))
     {
-        auto controller = object->getComponent<PlayerController>();
-        if (controller && static_cast<int>(controller->playerIndex) == player)
-            return object->active;
+        // The kept lean of a stick pushed all the way may reach a hair past
+        // 1: no stick walks faster than the keys.
+        const sf::Vector2f lean = input.stickLean();
+        direction = lean.x * lean.x + lean.y * lean.y > 1 ? unitVector(lean) : lean;
     }
-    return false;
+    else
+    {
+        const float x = (input.has(PlayerInput::Right) ? 1.0f : 0.0f) - (input.has(PlayerInput::Left) ? 1.0f : 0.0f);
+        const float y = (input.has(PlayerInput::Down) ? 1.0f : 0.0f) - (input.has(PlayerInput::Up) ? 1.0f : 0.0f);
+        direction = unitVector(sf::Vector2f(x, y));
+    }
+    // The direction first, so a dash pressed together with a direction goes that way.
+    if (input.has(PlayerInput::Dash))
+        dash();
 }
 
 bool PlayerController::isAction(const std::string& action, sf::Keyboard::Key key) const
@@ -280,13 +254,6 @@ int PlayerController::movementOf(sf::Keyboard::Key key) const
     return -1;
 }
 
-void PlayerController::steerByKeys()
-{
-    const float x = (movementHeld[right] ? 1.0f : 0.0f) - (movementHeld[left] ? 1.0f : 0.0f);
-    const float y = (movementHeld[down] ? 1.0f : 0.0f) - (movementHeld[up] ? 1.0f : 0.0f);
-    direction = unitVector(sf::Vector2f(x, y));
-}
-
 void PlayerController::dash()
 {
     if (dashTimer < dashCooldown || length(direction) == 0)
@@ -299,12 +266,14 @@ void PlayerController::dash()
     if (body)
         body->impulses.push_back(dashDirection * dashStrength);
     dashTimer = 0;
-    Debug::log<PlayerController>("Player " + playerNumber() + " dashed", LogLevel::Info);
 
-    SoundManager::getInstance()->play(SoundEffect::Dash);
-    lastTrailPoint = centre();
-    if (particles)
-        particles->spray(lastTrailPoint, -dashDirection, 70, effectColor(), 10, 260, 14, 0.3f);
+    WorldEvent dashed;
+    dashed.kind = WorldEvent::Kind::Dash;
+    dashed.object = owner.get();
+    dashed.playerNumber = playerIndex + 1;
+    dashed.position = owner->getPosition();
+    dashed.direction = dashDirection;
+    gameObjectManager->events.push_back(dashed);
 }
 
 bool PlayerController::hasShoved(const GameObject& victim) const
@@ -318,69 +287,58 @@ sf::Vector2f PlayerController::shove(const GameObject& victim)
     return dashDirection * dashStrength;
 }
 
-void PlayerController::leaveTrail()
-{
-    if (!particles)
-        return;
-    const sf::Vector2f to = centre();
-    const sf::Vector2f way = to - lastTrailPoint;
-    const float distance = length(way);
-    unsigned puffs = std::min(static_cast<unsigned>(distance / trailSpacing), maximumTrailPuffs);
-    for (unsigned i = 1; i <= puffs; ++i)
-    {
-        Particle puff;
-        puff.position = lastTrailPoint + way * (static_cast<float>(i) / static_cast<float>(puffs));
-        puff.color = effectColor();
-        puff.color.a = 150;
-        puff.startSize = 40;
-        puff.endSize = 6;
-        puff.life = 0.28f;
-        particles->emit(puff);
-    }
-    if (puffs > 0)
-        lastTrailPoint = to;
-}
-
 void PlayerController::die(const std::string& cause)
 {
-    Debug::log<PlayerController>("Player " + playerNumber() + " died: " + cause, LogLevel::Info);
-    showDeath();
+    WorldEvent death;
+    death.kind = WorldEvent::Kind::Death;
+    death.object = owner.get();
+    death.playerNumber = playerIndex + 1;
+    death.position = owner->getPosition();
+    death.cause = cause;
+    gameObjectManager->events.push_back(death);
     owner->active = false;
 }
 
-void PlayerController::showDeath()
+void PlayerController::save(StateWriter& out) const
 {
-    SoundManager::getInstance()->play(SoundEffect::Hit);
-    inputManager->rumble(static_cast<int>(playerIndex), deathRumble);
-    if (!particles)
-        return;
-    const sf::Vector2f at = centre();
-    particles->flash(at, sf::Color(255, 255, 255, 230), 150, 40, 0.25f);
-    particles->burst(at, effectColor(), 48, 520, 18, 0.75f);
-    particles->burst(at, sf::Color(255, 230, 160), 24, 760, 10, 0.45f);
+    out.write(direction);
+    out.write(dashTimer);
+    out.write(dashing);
+    out.write(dashDirection);
+    out.write(dashStrength);
+    out.write(static_cast<std::uint32_t>(shoved.size()));
+    for (const GameObject* victim : shoved)
+        out.writeObject(victim);
 }
 
-void PlayerController::showShove()
+void PlayerController::load(StateReader& in)
 {
-    SoundManager::getInstance()->play(SoundEffect::Shove);
-    inputManager->rumble(static_cast<int>(playerIndex), shoveRumble);
-    if (!particles || !spriteComponent || !spriteComponent->sprite)
-        return;
-    // The flash rides on the shoved player's sprite as it flies off.
-    particles->flash({0, 0}, sf::Color(255, 255, 255, 255), 130, 80, 0.35f, spriteComponent->sprite.get());
-    particles->burst(centre(), sf::Color(255, 255, 200), 14, 420, 10, 0.3f);
+    in.read(direction);
+    in.read(dashTimer);
+    in.read(dashing);
+    in.read(dashDirection);
+    in.read(dashStrength);
+    std::uint32_t count = 0;
+    in.read(count);
+    // No dash shoves more players than the game has.
+    if (count > gameObjectManager->players.size())
+        in.fail();
+    shoved.resize(in.failed() ? 0 : count);
+    for (const GameObject*& victim : shoved)
+        in.readObject(victim);
 }
 
-sf::Color PlayerController::effectColor() const
+bool PlayerController::isPlayerActive(int player)
 {
-    return playerColors[playerIndex % playerColors.size()];
-}
-
-sf::Vector2f PlayerController::centre() const
-{
-    if (spriteComponent && spriteComponent->sprite)
-        return spriteComponent->sprite->getPosition();
-    return owner->getPosition();
+    // Player N is the object whose controller has index N - 1 (the map's
+    // PlayerID), wherever the map put it and whatever numbers it skipped.
+    for (const auto& object : GameObjectManager::getInstance()->getPlayers())
+    {
+        auto controller = object->getComponent<PlayerController>();
+        if (controller && static_cast<int>(controller->playerIndex) == player)
+            return object->active;
+    }
+    return false;
 }
 
 std::string PlayerController::playerNumber() const

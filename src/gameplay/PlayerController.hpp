@@ -1,72 +1,66 @@
 #pragma once
 
+#include "core/SeatInput.hpp"
 #include "gameplay/ControllerComponent.hpp"
 #include "input/InputTypes.hpp"
-
-#include <SFML/Graphics/Color.hpp>
 
 #include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class GameObjectManager;
 class InputManager;
-class ParticleComponent;
-class SpriteComponent;
 
-// One player's keyboard keys or gamepad turned into movement and a dash.
-// Events only act while the play screen lets the player play; while it holds
-// the game only let-go keys and the stick change the direction (nothing moves
-// until play goes on). The keys held make the direction: opposite keys
-// cancel, a diagonal is as fast as a straight line, and a key acts on the
-// step it goes down.
+// One player: the seat's keyboard keys or gamepad, noted as the input
+// registry calls, and the movement and dash they make in the simulation.
+// The two halves meet only in a SeatInput: takeInput gives the seat's input
+// of a step, applyInput plays one in a step, whoever gave it (the seat, a
+// replay, a bot). The keys held make the direction: opposite keys cancel, a
+// diagonal is as fast as a straight line, and a key acts on the step it
+// goes down.
 class PlayerController : public ControllerComponent
 {
 public:
-    // What the play screen lets the player do.
-    enum class Control
-    {
-        None,
-        Play,
-        Hold
-    };
-
     // The dash impulse, also what a dash hands over to the player it hits.
     static constexpr float dashImpulse = 30000.0f;
 
     PlayerController(std::shared_ptr<GameObject> owner, unsigned playerIndex, float speed);
 
-    // Binds the player's keys or gamepad with the input registry; runs again
-    // at every activation, on a registry emptied just before.
+    // Finds the body and makes the input callbacks; binds nothing.
     bool init() override;
-    // Restarted, with its input bound afresh: the play screen empties the
-    // input registry just before.
+    // A new game: standing still, no key held, the dash ready. The play
+    // screen binds the input afresh once every player is back.
     void reset() override;
+    // Binds the player's keys or gamepad with the input registry, which the
+    // play screen has emptied just before.
+    void bindControls();
     // Dash timers, the movement impulse and the facing.
     void update(float deltaTime) override;
-    // A new game: standing still, no key held, the dash ready.
-    void restart();
 
+    // The input side: what the registry reports, noted for the next step.
     void handleKeyPressed(sf::Keyboard::Key key);
     void handleKeyReleased(sf::Keyboard::Key key);
     void handleKeyHeld(sf::Keyboard::Key key);
     void handleButtonPressed(Button button);
     void handleStickMoved(Joystick stick, sf::Vector2f value);
+    // What the seat holds for this step; a dash pressed since the last call
+    // is in it once.
+    SeatInput takeInput();
 
-    // Out of the game: logged with the cause, shown, and the object switched off.
+    // The simulation side: the step's input steers the player and may dash.
+    void applyInput(const SeatInput& input);
+
+    // Out of the game: noted with the cause, and the object switched off.
     void die(const std::string& cause);
     // Whether the dash in progress has already shoved that player.
     bool hasShoved(const GameObject& victim) const;
     // The dash handed over to the victim: the impulse it started with.
     sf::Vector2f shove(const GameObject& victim);
 
-    // What the player sees and hears when it dies and when another
-    // player's dash shoves it.
-    void showDeath();
-    void showShove();
-    // The player's colour in effects: black, white, green and red players,
-    // lightened where they would vanish on the dark floor.
-    sf::Color effectColor() const;
+    // The snapshot keeps the movement and the dash, not the keys held.
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
 
     // Whether the player of that index has an object in the game and it is
     // switched on; what the input registry asks before it calls a player.
@@ -88,8 +82,7 @@ public:
     // The players the dash in progress has shoved.
     std::vector<const GameObject*> shoved;
     InputManager* inputManager;
-    // Set by the play screen as a game starts, pauses, goes on and ends.
-    Control control = Control::None;
+    GameObjectManager* gameObjectManager;
     // Action name -> bound key code.
     std::unordered_map<std::string, int> actions;
     KeyCallback onKeyPressed;
@@ -97,31 +90,25 @@ public:
     KeyCallback onKeyHeld;
     ButtonCallback onButtonPressed;
     StickCallback onStickMoved;
-    // Found at init; either may be empty (a player built without them in tests).
-    std::shared_ptr<SpriteComponent> spriteComponent;
-    std::shared_ptr<ParticleComponent> particles;
 
 private:
     // The gamepad when one is free for a player who wants it, else the keys.
-    void bindControls();
     void bindGamepad(int player);
     void bindKeyboard(int player);
     // A gamepad came or went: the registry forgets this player, who binds anew.
     void rebindControls();
-    bool inPlay();
-    bool inPause();
+    // Nothing held any more: no key, no stick, no dash pressed.
+    void forgetHeldInput();
     bool isAction(const std::string& action, sf::Keyboard::Key key) const;
     // Which of "up", "left", "down", "right" the key is bound to, or -1.
     int movementOf(sf::Keyboard::Key key) const;
-    // The direction the held movement keys give.
-    void steerByKeys();
     void dash();
-    // Puffs along the way from the last trail point to the sprite's centre.
-    void leaveTrail();
-    sf::Vector2f centre() const;
     std::string playerNumber() const;
 
-    sf::Vector2f lastTrailPoint;
     // Up, left, down and right, while their keys are down.
     std::array<bool, 4> movementHeld{};
+    bool dashPressed = false;
+    // A seat on a gamepad steers with its left stick, leaning as last reported.
+    bool steersByStick = false;
+    sf::Vector2f stickLean;
 };

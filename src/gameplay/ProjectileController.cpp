@@ -1,6 +1,7 @@
 #include "gameplay/ProjectileController.hpp"
 
 #include "objects/GameObject.hpp"
+#include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "physics/VectorMath.hpp"
 
@@ -24,12 +25,15 @@ void ProjectileController::fire(float x, float y)
     if (!body)
         return;
     // A reused bullet may still be flying: whatever it did before must not
-    // bend its new path.
+    // bend its new path, nor its collider, left where it was, hit anyone
+    // there on the next step.
     body->forces.clear();
     body->impulses.clear();
     body->acceleration = sf::Vector2f(0, 0);
     body->velocity = sf::Vector2f(0, 0);
     body->forces.push_back(direction * speed);
+    for (const auto& collider : body->colliders)
+        collider->setPosition(owner->getPosition());
 }
 
 void ProjectileController::reset()

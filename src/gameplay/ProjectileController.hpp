@@ -9,8 +9,9 @@ class ProjectileController : public ControllerComponent
 public:
     ProjectileController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed, sf::Vector2f bounds);
 
-    // Starts the bullet from rest with normalize(x, y) * speed as its only
-    // force, so that it flies along (x, y) whatever it did before.
+    // Starts the bullet from rest, with its colliders where it stands and
+    // normalize(x, y) * speed as its only force, so that it flies along
+    // (x, y) whatever it did before.
     void fire(float x, float y);
     // Retires the bullet more than 50 pixels outside the play area.
     void update(float deltaTime) override;

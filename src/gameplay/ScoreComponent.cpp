@@ -1,5 +1,8 @@
 #include "gameplay/ScoreComponent.hpp"
 
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
+
 #include <utility>
 
 namespace
@@ -38,4 +41,26 @@ void ScoreComponent::update(float deltaTime)
         pointInterval *= speedUpFactor;
     ++score;
     sinceLastPoint = 0;
+}
+
+void ScoreComponent::save(StateWriter& out) const
+{
+    out.write(static_cast<std::int32_t>(score));
+    out.write(static_cast<std::int32_t>(stepsSurvived));
+    out.write(elapsed);
+    out.write(sinceLastPoint);
+    out.write(pointInterval);
+}
+
+void ScoreComponent::load(StateReader& in)
+{
+    std::int32_t points = 0;
+    std::int32_t steps = 0;
+    in.read(points);
+    in.read(steps);
+    score = points;
+    stepsSurvived = steps;
+    in.read(elapsed);
+    in.read(sinceLastPoint);
+    in.read(pointInterval);
 }

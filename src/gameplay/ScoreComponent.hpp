@@ -17,6 +17,8 @@ public:
     // A new game: no points, and the interval and its timers as at the start:
     // every game scores alike.
     void reset() override;
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
 
     int score = 0;
     // One per step lived: the exact time survived, which the results rank by.

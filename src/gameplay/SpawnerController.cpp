@@ -5,9 +5,9 @@
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/VectorMath.hpp"
-#include "render/ParticleComponent.hpp"
-#include "render/SpriteComponent.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -77,28 +77,40 @@ void SpawnerController::reset()
     target.reset();
 }
 
-bool SpawnerController::init()
+void SpawnerController::save(StateWriter& out) const
 {
-    particles = ParticleComponent::findEffects();
-    return ControllerComponent::init();
+    out.write(fireInterval);
+    out.write(fireTimer);
+    out.write(patternTimer);
+    out.writeObject(target.get());
+    out.write(static_cast<std::int32_t>(pattern));
+}
+
+void SpawnerController::load(StateReader& in)
+{
+    in.read(fireInterval);
+    in.read(fireTimer);
+    in.read(patternTimer);
+    in.readObject(target);
+    std::int32_t read = 0;
+    in.read(read);
+    pattern = read;
 }
 
 void SpawnerController::fireVolley()
 {
-    launched = 0;
+    lastLaunched = nullptr;
     fireOnePattern();
-    if (launched > 0)
-        showShot();
-}
-
-void SpawnerController::showShot()
-{
-    // One soft shot per volley, however many bullets it has.
-    SoundManager::getInstance()->play(SoundEffect::Shot);
-    if (!particles)
+    if (!lastLaunched)
         return;
-    particles->flash(muzzle, sf::Color(255, 220, 140, 230), 46, 18, 0.12f);
-    particles->spray(muzzle, normalize(muzzleDirection), 40, sf::Color(255, 200, 90), 5, 320, 8, 0.18f);
+    // One shot per volley, however many bullets it has.
+    WorldEvent shot;
+    shot.kind = WorldEvent::Kind::Shot;
+    shot.object = owner.get();
+    shot.other = lastLaunched;
+    shot.position = owner->getPosition();
+    shot.direction = lastDirection;
+    gameObjectManager->events.push_back(shot);
 }
 
 void SpawnerController::fireOnePattern()
@@ -218,11 +230,8 @@ void SpawnerController::launch(sf::Vector2f d)
         projectile->fire(d.x, d.y);
     bullet->active = true;
 
-    ++launched;
-    muzzle = owner->getPosition();
-    if (auto sprite = bullet->getComponent<SpriteComponent>())
-        muzzle += sprite->spriteOffset;
-    muzzleDirection = d;
+    lastLaunched = bullet.get();
+    lastDirection = d;
 }
 
 sf::Vector2f SpawnerController::facingRotatedBy(float degrees) const

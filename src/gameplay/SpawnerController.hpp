@@ -7,7 +7,6 @@
 #include <string>
 
 class GameObjectManager;
-class ParticleComponent;
 
 // Ids of the firing patterns; `SpawnerController::pattern` holds one.
 namespace SpawnerPattern
@@ -34,12 +33,13 @@ public:
     // `facing` is kept as the map gives it, without normalising.
     SpawnerController(float speed, std::shared_ptr<GameObject> owner, sf::Vector2f facing, float fullAngle);
 
-    // Finds the game's particles as well as the (absent) body.
-    bool init() override;
     // A new game: a pattern other than the wave, the timers as at the start
     // (the first volley staggered at random again) and no target.
     void reset() override;
     void update(float deltaTime) override;
+    // The timers, the pattern and the target.
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
 
     void fireWave();
     void fireSweep();
@@ -61,16 +61,14 @@ public:
     float halfAngle;
     std::shared_ptr<GameObject> target;
     int pattern = SpawnerPattern::Line;
-    std::shared_ptr<ParticleComponent> particles;
 
 private:
     // A random time since the last volley, 0.00 ... 9.99 s for the 10 s
     // interval, so that the spawners fire at different moments.
     float staggeredFireTimer() const;
+    // One pattern's bullets, noted as one shot.
     void fireVolley();
     void fireOnePattern();
-    // The shot's sound and the flash at the muzzle.
-    void showShot();
     // Chooses a random player (dead ones too); none when there are no players.
     void chooseTarget();
     // Takes the next pooled bullet, puts it on the spawner and launches it along d.
@@ -80,8 +78,8 @@ private:
     float sweepAngle() const;
     float spiralAngle() const;
 
-    // Bullets the current volley launched, and where the last one left along which way.
-    unsigned launched = 0;
-    sf::Vector2f muzzle;
-    sf::Vector2f muzzleDirection;
+    // The last bullet of the volley in progress and the way it left; none
+    // when the volley has fired nothing yet.
+    GameObject* lastLaunched = nullptr;
+    sf::Vector2f lastDirection;
 };

@@ -7,4 +7,5 @@ list(APPEND OSTREL_SOURCES
     src/gameplay/ProjectileController.cpp
     src/gameplay/ScoreComponent.cpp
     src/gameplay/SpawnerController.cpp
+    src/gameplay/WorldEffects.cpp
 )

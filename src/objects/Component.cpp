@@ -22,3 +22,16 @@ void Component::update(float /*deltaTime*/)
 void Component::reset()
 {
 }
+
+bool Component::isCosmetic() const
+{
+    return false;
+}
+
+void Component::save(StateWriter& /*out*/) const
+{
+}
+
+void Component::load(StateReader& /*in*/)
+{
+}

@@ -3,6 +3,8 @@
 #include <memory>
 
 class GameObject;
+class StateReader;
+class StateWriter;
 
 // Base of everything an object does: drawing, physics, behaviour, score, music.
 class Component
@@ -17,6 +19,15 @@ public:
     // Back to the start of a game, when the owner is activated; the base
     // keeps nothing of a game.
     virtual void reset();
+
+    // What only shows or sounds (sprites, particles, music) is cosmetic: it
+    // is no part of the simulation, is updated outside its steps and keeps
+    // nothing in a snapshot.
+    virtual bool isCosmetic() const;
+    // The component's part of a snapshot of the world, and its restoring;
+    // the base keeps nothing.
+    virtual void save(StateWriter& out) const;
+    virtual void load(StateReader& in);
 
     // A strong reference: shut-down clears the objects' component lists to
     // break the cycle.

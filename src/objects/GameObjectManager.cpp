@@ -24,6 +24,7 @@ void GameObjectManager::clear()
     bullets.clear();
     nextBullet = 0;
     gameRandom = RandomGenerator();
+    events.clear();
 }
 
 void GameObjectManager::addObject(std::shared_ptr<GameObject> object)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RandomGenerator.hpp"
+#include "objects/WorldEvent.hpp"
 
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // music and effects draw from generators of their own, so nothing
     // outside the game changes it.
     RandomGenerator gameRandom;
+    // What the latest simulation step did that shows: the game plays these
+    // once the step is over.
+    std::vector<WorldEvent> events;
 
 private:
     GameObjectManager();

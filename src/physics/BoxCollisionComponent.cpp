@@ -1,6 +1,8 @@
 #include "physics/BoxCollisionComponent.hpp"
 
 #include "objects/GameObject.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/ColliderOutline.hpp"
 
 #include <utility>
@@ -38,4 +40,15 @@ void BoxCollisionComponent::move(const sf::Vector2f& v)
 const BoxCollisionComponent* BoxCollisionComponent::asBox() const
 {
     return this;
+}
+
+void BoxCollisionComponent::save(StateWriter& out) const
+{
+    out.write(position);
+}
+
+void BoxCollisionComponent::load(StateReader& in)
+{
+    in.read(position);
+    shape.setPosition(position);
 }

@@ -13,6 +13,8 @@ public:
 
     void setPosition(const sf::Vector2f& p) override;
     void move(const sf::Vector2f& v) override;
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
     const BoxCollisionComponent* asBox() const override;
 
     sf::Vector2f position;

@@ -1,6 +1,8 @@
 #include "physics/CircleCollisionComponent.hpp"
 
 #include "objects/GameObject.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/ColliderOutline.hpp"
 
 #include <utility>
@@ -41,4 +43,15 @@ void CircleCollisionComponent::move(const sf::Vector2f& v)
 const CircleCollisionComponent* CircleCollisionComponent::asCircle() const
 {
     return this;
+}
+
+void CircleCollisionComponent::save(StateWriter& out) const
+{
+    out.write(position);
+}
+
+void CircleCollisionComponent::load(StateReader& in)
+{
+    in.read(position);
+    shape.setPosition(position);
 }

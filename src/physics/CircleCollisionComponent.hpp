@@ -14,6 +14,8 @@ public:
 
     void setPosition(const sf::Vector2f& p) override;
     void move(const sf::Vector2f& v) override;
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
     const CircleCollisionComponent* asCircle() const override;
 
     sf::Vector2f position;

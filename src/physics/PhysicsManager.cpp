@@ -1,9 +1,11 @@
 #include "physics/PhysicsManager.hpp"
 
-#include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/Circle.hpp"
 #include "physics/CircleCollisionComponent.hpp"
@@ -13,8 +15,10 @@
 #include "physics/VectorMath.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 namespace
 {
@@ -235,12 +239,73 @@ void PhysicsManager::clear()
     *this = PhysicsManager();
 }
 
+void PhysicsManager::forgetContacts()
+{
+    lastTouched.clear();
+    walks = 0;
+}
+
+void PhysicsManager::save(StateWriter& out) const
+{
+    // By places, in their order: the map's own order is the bodies'
+    // addresses, which differ from run to run. One look along the bodies
+    // finds the places of the few that touch.
+    std::unordered_map<const RigidBodyComponent*, std::uint32_t> places;
+    for (const auto& [pair, walk] : lastTouched)
+    {
+        places.emplace(pair.first, StateWriter::noObject);
+        places.emplace(pair.second, StateWriter::noObject);
+    }
+    for (std::size_t i = 0; i < bodies.size() && !places.empty(); ++i)
+    {
+        if (auto place = places.find(bodies[i].get()); place != places.end())
+            place->second = static_cast<std::uint32_t>(i);
+    }
+    auto placeOf = [&places](const RigidBodyComponent* body) { return places.at(body); };
+    std::vector<std::array<std::uint64_t, 3>> touched;
+    for (const auto& [pair, walk] : lastTouched)
+        touched.push_back({placeOf(pair.first), placeOf(pair.second), walk});
+    std::sort(touched.begin(), touched.end());
+    out.write(walks);
+    out.write(static_cast<std::uint32_t>(touched.size()));
+    for (const auto& [first, second, walk] : touched)
+    {
+        out.write(static_cast<std::uint32_t>(first));
+        out.write(static_cast<std::uint32_t>(second));
+        out.write(walk);
+    }
+}
+
+bool PhysicsManager::load(StateReader& in)
+{
+    lastTouched.clear();
+    in.read(walks);
+    std::uint32_t count = 0;
+    in.read(count);
+    for (std::uint32_t i = 0; i < count && !in.failed(); ++i)
+    {
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        std::uint64_t walk = 0;
+        in.read(first);
+        in.read(second);
+        in.read(walk);
+        if (first >= bodies.size() || second >= bodies.size())
+            in.fail();
+        else
+            lastTouched[BodyPair(bodies[first].get(), bodies[second].get())] = walk;
+    }
+    return !in.failed();
+}
+
 void PhysicsManager::step(float deltaTime)
 {
     contacts.clear();
     detectCollisions();
     resolveCollisions();
-    integrate(deltaTime);
+    // Nothing switches a body on during a step: the bodies active as the
+    // walk began are all that may move.
+    integrateActive(activeBodies, deltaTime);
 }
 
 void PhysicsManager::beginDetection()
@@ -257,38 +322,60 @@ void PhysicsManager::detectCollisions()
     // Only a pair with a player can test anything, so a body that is not a
     // player only meets the players after it. The walk is still the full
     // i < j order, which is the order of the reports.
-    std::vector<std::size_t> active;
-    std::vector<std::size_t> activePlayers;
+    activeBodies.clear();
+    activePlayers.clear();
+    playerCircles.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i)
     {
         const GameObject& owner = *bodies[i]->owner;
         if (!owner.active)
             continue;
-        active.push_back(i);
+        activeBodies.push_back(i);
         if (owner.type & ObjectType::Player)
+        {
             activePlayers.push_back(i);
+            playerCircles.push_back(plainCircleOf(*bodies[i], ObjectType::Player));
+        }
     }
     if (activePlayers.empty())
         return;
 
-    for (std::size_t a = 0; a < active.size(); ++a)
+    for (std::size_t a = 0; a < activeBodies.size(); ++a)
     {
-        const auto& bodyA = bodies[active[a]];
+        const auto& bodyA = bodies[activeBodies[a]];
         if (!bodyA->owner->active)
             continue;
         if (bodyA->owner->type & ObjectType::Player)
         {
-            for (std::size_t b = a + 1; b < active.size(); ++b)
-                detectPair(bodyA, bodies[active[b]]);
+            for (std::size_t b = a + 1; b < activeBodies.size(); ++b)
+                detectPair(bodyA, bodies[activeBodies[b]]);
+            continue;
         }
-        else
+        // Most bodies are bullets far from every player: a pair of plain
+        // circles that do not touch has nothing to report, and only the
+        // others take the whole test. Nothing moves during the walk, so
+        // the circles stay where they were found.
+        const std::optional<Circle> bullet = plainCircleOf(*bodyA, ObjectType::Bullet);
+        auto firstLater = std::upper_bound(activePlayers.begin(), activePlayers.end(), activeBodies[a]);
+        for (auto player = firstLater; player != activePlayers.end(); ++player)
         {
-            auto firstLater = std::upper_bound(activePlayers.begin(), activePlayers.end(), active[a]);
-            for (auto player = firstLater; player != activePlayers.end(); ++player)
-                detectPair(bodyA, bodies[*player]);
+            const std::optional<Circle>& playerCircle = playerCircles[player - activePlayers.begin()];
+            if (bullet && playerCircle && !circlesTouch(*bullet, *playerCircle).hit)
+                continue;
+            detectPair(bodyA, bodies[*player]);
         }
     }
     reportContacts();
+}
+
+std::optional<Circle> PhysicsManager::plainCircleOf(const RigidBodyComponent& body, int kind)
+{
+    if ((body.owner->type & kindMask) != kind || body.colliders.size() != 1 || body.mass == 0)
+        return std::nullopt;
+    const CircleCollisionComponent* circle = body.colliders.front()->asCircle();
+    if (!circle)
+        return std::nullopt;
+    return circleOf(*circle);
 }
 
 void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
@@ -371,11 +458,16 @@ void PhysicsManager::reportContacts()
             contacts.push_back(contact);
         auto [touched, starts] = lastTouched.try_emplace(pair, walks);
         touched->second = walks;
-        // Under the body's name, where the log has always had it.
+        // Noted for the log, which the game writes once the step is over.
         if (starts)
-            Debug::log<RigidBodyComponent>("Collision between " + contact.bodyA->owner->name + " and " +
-                                               contact.bodyB->owner->name,
-                                           LogLevel::Info);
+        {
+            WorldEvent touching;
+            touching.kind = WorldEvent::Kind::Contact;
+            touching.object = contact.bodyA->owner.get();
+            touching.other = contact.bodyB->owner.get();
+            touching.position = touching.object->getPosition();
+            GameObjectManager::getInstance()->events.push_back(touching);
+        }
         if (contactListener)
             contactListener->contact(contact);
     }
@@ -410,11 +502,20 @@ void PhysicsManager::resolveCollisions()
 
 void PhysicsManager::integrate(float deltaTime)
 {
+    std::vector<std::size_t> everyBody(bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        everyBody[i] = i;
+    integrateActive(everyBody, deltaTime);
+}
+
+void PhysicsManager::integrateActive(const std::vector<std::size_t>& candidates, float deltaTime)
+{
     // Inactive bodies are frozen: their impulses wait for them.
-    std::vector<RigidBodyComponent*> moving;
-    std::vector<const BoxCollisionComponent*> blockers;
-    for (const auto& body : bodies)
+    moving.clear();
+    blockers.clear();
+    for (std::size_t place : candidates)
     {
+        const auto& body = bodies[place];
         const GameObject& owner = *body->owner;
         if (!owner.active)
             continue;

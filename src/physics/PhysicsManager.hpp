@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/Circle.hpp"
 #include "physics/CollisionData.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -8,12 +9,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class BoxCollisionComponent;
 class ContactListener;
 class RigidBodyComponent;
+class StateReader;
+class StateWriter;
 
 // The physics pass: finds overlapping colliders, reports them, separates
 // contacting bodies and integrates forces into motion.
@@ -23,6 +27,12 @@ public:
     static PhysicsManager* getInstance();
     // Forgets everything it holds, back to the state it was made in.
     void clear();
+    // A new game: no contact of the last one goes on.
+    void forgetContacts();
+    // The contacts in flight, by the places of their bodies, for a snapshot
+    // of the world; false when what is read names no body of this pass.
+    void save(StateWriter& out) const;
+    bool load(StateReader& in);
 
     // One step of deltaTime seconds: detect and report, resolve, integrate.
     void step(float deltaTime);
@@ -33,8 +43,8 @@ public:
     // contact that starts from one that goes on, and nothing found yet.
     void beginDetection();
     // Hands what the walk found to the listener in the walk's order, and
-    // keeps the contacts the step separates; a contact that starts is
-    // logged. A report may switch bodies off, and what follows it is read as
+    // keeps the contacts the step separates; a contact that starts is noted
+    // as an event for the log. A report may switch bodies off, and what follows it is read as
     // if each report had come as its pair was tested: a body switched off
     // before its turn as bodyA has none of that turn reported, and a pair
     // whose bodyB is switched off before the pair comes is not reported.
@@ -47,6 +57,8 @@ public:
     // into a blocker; a player found outside the arena is reported once
     // every body has moved.
     void integrate(float deltaTime);
+    // The same for the bodies of those places that are active.
+    void integrateActive(const std::vector<std::size_t>& candidates, float deltaTime);
     // The tests of one pair: bodyA's owner has been found active; bodyB's
     // active flag is read here. Keeps every overlap for reportContacts.
     void detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA,
@@ -85,6 +97,19 @@ private:
     // touching it; false when that cannot be done without putting a centre
     // into a blocker (a gap narrower than the player).
     bool pushOutOfBlockers(RigidBodyComponent& body, const std::vector<const BoxCollisionComponent*>& blockers);
+
+    // The circle of a body of that kind alone (no other kind bit) with one
+    // circle collider and a mass: what the walk's quick test of bullets
+    // against players takes.
+    static std::optional<Circle> plainCircleOf(const RigidBodyComponent& body, int kind);
+
+    // Kept from one walk to the next, so that a step allocates nothing: the
+    // active bodies and players by their places, and each player's circle.
+    std::vector<std::size_t> activeBodies;
+    std::vector<std::size_t> activePlayers;
+    std::vector<std::optional<Circle>> playerCircles;
+    std::vector<RigidBodyComponent*> moving;
+    std::vector<const BoxCollisionComponent*> blockers;
 
     // The pairs found overlapping lately, with the walk that last found
     // them. Two players pushing at each other touch on one step and not on

@@ -1,6 +1,8 @@
 #include "physics/RigidBodyComponent.hpp"
 
 #include "objects/GameObject.hpp"
+#include "objects/StateReader.hpp"
+#include "objects/StateWriter.hpp"
 #include "physics/CollisionComponent.hpp"
 
 #include <limits>
@@ -26,4 +28,20 @@ void RigidBodyComponent::reset()
     impulses.clear();
     acceleration = sf::Vector2f(0, 0);
     velocity = sf::Vector2f(0, 0);
+}
+
+void RigidBodyComponent::save(StateWriter& out) const
+{
+    out.write(forces);
+    out.write(impulses);
+    out.write(acceleration);
+    out.write(velocity);
+}
+
+void RigidBodyComponent::load(StateReader& in)
+{
+    in.read(forces);
+    in.read(impulses);
+    in.read(acceleration);
+    in.read(velocity);
 }

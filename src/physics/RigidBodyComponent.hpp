@@ -21,6 +21,9 @@ public:
     // At rest on the spawn position: whatever was pushed while the object was
     // off must never be applied.
     void reset() override;
+    // The motion and the forces; mass and colliders never change.
+    void save(StateWriter& out) const override;
+    void load(StateReader& in) override;
 
     // Persistent: stay until their owner removes them.
     std::vector<sf::Vector2f> forces;

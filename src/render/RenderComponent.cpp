@@ -7,6 +7,11 @@ RenderComponent::RenderComponent(int drawOrder, std::shared_ptr<GameObject> owne
 {
 }
 
+bool RenderComponent::isCosmetic() const
+{
+    return true;
+}
+
 bool RenderComponent::drawnBounds(sf::FloatRect& /*bounds*/) const
 {
     return false;

@@ -20,6 +20,8 @@ public:
     // Takes any render target, so the window and off-screen textures draw
     // the same way.
     virtual void draw(sf::RenderTarget& target) = 0;
+    // Whatever draws only shows the world.
+    bool isCosmetic() const override;
     // Where the next draw would put anything, in world coordinates, when
     // that is known beforehand; false when it is not (the default), and
     // then every frame that shows the component is drawn whole.

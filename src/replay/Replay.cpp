@@ -1,5 +1,6 @@
 #include "replay/Replay.hpp"
 
+#include <algorithm>
 #include <utility>
 
 Replay::Replay(std::uint64_t seed, unsigned players, std::string mapFile, std::uint64_t mapHash)
@@ -13,15 +14,22 @@ bool Replay::recordStep(const StepInputs& inputs)
         return false;
     StepInputs kept{};
     for (unsigned player = 0; player < players && player < maxPlayers; ++player)
-        kept[player] = inputs[player] & PlayerInput::All;
+    {
+        kept[player].bits = inputs[player].bits & PlayerInput::All;
+        if (kept[player].has(PlayerInput::Stick))
+        {
+            kept[player].stickX = std::max<std::int8_t>(inputs[player].stickX, -SeatInput::stickSteps);
+            kept[player].stickY = std::max<std::int8_t>(inputs[player].stickY, -SeatInput::stickSteps);
+        }
+    }
     steps.push_back(kept);
     return true;
 }
 
-std::uint8_t Replay::input(std::size_t step, unsigned player) const
+SeatInput Replay::input(std::size_t step, unsigned player) const
 {
     if (step >= steps.size() || player >= maxPlayers)
-        return 0;
+        return SeatInput();
     return steps[step][player];
 }
 

@@ -1,21 +1,11 @@
 #pragma once
 
-#include <array>
+#include "core/SeatInput.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// What a player holds on one step, one bit each.
-namespace PlayerInput
-{
-constexpr std::uint8_t Up = 1 << 0;
-constexpr std::uint8_t Down = 1 << 1;
-constexpr std::uint8_t Left = 1 << 2;
-constexpr std::uint8_t Right = 1 << 3;
-constexpr std::uint8_t Dash = 1 << 4;
-constexpr std::uint8_t All = Up | Down | Left | Right | Dash;
-} // namespace PlayerInput
 
 // One game as it can be played again: its seed, the settings that change it
 // and what every player held on every step.
@@ -27,18 +17,19 @@ public:
     // hours. It also bounds what a replay file can make the game allocate.
     static constexpr std::size_t maxSteps = 4 * 60 * 60 * 60;
 
-    // PlayerInput bits of the first to the fourth player.
-    using StepInputs = std::array<std::uint8_t, maxPlayers>;
+    // What the first to the fourth player held.
+    using StepInputs = ::StepInputs;
 
     Replay() = default;
     Replay(std::uint64_t seed, unsigned players, std::string mapFile, std::uint64_t mapHash);
 
-    // Appends the next step. Players beyond `players` and bits beyond
-    // PlayerInput::All are dropped, so a replay holds only what its file
-    // can. False, recording nothing, once it holds maxSteps.
+    // Appends the next step. Players beyond `players`, bits beyond
+    // PlayerInput::All and a stick's lean without PlayerInput::Stick are
+    // dropped, so a replay holds only what its file can. False, recording
+    // nothing, once it holds maxSteps.
     bool recordStep(const StepInputs& inputs);
     // What the player held on the step; nothing beyond the recording.
-    std::uint8_t input(std::size_t step, unsigned player) const;
+    SeatInput input(std::size_t step, unsigned player) const;
 
     bool operator==(const Replay& other) const;
     bool operator!=(const Replay& other) const;

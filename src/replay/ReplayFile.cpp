@@ -3,6 +3,7 @@
 #include "core/ContentHash.hpp"
 #include "core/Hexadecimal.hpp"
 #include "core/RegularFile.hpp"
+#include "core/SeatInput.hpp"
 #include "replay/Replay.hpp"
 
 #include <fcntl.h>
@@ -20,7 +21,7 @@ namespace
 {
 
 constexpr char magic[8] = {'O', 'S', 'T', 'R', 'E', 'L', 'R', 'P'};
-constexpr std::size_t runBytes = 1 + 4;
+constexpr std::size_t runBytes = 1 + 1 + 1 + 4;
 constexpr std::size_t checkBytes = 8;
 constexpr std::size_t largestHeader = sizeof magic + 4 + 8 + 1 + 2 + ReplayFile::maxMapFileName + 8 + 4;
 // Far beyond any map the game loads: a larger file cannot be the one recorded.
@@ -103,6 +104,15 @@ bool isPlainFileName(const std::string& name)
     return true;
 }
 
+// A lean only with the Stick bit, and within the stick's steps: what the
+// game records, and the one way to write each input.
+bool isPlainLean(const SeatInput& input)
+{
+    if (!input.has(PlayerInput::Stick))
+        return input.stickX == 0 && input.stickY == 0;
+    return input.stickX >= -SeatInput::stickSteps && input.stickY >= -SeatInput::stickSteps;
+}
+
 void readMagicAndVersion(Reader& in)
 {
     const std::size_t present = std::min(in.bytes.size(), sizeof magic);
@@ -149,14 +159,21 @@ void readPlayerInputs(Reader& in, Replay& replay, unsigned player)
     std::size_t step = 0;
     for (std::size_t run = 0; run < runs && in.problem.empty(); ++run)
     {
-        const auto bits = static_cast<std::uint8_t>(in.number(1, whose.c_str()));
+        SeatInput input;
+        input.bits = static_cast<std::uint8_t>(in.number(1, whose.c_str()));
+        input.stickX = static_cast<std::int8_t>(static_cast<std::uint8_t>(in.number(1, whose.c_str())));
+        input.stickY = static_cast<std::int8_t>(static_cast<std::uint8_t>(in.number(1, whose.c_str())));
         const auto length = static_cast<std::size_t>(in.number(4, whose.c_str()));
-        if ((bits & ~PlayerInput::All) != 0)
-            return in.fail("unknown input bits 0x" + hexadecimal(bits).substr(14) + " for " + playerName(player));
+        if ((input.bits & ~PlayerInput::All) != 0)
+            return in.fail("unknown input bits 0x" + hexadecimal(input.bits).substr(14) + " for " +
+                           playerName(player));
+        if (!isPlainLean(input))
+            return in.fail("a stick lean that is no stick's (" + std::to_string(input.stickX) + ", " +
+                           std::to_string(input.stickY) + ") for " + playerName(player));
         if (length == 0 || length > stepCount - step)
             return in.fail(whose + " do not add up to its " + std::to_string(stepCount) + " steps");
         for (std::size_t end = step + length; step < end; ++step)
-            replay.steps[step][player] = bits;
+            replay.steps[step][player] = input;
     }
     if (in.problem.empty() && step != stepCount)
         in.fail(whose + " do not add up to its " + std::to_string(stepCount) + " steps");
@@ -193,11 +210,13 @@ void encodeRuns(std::string& bytes, const Replay& replay, unsigned player)
     std::uint32_t count = 0;
     for (std::size_t step = 0; step < replay.steps.size();)
     {
-        const std::uint8_t bits = replay.steps[step][player];
+        const SeatInput& input = replay.steps[step][player];
         std::size_t end = step + 1;
-        while (end < replay.steps.size() && replay.steps[end][player] == bits)
+        while (end < replay.steps.size() && replay.steps[end][player] == input)
             ++end;
-        put(runs, bits, 1);
+        put(runs, input.bits, 1);
+        put(runs, static_cast<std::uint8_t>(input.stickX), 1);
+        put(runs, static_cast<std::uint8_t>(input.stickY), 1);
         put(runs, end - step, 4);
         ++count;
         step = end;
@@ -288,8 +307,9 @@ bool ReplayFile::isValid(const Replay& replay, std::string& problem)
     {
         for (unsigned player = 0; player < Replay::maxPlayers; ++player)
         {
-            const std::uint8_t allowed = player < replay.players ? PlayerInput::All : 0;
-            if ((replay.steps[step][player] & ~allowed) != 0)
+            const SeatInput& input = replay.steps[step][player];
+            const bool absent = player >= replay.players;
+            if ((input.bits & ~PlayerInput::All) != 0 || !isPlainLean(input) || (absent && input != SeatInput()))
                 problem = "inputs that a file cannot hold for " + playerName(player) + " on step " +
                           std::to_string(step);
         }

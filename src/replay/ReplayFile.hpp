@@ -14,8 +14,10 @@ class Replay;
 //   u16      length of the map's file name, 1 to 255, then the name
 //   u64      content hash of the map file
 //   u32      steps, at most Replay::maxSteps
-//   for each player: u32 runs, then per run u8 PlayerInput bits and u32
-//            steps they were held; the runs add up to the steps
+//   for each player: u32 runs, then per run u8 PlayerInput bits, i8 and i8
+//            the stick's lean across and down (0 without the Stick bit, at
+//            most SeatInput::stickSteps either way) and u32 steps they were
+//            held; the runs add up to the steps
 //   u64      content check: the content hash of every byte before it
 // Reading names the first problem it meets and never allocates beyond what
 // a valid replay can hold.
@@ -34,7 +36,8 @@ public:
     static bool decode(const std::string& bytes, Replay& replay, std::string& problem);
     // Whether `replay` could be written and read back as it is: a player
     // count of 1 to 4, a plain map file name, at most Replay::maxSteps steps
-    // with no bits outside PlayerInput::All and none for absent players.
+    // with no bits outside PlayerInput::All, a lean only with the Stick bit
+    // and none within its steps, and no input for absent players.
     static bool isValid(const Replay& replay, std::string& problem);
 
     // Writes the file atomically: it is replaced only once the new one is

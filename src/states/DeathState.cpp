@@ -2,6 +2,7 @@
 
 #include "assets/AssetFiles.hpp"
 #include "core/Constants.hpp"
+#include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -11,6 +12,7 @@
 #include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "states/ScreenButton.hpp"
@@ -34,6 +36,7 @@ constexpr float columnWidth = 260;
 const sf::Vector2f portraitSize(100, 100);
 const sf::Vector2f buttonSize(320, 84);
 constexpr float buttonY = 950;
+constexpr float buttonGap = 40;
 
 const char* const rankNames[] = {"1st", "2nd", "3rd", "4th"};
 
@@ -79,6 +82,19 @@ std::vector<DeathState::Result> DeathState::rankPlayers(GameObjectManager& objec
     return ranked;
 }
 
+std::string DeathState::describe(const std::vector<Result>& ranked)
+{
+    std::string text = "Results:";
+    for (std::size_t i = 0; i < ranked.size(); ++i)
+    {
+        const Result& result = ranked[i];
+        text += std::string(i > 0 ? "," : "") + " " + rankNames[std::min<std::size_t>(result.rank, 3)] +
+                (result.tied ? " (tie)" : "") + " player " + std::to_string(result.player + 1) + " (" +
+                std::to_string(result.score) + " points, " + std::to_string(result.stepsSurvived) + " steps)";
+    }
+    return text;
+}
+
 std::string DeathState::timeSurvived(int steps)
 {
     const int stepsPerSecond = static_cast<int>(std::lround(1 / stepSeconds));
@@ -91,6 +107,7 @@ bool DeathState::init(const ScreenContext& screenContext)
     // The scores are read before anything is switched: a new game would zero them.
     results = rankPlayers(*screenContext.gameObjectManager);
     idleTime = 0;
+    Debug::log<DeathState>(describe(results), LogLevel::Info);
 
     GameState::init(screenContext);
     for (const char* name : {assetFiles::gameOverScreen.key, "Jukebox"})
@@ -122,11 +139,20 @@ bool DeathState::init(const ScreenContext& screenContext)
     }
 
     auto* states = context->gameStateManager;
-    auto retry = createTextButton("Retry", {screenCentreX - buttonSize.x - 20, buttonY}, buttonSize,
-                                  *context->soundManager, [states] { states->replace(ScreenId::Play); });
-    auto menu = createTextButton("Main menu", {screenCentreX + 20, buttonY}, buttonSize, *context->soundManager,
-                                 [this] { backToMainMenu(); });
+    auto* session = context->session;
+    const float firstButtonX = screenCentreX - buttonSize.x * 1.5f - buttonGap;
+    auto retry = createTextButton("Retry", {firstButtonX, buttonY}, buttonSize, *context->soundManager,
+                                  [states] { states->replace(ScreenId::Play); });
+    // The game just seen, once more from its replay.
+    auto watch = createTextButton("Watch replay", {firstButtonX + buttonSize.x + buttonGap, buttonY}, buttonSize,
+                                  *context->soundManager, [states, session] {
+                                      session->watchNext(session->replay);
+                                      states->replace(ScreenId::Play);
+                                  });
+    auto menu = createTextButton("Main menu", {firstButtonX + 2 * (buttonSize.x + buttonGap), buttonY}, buttonSize,
+                                 *context->soundManager, [this] { backToMainMenu(); });
     gui.add(retry, "");
+    gui.add(watch, "");
     gui.add(menu, "");
     gui.setFocusedWidget(retry);
     return true;

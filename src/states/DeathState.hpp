@@ -9,7 +9,8 @@ class GameObjectManager;
 
 // The results of a game that everyone has lost: on the Gameover picture,
 // each player's portrait, final score and time survived, longest first, with
-// Retry and Main menu. Left alone, it gives way to the main menu after a while.
+// Retry, Watch replay and Main menu. Left alone, it gives way to the main
+// menu after a while.
 class DeathState : public GameState
 {
 public:
@@ -41,6 +42,9 @@ public:
     // The registry's players, who lived longest first; equal times share a
     // rank (the next rank is then skipped) and keep the players' order.
     static std::vector<Result> rankPlayers(GameObjectManager& objects);
+    // The results as one log line: "Results: 1st player 2 (14 points, 730
+    // steps), 2nd player 1 (9 points, 480 steps)".
+    static std::string describe(const std::vector<Result>& ranked);
     // The time survived as the results show it: seconds with one decimal,
     // cut rather than rounded ("12.3 s").
     static std::string timeSurvived(int steps);

@@ -7,6 +7,7 @@
 #include "core/Hexadecimal.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/WorldEffects.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
@@ -14,7 +15,7 @@
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "objects/ObjectType.hpp"
+#include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/ScreenContext.hpp"
 
@@ -87,15 +88,6 @@ CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
     return {portrait, label};
 }
 
-void setPlayerControl(GameObjectManager& objects, PlayerController::Control control)
-{
-    for (const auto& player : objects.getPlayers())
-    {
-        if (auto controller = player->getComponent<PlayerController>())
-            controller->control = control;
-    }
-}
-
 } // namespace
 
 const std::array<std::string, 4> PlayState::portraitFiles = {
@@ -132,48 +124,55 @@ bool PlayState::init(const ScreenContext& screenContext)
         gui.add(corners[i].portrait, "");
         gui.add(corners[i].label, "");
     }
+
+    replayLabel = nullptr;
+    if (context->session->isWatching())
+    {
+        replayLabel = gui::Label::create("Replay 1x");
+        replayLabel->setTextSize(counterTextSize);
+        replayLabel->setOrigin(0.5f, 0);
+        replayLabel->setPosition(screenWidth / 2, 10);
+        replayLabel->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+        replayLabel->getRenderer()->setBorderColor(sf::Color::Transparent);
+        replayLabel->getRenderer()->setTextColor(sf::Color::White);
+        gui.add(replayLabel, "");
+    }
     return true;
 }
 
 void PlayState::startGame()
 {
-    // Fresh bindings for every game: the players register theirs again when
-    // they are activated.
+    // Fresh bindings for every game: the players bind theirs again below.
     context->inputManager->reset();
-
-    // The same seed and the same inputs give the same game.
-    const std::uint64_t seed = context->newGameSeed();
-    context->gameObjectManager->gameRandom.seed(seed);
-    Debug::log<PlayState>("Game seed " + hexadecimal(seed), LogLevel::Info);
-
-    // Bullets too: activation parks them at rest and off, so no bullet of
-    // the last game flies on or lends its speed to a volley of this one.
-    std::vector<std::shared_ptr<GameObject>> playObjects;
-    for (const auto& object : context->gameObjectManager->objects)
+    GameSession& session = *context->session;
+    session.speed = 1;
+    if (session.watchesNext())
     {
-        if (object->type & ObjectType::Play)
-            playObjects.push_back(object);
+        session.startWatching();
+        Debug::log<PlayState>("Watching the replay of game seed " + hexadecimal(session.replay.seed),
+                              LogLevel::Info);
     }
-    for (const auto& object : playObjects)
-        object->activate();
-    context->gameObjectManager->nextBullet = 0;
-    setPlayerControl(*context->gameObjectManager, PlayerController::Control::Play);
+    else
+    {
+        // The same seed and the same inputs give the same game.
+        const std::uint64_t seed = context->newGameSeed();
+        Debug::log<PlayState>("Game seed " + hexadecimal(seed), LogLevel::Info);
+        session.startLive(seed);
+        for (const auto& player : context->gameObjectManager->players)
+        {
+            if (auto controller = player->getComponent<PlayerController>())
+                controller->bindControls();
+        }
+    }
+    context->effects->restart();
     context->soundManager->play(SoundEffect::GameStart);
-}
-
-void PlayState::covered()
-{
-    setPlayerControl(*context->gameObjectManager, PlayerController::Control::Hold);
-}
-
-void PlayState::uncovered()
-{
-    setPlayerControl(*context->gameObjectManager, PlayerController::Control::Play);
 }
 
 void PlayState::leave()
 {
-    setPlayerControl(*context->gameObjectManager, PlayerController::Control::None);
+    // However the game ends (everyone out, or left from the pause), it ends
+    // with its checksum and its replay.
+    context->session->finish();
 }
 
 void PlayState::update(float /*deltaTime*/)
@@ -193,8 +192,10 @@ void PlayState::update(float /*deltaTime*/)
         }
     }
 
-    if (allPlayersDead)
+    // A watched replay ends where its game did, or where it was left.
+    if (allPlayersDead || context->session->replayRanOut())
     {
+        context->session->finish();
         context->soundManager->play(SoundEffect::Results);
         context->gameStateManager->replace(ScreenId::Death);
     }
@@ -209,14 +210,41 @@ void PlayState::update(float /*deltaTime*/)
         if (auto score = players[i]->getComponent<ScoreComponent>())
             labels[i]->setText(std::to_string(score->score));
     }
+    if (replayLabel)
+        replayLabel->setText("Replay " + std::to_string(static_cast<int>(context->session->speed)) + "x");
 }
 
 bool PlayState::handleEvent(const sf::Event& event)
 {
-    // Nobody plays on in a window that is not in front.
+    const bool watching = context && context->session->isWatching();
+    // Nobody plays on in a window that is not in front; a replay, which
+    // nobody plays, runs on behind other windows.
     if (event.type == sf::Event::LostFocus)
-        return menuCommand(MenuCommand::Pause);
+        return !watching && menuCommand(MenuCommand::Pause);
+    if (event.type == sf::Event::KeyPressed && watching && speedOf(event.key.code) > 0)
+    {
+        context->session->speed = speedOf(event.key.code);
+        return true;
+    }
     return GameState::handleEvent(event);
+}
+
+float PlayState::speedOf(sf::Keyboard::Key key)
+{
+    switch (key)
+    {
+    case sf::Keyboard::Num1:
+    case sf::Keyboard::Numpad1:
+        return 1;
+    case sf::Keyboard::Num2:
+    case sf::Keyboard::Numpad2:
+        return 2;
+    case sf::Keyboard::Num4:
+    case sf::Keyboard::Numpad4:
+        return 4;
+    default:
+        return 0;
+    }
 }
 
 bool PlayState::menuCommand(MenuCommand command)

@@ -3,6 +3,7 @@
 #include "states/GameState.hpp"
 
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <array>
 #include <memory>
@@ -16,17 +17,14 @@ class Picture;
 
 // The screen a game is played on: starts a new game on entry, shows a portrait
 // and a score counter per player, and shows the results when everyone is
-// dead. P, Start or losing the window's focus pause it. It tells the players
-// when to play and when to hold.
+// dead. P, Start or losing the window's focus pause it. A replay is watched
+// here too, its game played from its inputs: 1, 2 and 4 set its speed.
 class PlayState : public GameState
 {
 public:
     bool init(const ScreenContext& context) override;
     void update(float deltaTime) override;
-    // The pause over the game holds the players; without it they play again;
-    // off this screen they do nothing.
-    void covered() override;
-    void uncovered() override;
+    // The game ends when the screen goes, whatever comes next.
     void leave() override;
     bool handleEvent(const sf::Event& event) override;
     // Only Pause means something here.
@@ -34,12 +32,16 @@ public:
 
     // The portraits of the first to the fourth player.
     static const std::array<std::string, 4> portraitFiles;
+    // The speed a key asks for in a watched replay; 0 for other keys.
+    static float speedOf(sf::Keyboard::Key key);
 
     bool allPlayersDead = false;
     std::shared_ptr<gui::Label> bottomLeftLabel;
     std::shared_ptr<gui::Label> bottomRightLabel;
     std::shared_ptr<gui::Label> topLeftLabel;
     std::shared_ptr<gui::Label> topRightLabel;
+    // "Replay 2x" over a watched replay; empty in a live game.
+    std::shared_ptr<gui::Label> replayLabel;
 
 private:
     void startGame();

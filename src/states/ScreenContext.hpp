@@ -5,10 +5,12 @@
 
 class AssetManager;
 class GameObjectManager;
+class GameSession;
 class GameStateManager;
 class InputManager;
 class SettingsManager;
 class SoundManager;
+class WorldEffects;
 
 namespace gui
 {
@@ -27,6 +29,9 @@ struct ScreenContext
     SettingsManager* settingsManager = nullptr;
     SoundManager* soundManager = nullptr;
     gui::Gui* gui = nullptr;
+    // The game in play or watched, and what shows its events.
+    GameSession* session = nullptr;
+    WorldEffects* effects = nullptr;
     // Closes the window, which ends the game.
     std::function<void()> quit;
     // The seed of a new game, which the game keeps for its replay: the

@@ -22,24 +22,20 @@
 namespace
 {
 
-// Counts its updates; can switch its own object off, as game rules do.
+// Counts its updates. Cosmetic, so that every step the world runs updates
+// it, with or without a game in play.
 class CountingComponent : public Component
 {
 public:
-    CountingComponent(std::shared_ptr<GameObject> owner, bool deactivatesOwner = false)
-        : Component(std::move(owner)), deactivatesOwner(deactivatesOwner)
-    {
-    }
+    using Component::Component;
 
+    bool isCosmetic() const override { return true; }
     void update(float deltaTime) override
     {
         ++updates;
         lastDeltaTime = deltaTime;
-        if (deactivatesOwner)
-            owner->active = false;
     }
 
-    bool deactivatesOwner;
     int updates = 0;
     float lastDeltaTime = 0;
 };
@@ -100,6 +96,7 @@ class WalkingComponent : public Component
 public:
     using Component::Component;
 
+    bool isCosmetic() const override { return true; }
     void update(float /*deltaTime*/) override
     {
         owner->move(12, 0);
@@ -209,88 +206,4 @@ TEST_F(SimulationStepTest, SpritesAreDrawnBetweenTheLastTwoSteps)
     game->advanceSimulation(step / 2);
     game->interpolateSprites();
     EXPECT_EQ(sprite->getPosition().x - spriteComponent->spriteOffset.x, 900);
-}
-
-class GameUpdateTest : public GameLoopTest
-{
-protected:
-    void TearDown() override
-    {
-        // Components hold their objects: break the cycles as shut-down does.
-        for (const auto& object : UpdateManager::getInstance()->objects)
-            object->components.clear();
-    }
-
-    std::shared_ptr<GameObject> addObject(bool active)
-    {
-        auto object = std::make_shared<GameObject>("Object", 0);
-        object->active = active;
-        UpdateManager::getInstance()->addObject(object);
-        return object;
-    }
-
-    std::shared_ptr<CountingComponent> addCounter(const std::shared_ptr<GameObject>& object,
-                                                  bool deactivatesOwner = false)
-    {
-        auto component = std::make_shared<CountingComponent>(object, deactivatesOwner);
-        object->addComponent(component);
-        return component;
-    }
-};
-
-TEST_F(GameUpdateTest, OnlyActiveObjectsAreUpdated)
-{
-    auto active = addObject(true);
-    auto inactive = addObject(false);
-    auto activeFirst = addCounter(active);
-    auto activeSecond = addCounter(active);
-    auto inactiveCounter = addCounter(inactive);
-
-    Game game;
-    game.updateManager = UpdateManager::getInstance();
-    game.updateObjects(frameTime);
-    game.updateObjects(frameTime / 2);
-
-    EXPECT_EQ(activeFirst->updates, 2);
-    EXPECT_EQ(activeSecond->updates, 2);
-    EXPECT_EQ(activeSecond->lastDeltaTime, frameTime / 2);
-    EXPECT_EQ(inactiveCounter->updates, 0);
-}
-
-TEST_F(GameUpdateTest, AnObjectSwitchedOffByItsComponentFinishesTheFrame)
-{
-    auto object = addObject(true);
-    auto before = addCounter(object);
-    auto switcher = addCounter(object, true);
-    auto after = addCounter(object);
-    auto laterObject = addCounter(addObject(true));
-
-    Game game;
-    game.updateManager = UpdateManager::getInstance();
-    game.updateObjects(frameTime);
-
-    EXPECT_FALSE(object->active);
-    EXPECT_EQ(before->updates, 1);
-    EXPECT_EQ(switcher->updates, 1);
-    EXPECT_EQ(after->updates, 1);
-    EXPECT_EQ(laterObject->updates, 1);
-
-    // From the next frame on the object is skipped.
-    game.updateObjects(frameTime);
-    EXPECT_EQ(before->updates, 1);
-    EXPECT_EQ(after->updates, 1);
-    EXPECT_EQ(laterObject->updates, 2);
-}
-
-TEST_F(GameUpdateTest, AComponentListedTwiceIsUpdatedTwice)
-{
-    auto object = addObject(true);
-    auto counter = addCounter(object);
-    object->addComponent(counter);
-
-    Game game;
-    game.updateManager = UpdateManager::getInstance();
-    game.updateObjects(frameTime);
-
-    EXPECT_EQ(counter->updates, 2);
 }

@@ -28,6 +28,8 @@ class CountingComponent : public Component
 public:
     using Component::Component;
 
+    // Like the jukebox, updated on every screen, not only in a game.
+    bool isCosmetic() const override { return true; }
     bool init() override
     {
         ++inits;

@@ -1,4 +1,5 @@
 ostrel_add_test(ostrel_app_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/CommandLineTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/app/GameLoopTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/app/StillScreenTest.cpp
 )
@@ -53,3 +54,11 @@ ostrel_add_test(ostrel_seeded_game_tests
 )
 target_link_libraries(ostrel_seeded_game_tests PRIVATE ostrel_e2e_support)
 add_dependencies(ostrel_seeded_game_tests ostrel stage_runtime)
+
+# A game's session in the test's own process: its replay, Watch replay, and
+# steps simulated again from a snapshot.
+ostrel_add_test(ostrel_replay_session_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/ReplaySessionTest.cpp
+)
+target_link_libraries(ostrel_replay_session_tests PRIVATE ostrel_e2e_support)
+add_dependencies(ostrel_replay_session_tests ostrel stage_runtime)

@@ -4,7 +4,6 @@
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
-#include "input/SettingsManager.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
@@ -73,15 +72,8 @@ TEST_F(ActivationTest, ABulletIsParkedOffScreenAtRestAndStaysOff)
     EXPECT_TRUE(body->forces.empty());
 }
 
-TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBoundAgain)
+TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndTheDashReady)
 {
-    SettingsManager* settings = SettingsManager::getInstance();
-    settings->useController = {false};
-    settings->keyBindings["player1"] = {{"up", sf::Keyboard::W},
-                                        {"left", sf::Keyboard::A},
-                                        {"down", sf::Keyboard::S},
-                                        {"right", sf::Keyboard::D},
-                                        {"dash", sf::Keyboard::LShift}};
     factory.createPlayer(sf::Vector2f(100, 200), sf::Vector2f(64, 64), 0, 500, 1, sprite());
     auto player = last();
     auto body = player->getComponent<RigidBodyComponent>();
@@ -132,8 +124,6 @@ TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndItsInputBound
     EXPECT_EQ(controller->dashTimer, controller->dashCooldown);
     EXPECT_EQ(controller->dashDirection, sf::Vector2f(0, 0));
     EXPECT_TRUE(controller->shoved.empty());
-    EXPECT_EQ(controller->actions.at("up"), sf::Keyboard::W);
-    EXPECT_EQ(controller->body, body);
 }
 
 TEST_F(ActivationTest, ASpawnerGetsAPatternFromOneToEightItsBaseIntervalAndItsTimersAsAtTheStart)

@@ -90,3 +90,10 @@ ostrel_add_e2e_test(ostrel_tiled_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/TiledMapTest.cpp
 )
 target_link_libraries(ostrel_tiled_e2e_tests PRIVATE ostrel_screen_checks)
+
+# Replays of the real game: a game played by keys at 30 fps, checked without
+# a window and watched at 144 fps; files that hold no game to play.
+ostrel_add_e2e_test(ostrel_replay_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ReplayTest.cpp
+)
+target_link_libraries(ostrel_replay_e2e_tests PRIVATE ostrel_screen_checks)

@@ -1,10 +1,11 @@
 // What a player sees and hears when something happens: the sound each event
-// asks for, and the particles it leaves.
+// of a step asks for, and the particles it leaves, once the step is over.
 #include "audio/SoundManager.hpp"
 #include "gameplay/GameRules.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
-#include "input/SettingsManager.hpp"
+#include "gameplay/WorldEffects.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -29,19 +30,11 @@ class FeedbackTest : public testing::Test
 protected:
     void SetUp() override
     {
-        SettingsManager* settings = SettingsManager::getInstance();
-        settings->useController = {false, false, false, false};
-        for (const char* player : {"player1", "player2"})
-            settings->keyBindings[player] = {{"up", sf::Keyboard::W},
-                                             {"left", sf::Keyboard::A},
-                                             {"down", sf::Keyboard::S},
-                                             {"right", sf::Keyboard::D},
-                                             {"dash", sf::Keyboard::LShift}};
-
         auto effects = std::make_shared<GameObject>(ParticleComponent::effectsObjectName, ObjectType::Play);
         particles = std::make_shared<ParticleComponent>(11, effects, nullptr);
         effects->addComponent(particles);
         GameObjectManager::getInstance()->addObject(effects);
+        attachEffects();
         GameRules::registerWith(*PhysicsManager::getInstance());
     }
 
@@ -58,19 +51,43 @@ protected:
         auto controller = std::make_shared<PlayerController>(body->owner, index, 500.0f);
         body->owner->addComponent(sprite);
         body->owner->addComponent(controller);
+        GameObjectManager::getInstance()->addObject(body->owner);
         EXPECT_TRUE(controller->init());
-        controller->control = PlayerController::Control::Play;
         sprite->update(0);
+        attachEffects();
         return controller;
     }
 
-    // One frame's worth of the object's updates after the physics step.
+    void attachEffects()
+    {
+        effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance(), *InputManager::getInstance());
+    }
+
+    void playInput(PlayerController& player, int bits)
+    {
+        SeatInput input;
+        input.bits = static_cast<std::uint8_t>(bits);
+        player.applyInput(input);
+    }
+
+    // What the game does once a step is over: shows the step's events.
+    void showEvents()
+    {
+        effects.play(GameObjectManager::getInstance()->events);
+        GameObjectManager::getInstance()->events.clear();
+    }
+
+    // One step's worth of the object's updates after the physics step, and
+    // its events shown.
     void step(const std::shared_ptr<GameObject>& object)
     {
         PhysicsManager::getInstance()->step(1.0f / 60);
         for (const auto& component : object->components)
             component->update(1.0f / 60);
+        showEvents();
     }
+
+    WorldEffects effects;
 
     std::shared_ptr<ParticleComponent> particles;
 };
@@ -78,9 +95,10 @@ protected:
 TEST_F(FeedbackTest, ADashIsHeardOnceAndLeavesATrailAlongItsWayWhileARefusedDashDoesNothing)
 {
     auto player = addPlayer("Player", 0, {100, 100});
-    player->direction = sf::Vector2f(1, 0);
 
-    player->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(*player, PlayerInput::Right | PlayerInput::Dash);
+    EXPECT_EQ(requests(SoundEffect::Dash), 0u) << "nothing shows before the step is over";
+    showEvents();
     EXPECT_EQ(requests(SoundEffect::Dash), 1u);
     const std::size_t puff = particles->particles.size();
     EXPECT_GT(puff, 0u);
@@ -101,7 +119,8 @@ TEST_F(FeedbackTest, ADashIsHeardOnceAndLeavesATrailAlongItsWayWhileARefusedDash
 
     // Still cooling down: no sound, no trail.
     const std::size_t before = particles->particles.size();
-    player->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(*player, PlayerInput::Right | PlayerInput::Dash);
+    step(player->owner);
     EXPECT_EQ(requests(SoundEffect::Dash), 1u);
     EXPECT_EQ(particles->particles.size(), before);
 }
@@ -113,6 +132,7 @@ TEST_F(FeedbackTest, APlayerHitByTwoBulletsInOneStepDiesOnceWithOneBurst)
     scene::addBullet("Bullet", {100, 110});
 
     PhysicsManager::getInstance()->step(1.0f / 60);
+    showEvents();
 
     EXPECT_FALSE(player->owner->active);
     EXPECT_EQ(requests(SoundEffect::Hit), 1u);
@@ -127,11 +147,12 @@ TEST_F(FeedbackTest, AShoveFlashesOnThePlayerItShovesAndFollowsItAway)
     auto dasher = addPlayer("Player", 0, {100, 100});
     // Close enough for the players' overlap test (the squared radii summed).
     auto standing = addPlayer("Player", 1, {115, 100});
-    dasher->direction = sf::Vector2f(1, 0);
-    dasher->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(*dasher, PlayerInput::Right | PlayerInput::Dash);
+    showEvents();
     particles->clear();
 
     PhysicsManager::getInstance()->step(1.0f / 60);
+    showEvents();
 
     EXPECT_EQ(requests(SoundEffect::Shove), 1u);
     const auto& shovedSprite = standing->owner->getComponent<SpriteComponent>()->sprite;
@@ -161,6 +182,7 @@ TEST_F(FeedbackTest, AVolleyOfFourBulletsIsOneShotAndOneMuzzleFlash)
     spawner->fireTimer = spawner->fireInterval;
 
     spawner->update(0.0f);
+    showEvents();
 
     EXPECT_EQ(requests(SoundEffect::Shot), 1u);
     ASSERT_FALSE(particles->particles.empty());

@@ -32,11 +32,25 @@ protected:
                                             {"down", sf::Keyboard::S},
                                             {"right", sf::Keyboard::D},
                                             {"dash", sf::Keyboard::LShift}};
+
         body = scene::addPlayer("Player1", {0, 0});
         controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
         body->owner->addComponent(controller);
         ASSERT_TRUE(controller->init());
-        controller->control = PlayerController::Control::Play;
+        controller->bindControls();
+    }
+
+    // What a step does with the seat: takes its input and plays it.
+    void playStep()
+    {
+        controller->applyInput(controller->takeInput());
+    }
+
+    void playInput(std::uint8_t bits)
+    {
+        SeatInput input;
+        input.bits = bits;
+        controller->applyInput(input);
     }
 
     void expectDirection(sf::Vector2f expected, const std::string& step)
@@ -49,7 +63,7 @@ protected:
     std::shared_ptr<PlayerController> controller;
 };
 
-TEST_F(PlayerControllerTest, KeyboardInitBindsTheFiveActionsAndReservesSpaceAndEscape)
+TEST_F(PlayerControllerTest, KeyboardBindingTakesTheFiveActionsAndReservesSpaceAndEscape)
 {
     EXPECT_EQ(controller->body, body);
     EXPECT_EQ(controller->actions.at("up"), sf::Keyboard::W);
@@ -90,36 +104,47 @@ TEST_F(PlayerControllerTest, TheHeldKeysMakeTheDirection)
             controller->handleKeyPressed(step.key);
         else
             controller->handleKeyReleased(step.key);
+        playStep();
         expectDirection(step.expected, step.what);
     }
 
-    // A key seen first as held (it went down in the pause, or before the
-    // player was switched on) counts as well, once.
+    // A key seen first as held (it went down before the player was switched
+    // on) counts as well, once.
     controller->handleKeyHeld(sf::Keyboard::A);
     controller->handleKeyHeld(sf::Keyboard::A);
+    playStep();
     expectDirection({-1, 0}, "held left");
     controller->handleKeyReleased(sf::Keyboard::A);
+    playStep();
     expectDirection({0, 0}, "let go of left after holding it");
 }
 
-TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButKeysAndButtonsAreLogged)
+// The seat's side only notes what is held: nothing moves until a step plays
+// it, and what the seat gives for a step is one value.
+TEST_F(PlayerControllerTest, KeysAreNotedForTheNextStepAndLoggedWhenTheyGoDownAndUp)
 {
     LogCapture log;
-    controller->control = PlayerController::Control::None;
     controller->direction = {1, 0};
 
     controller->handleKeyPressed(sf::Keyboard::W);
     controller->handleKeyHeld(sf::Keyboard::W);
+    controller->handleKeyPressed(sf::Keyboard::D);
     controller->handleKeyReleased(sf::Keyboard::D);
     controller->handleKeyPressed(sf::Keyboard::LShift);
     controller->handleButtonPressed(Button::X);
-    controller->handleStickMoved(Joystick::LeftStick, {0, 1});
 
     EXPECT_EQ(controller->direction, sf::Vector2f(1, 0));
     EXPECT_FALSE(controller->dashing);
     EXPECT_TRUE(body->impulses.empty());
+    SeatInput expectedInput;
+    expectedInput.bits = PlayerInput::Up | PlayerInput::Dash;
+    EXPECT_EQ(controller->takeInput(), expectedInput);
+    // A dash is in one step's input only; a key held is in every one.
+    expectedInput.bits = PlayerInput::Up;
+    EXPECT_EQ(controller->takeInput(), expectedInput);
     // A key going down and coming up is logged, not every step it is held.
     std::vector<std::string> expected = {"[INFO][PlayerController]Player 1 held key W",
+                                         "[INFO][PlayerController]Player 1 held key D",
                                          "[INFO][PlayerController]Player 1 released key D",
                                          "[INFO][PlayerController]Player 1 held key LShift",
                                          "[INFO][PlayerController]Player 1 pressed key X"};
@@ -129,7 +154,9 @@ TEST_F(PlayerControllerTest, EventsOutsideThePlayScreenChangeNothingButKeysAndBu
 TEST_F(PlayerControllerTest, DashWithNoDirectionIsIgnoredAndKeepsTheCooldownReady)
 {
     controller->handleKeyPressed(sf::Keyboard::LShift);
+    playStep();
     controller->handleButtonPressed(Button::X);
+    playStep();
 
     EXPECT_FALSE(controller->dashing);
     EXPECT_FLOAT_EQ(controller->dashTimer, 3.0f);
@@ -141,45 +168,53 @@ TEST_F(PlayerControllerTest, KeyboardDashPushesTheDirectionTimesTheDashImpulseAn
     LogCapture log;
     controller->handleKeyPressed(sf::Keyboard::S);
     controller->handleKeyPressed(sf::Keyboard::LShift);
+    playStep();
 
     EXPECT_TRUE(controller->dashing);
     EXPECT_FLOAT_EQ(controller->dashTimer, 0);
     ASSERT_EQ(body->impulses.size(), 1u);
     EXPECT_EQ(body->impulses[0], sf::Vector2f(0, 30000));
-    EXPECT_EQ(log.count("[INFO][PlayerController]Player 1 dashed"), 1u);
+    EXPECT_EQ(scene::logged(log).count("[INFO][PlayerController]Player 1 dashed"), 1u);
 
     // Letting go of the key does not change what the dash hands over.
     controller->handleKeyReleased(sf::Keyboard::S);
+    playStep();
     EXPECT_EQ(controller->dashDirection, sf::Vector2f(0, 1));
     EXPECT_FLOAT_EQ(controller->dashStrength, 30000);
 }
 
 // However far the stick leans, a dash is a whole dash along it; the stick
-// itself is left as it is.
+// itself steers as far as its kept lean, which is what a replay records.
 TEST_F(PlayerControllerTest, AGamepadDashIsWholeAlongTheStick)
 {
-    struct Case
-    {
-        sf::Vector2f stick;
-        sf::Vector2f impulse;
-    };
-    const Case cases[] = {{{0.3f, 0}, {30000, 0}},
-                          {{0, -0.5f}, {0, -30000}},
-                          {{diagonal, diagonal}, {30000 * diagonal, 30000 * diagonal}},
-                          {{0.4f, 0.3f}, {24000, 18000}}};
-    for (const Case& c : cases)
+    const sf::Vector2f leans[] = {{0.3f, 0}, {0, -0.5f}, {diagonal, diagonal}, {0.4f, 0.3f}, {-1, 0.02f}};
+    for (const sf::Vector2f& lean : leans)
     {
         controller->dashTimer = controller->dashCooldown;
         body->impulses.clear();
-        controller->handleStickMoved(Joystick::LeftStick, c.stick);
-        controller->handleStickMoved(Joystick::RightStick, {-1, 0});
-        controller->handleButtonPressed(Button::X);
+        const SeatInput input = SeatInput::fromStick(lean, true);
+        controller->applyInput(input);
 
-        EXPECT_EQ(controller->direction, c.stick);
+        const sf::Vector2f kept = input.stickLean();
+        if (kept.x * kept.x + kept.y * kept.y <= 1)
+        {
+            EXPECT_EQ(controller->direction, kept) << lean.x << "," << lean.y;
+        }
+        EXPECT_NEAR(controller->direction.x, lean.x, 0.5f / SeatInput::stickSteps);
+        EXPECT_NEAR(controller->direction.y, lean.y, 0.5f / SeatInput::stickSteps);
         ASSERT_EQ(body->impulses.size(), 1u);
-        EXPECT_NEAR(body->impulses[0].x, c.impulse.x, 0.05f) << c.stick.x << "," << c.stick.y;
-        EXPECT_NEAR(body->impulses[0].y, c.impulse.y, 0.05f) << c.stick.x << "," << c.stick.y;
+        const sf::Vector2f impulse = body->impulses[0];
+        EXPECT_NEAR(std::sqrt(impulse.x * impulse.x + impulse.y * impulse.y), 30000, 0.05f);
+        const float leanLength = std::sqrt(lean.x * lean.x + lean.y * lean.y);
+        EXPECT_NEAR(impulse.x / 30000, lean.x / leanLength, 0.01f) << lean.x << "," << lean.y;
+        EXPECT_NEAR(impulse.y / 30000, lean.y / leanLength, 0.01f) << lean.x << "," << lean.y;
     }
+
+    // Pushed all the way on a diagonal, the kept lean is a hair longer than
+    // 1; the player walks no faster than on the keys all the same.
+    controller->applyInput(SeatInput::fromStick({diagonal, diagonal}, false));
+    const sf::Vector2f walk = controller->direction;
+    EXPECT_NEAR(walk.x * walk.x + walk.y * walk.y, 1.0f, 1e-6f);
 }
 
 TEST_F(PlayerControllerTest, ASecondDashIsRefusedJustBeforeTheCooldownAndAcceptedAtIt)
@@ -193,13 +228,12 @@ TEST_F(PlayerControllerTest, ASecondDashIsRefusedJustBeforeTheCooldownAndAccepte
     {
         controller->dashTimer = 3.0f;
         body->impulses.clear();
-        controller->direction = {1, 0};
-        controller->handleKeyPressed(sf::Keyboard::LShift);
+        playInput(PlayerInput::Right | PlayerInput::Dash);
         ASSERT_FLOAT_EQ(controller->dashTimer, 0);
 
         controller->update(c.wait);
         body->impulses.clear();
-        controller->handleKeyPressed(sf::Keyboard::LShift);
+        playInput(PlayerInput::Right | PlayerInput::Dash);
 
         EXPECT_EQ(body->impulses.size(), c.accepted ? 1u : 0u) << "after " << c.wait;
         EXPECT_EQ(controller->dashTimer == 0, c.accepted) << "after " << c.wait;
@@ -208,8 +242,7 @@ TEST_F(PlayerControllerTest, ASecondDashIsRefusedJustBeforeTheCooldownAndAccepte
 
 TEST_F(PlayerControllerTest, DashingEndsAtTheFirstUpdateThatReachesTheDashDuration)
 {
-    controller->direction = {0, -1};
-    controller->handleKeyPressed(sf::Keyboard::LShift);
+    playInput(PlayerInput::Up | PlayerInput::Dash);
     const bool expected[] = {true, false, false};
     for (bool dashing : expected)
     {
@@ -258,6 +291,7 @@ TEST_F(PlayerControllerTest, APlayerBindingSpaceAfterPlayerOneGetsTheRegistryWar
     auto second = std::make_shared<PlayerController>(secondBody->owner, 1, 500.0f);
     secondBody->owner->addComponent(second);
     second->init();
+    second->bindControls();
 
     EXPECT_EQ(InputManager::getInstance()->keyOwners.at(sf::Keyboard::Space), 0);
     EXPECT_EQ(InputManager::getInstance()->keyOwners.at(sf::Keyboard::Left), 1);
@@ -282,6 +316,14 @@ TEST_F(PlayerControllerTest, APlayerBindingSpaceAfterPlayerOneGetsTheRegistryWar
 class FourPlayersTest : public testing::Test
 {
 protected:
+    // One poll, and each seat's input played as a step plays it.
+    void pollAndStep()
+    {
+        InputManager::getInstance()->update();
+        for (const auto& controller : controllers)
+            controller->applyInput(controller->takeInput());
+    }
+
     void SetUp() override
     {
         InputManager::getInstance()->setDevice(device);
@@ -299,7 +341,7 @@ protected:
             body->owner->addComponent(controller);
             GameObjectManager::getInstance()->addObject(body->owner);
             ASSERT_TRUE(controller->init());
-            controller->control = PlayerController::Control::Play;
+            controller->bindControls();
             bodies.push_back(body);
             controllers.push_back(controller);
         }
@@ -339,7 +381,7 @@ TEST_F(FourPlayersTest, OppositeKeysCancelForEveryPlayerWhateverTheOrder)
         for (bool reversed : {false, true})
         {
             device->keysDown.clear();
-            InputManager::getInstance()->update();
+            pollAndStep();
             std::vector<int> actions = hold.actions;
             if (reversed)
                 std::reverse(actions.begin(), actions.end());
@@ -347,7 +389,7 @@ TEST_F(FourPlayersTest, OppositeKeysCancelForEveryPlayerWhateverTheOrder)
             {
                 for (const auto& keys : shippedKeys)
                     device->keysDown.insert(keys[action]);
-                InputManager::getInstance()->update();
+                pollAndStep();
             }
             for (const auto& controller : controllers)
             {
@@ -367,7 +409,7 @@ TEST_F(FourPlayersTest, AKeyActsOnThePollItGoesDown)
     for (std::size_t player = 0; player < 4; ++player)
     {
         device->keysDown = {shippedKeys[player][3], shippedKeys[player][4]};
-        InputManager::getInstance()->update();
+        pollAndStep();
         const PlayerController& controller = *controllers[player];
         EXPECT_EQ(controller.direction, sf::Vector2f(1, 0)) << "player " << player + 1;
         EXPECT_TRUE(controller.dashing) << "player " << player + 1;
@@ -389,6 +431,7 @@ TEST(PlayerControllerGamepadTest, GamepadInitBindsTheStickAndButtonXAndNoKeys)
     body->owner->addComponent(controller);
 
     EXPECT_TRUE(controller->init());
+    controller->bindControls();
 
     InputManager* input = InputManager::getInstance();
     EXPECT_TRUE(controller->actions.empty());
@@ -396,6 +439,31 @@ TEST(PlayerControllerGamepadTest, GamepadInitBindsTheStickAndButtonXAndNoKeys)
     EXPECT_EQ(input->stickActions.count(1), 1u);
     EXPECT_EQ(input->buttonActions.at(1).at(InputEventType::Pressed).size(), 1u);
     EXPECT_EQ(input->registeredButtons.at(0), std::vector<Button>{Button::X});
+}
+
+// A seat on a gamepad gives the stick's lean as it keeps it, and the dash
+// button's press in one step's input.
+TEST(PlayerControllerGamepadTest, AGamepadSeatGivesItsKeptLeanAndOneDash)
+{
+    auto device = std::make_shared<ScriptedDevice>();
+    device->connected = {0};
+    InputManager::getInstance()->setDevice(device);
+    InputManager::getInstance()->detectControllers();
+    SettingsManager::getInstance()->useController = {true};
+    auto body = scene::addPlayer("Player1", {0, 0});
+    auto controller = std::make_shared<PlayerController>(body->owner, 0, 500.0f);
+    body->owner->addComponent(controller);
+    ASSERT_TRUE(controller->init());
+    controller->bindControls();
+
+    controller->handleStickMoved(Joystick::LeftStick, {0.5f, -0.25f});
+    controller->handleStickMoved(Joystick::RightStick, {-1, 0});
+    controller->handleButtonPressed(Button::X);
+    const SeatInput first = controller->takeInput();
+    EXPECT_EQ(first, SeatInput::fromStick({0.5f, -0.25f}, true));
+    EXPECT_EQ(first.stickX, 64);
+    EXPECT_EQ(first.stickY, -32);
+    EXPECT_EQ(controller->takeInput(), SeatInput::fromStick({0.5f, -0.25f}, false));
 }
 
 TEST(PlayerControllerGamepadTest, TheDashButtonOfTheSettingsIsTheOneRegistered)
@@ -412,6 +480,7 @@ TEST(PlayerControllerGamepadTest, TheDashButtonOfTheSettingsIsTheOneRegistered)
     body->owner->addComponent(controller);
 
     EXPECT_TRUE(controller->init());
+    controller->bindControls();
     EXPECT_EQ(InputManager::getInstance()->registeredButtons.at(2), std::vector<Button>{Button::A});
 }
 } // namespace

@@ -155,6 +155,9 @@ TEST(InstalledTree, DesktopEntryAndMetainfoValidate)
 // 20 MB, where five tracks of uncompressed sound alone took 76.
 TEST(Package, InstallsLessThanTwentyMegabytes)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' instrumented executable alone is several times the shipped one";
+#endif
     const unsigned long installedKibibytes = std::stoul(controlField("Installed-Size"));
     EXPECT_LT(installedKibibytes, 20'000'000ul / 1024) << installedKibibytes << " KiB";
 }

@@ -65,7 +65,7 @@ TEST_F(CollisionRulesTest, ABulletKillsAPlayerFromEitherSideOfThePair)
         EXPECT_GT(bullet->owner->getPosition().x, 103) << side;
         std::vector<std::string> expected = {reportPrefix +
                                              (bulletFirst ? "Bullet and Player" : "Player and Bullet")};
-        EXPECT_EQ(log.linesOf("RigidBodyComponent"), expected) << side;
+        EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent"), expected) << side;
     }
 }
 
@@ -84,7 +84,7 @@ TEST_F(CollisionRulesTest, APlayerKilledAsBodyAIsStillTestedAgainstTheRestOfItsP
     std::vector<std::string> expected = {reportPrefix + "P1 and Bullet", reportPrefix + "P1 and P2",
                                          reportPrefix + "P1 and P3", reportPrefix + "Bullet and P2",
                                          reportPrefix + "Bullet and P3"};
-    EXPECT_EQ(log.linesOf("RigidBodyComponent"), expected);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent"), expected);
     EXPECT_FALSE(player->owner->active);
 }
 
@@ -98,7 +98,7 @@ TEST_F(CollisionRulesTest, APlayerTouchingABlockerOnlyLogsTheNamesInPairOrder)
     PhysicsManager::getInstance()->detectCollisions();
 
     std::vector<std::string> expected = {reportPrefix + "Player and Blocker"};
-    EXPECT_EQ(log.linesOf("RigidBodyComponent"), expected);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent"), expected);
     EXPECT_TRUE(player->owner->active);
     EXPECT_TRUE(player->impulses.empty());
     EXPECT_EQ(player->velocity, sf::Vector2f(0, 5));
@@ -158,7 +158,7 @@ TEST_P(DashHandOverTest, TheDashMovesToThePlayerThatWasHit)
     EXPECT_TRUE(first->owner->active);
     EXPECT_TRUE(second->owner->active);
     std::vector<std::string> expected = {reportPrefix + "Player1 and Player2"};
-    EXPECT_EQ(log.linesOf("RigidBodyComponent"), expected);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent"), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +188,7 @@ TEST_F(CollisionRulesTest, DashingPlayersRunningIntoEachOtherInAStepSwapDirectio
 
     // Reported once; the contact then finds both at rest, and the swapped
     // impulses throw each back the way it came.
-    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 1u);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent").size(), 1u);
     EXPECT_LT(first->velocity.x, 0);
     EXPECT_GT(second->velocity.x, 0);
 }

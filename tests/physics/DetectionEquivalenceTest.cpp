@@ -93,7 +93,7 @@ ArenaRun runArena(const std::function<void(PhysicsManager&, float)>& step)
             run.contacts.push_back(text.str());
         }
     }
-    run.reports = log.linesOf("RigidBodyComponent");
+    run.reports = scene::logged(log).linesOf("RigidBodyComponent");
     for (const auto& body : physics.bodies)
         run.finalState.push_back(describeBody(*body));
     return run;

@@ -314,7 +314,7 @@ TEST(DetectCollisionsTest, ContactsDisabledOnEitherColliderDropsTheOverlap)
         LogCapture log;
         physics().detectCollisions();
         EXPECT_TRUE(physics().contacts.empty());
-        EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
+        EXPECT_TRUE(scene::logged(log).linesOf("RigidBodyComponent").empty());
     }
 }
 
@@ -332,7 +332,7 @@ TEST(DetectCollisionsTest, SkipsPairsOfBulletsOfBlockersAndOfInactiveBodies)
     physics().step(0.01f);
 
     EXPECT_TRUE(physics().contacts.empty());
-    EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
+    EXPECT_TRUE(scene::logged(log).linesOf("RigidBodyComponent").empty());
     EXPECT_TRUE(sleeper->owner->getPosition() == sf::Vector2f(0, 0));
 }
 
@@ -346,7 +346,7 @@ TEST(DetectCollisionsTest, ABulletOverlappingABlockerProducesNothing)
     physics().step(0.1f);
 
     EXPECT_TRUE(physics().contacts.empty());
-    EXPECT_TRUE(log.linesOf("RigidBodyComponent").empty());
+    EXPECT_TRUE(scene::logged(log).linesOf("RigidBodyComponent").empty());
     EXPECT_NEAR(bullet->owner->getPosition().x, 20 + 9.5f, 1e-4f);
 }
 
@@ -434,7 +434,7 @@ TEST(SweepTest, APlayerWhoseCentreLeavesTheScreenIsCountedOut)
     EXPECT_FALSE(leaving->owner->active);
     EXPECT_TRUE(staying->owner->active);
     EXPECT_TRUE(bullet->owner->active);
-    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 3 died: left the arena"));
+    EXPECT_TRUE(scene::logged(log).contains("[INFO][PlayerController]Player 3 died: left the arena"));
 }
 
 // A lasting contact is one event: logged when it starts, again only after
@@ -452,16 +452,16 @@ TEST(DetectCollisionsTest, AContactIsLoggedWhenItStarts)
         }
     };
     walk({500, 0}, 120);
-    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 1u);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent").size(), 1u);
     // A step or two off the wall and back is the same contact...
     player->velocity = {-120, 0};
     walk({500, 0}, 60);
-    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 1u);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent").size(), 1u);
     // ...a walk away and back is a new one.
     player->velocity = {0, 0};
     walk({-500, 0}, 30);
     walk({500, 0}, 120);
-    EXPECT_EQ(log.linesOf("RigidBodyComponent").size(), 2u);
+    EXPECT_EQ(scene::logged(log).linesOf("RigidBodyComponent").size(), 2u);
 }
 
 // Writes down what the step reports, and where the bodies stand then.

@@ -26,7 +26,7 @@ const std::chrono::system_clock::time_point someEnd{std::chrono::milliseconds(17
 Replay replayOfGame(std::uint64_t game)
 {
     Replay replay(game, 1, "arena.tmx", 0);
-    replay.recordStep({PlayerInput::Up});
+    replay.recordStep({SeatInput{PlayerInput::Up}});
     return replay;
 }
 

@@ -23,16 +23,31 @@ namespace
 
 const std::string mapText = "<map>an arena of the test's own</map>";
 
-// Three players over 200 steps: long holds, quick taps and a dash.
+SeatInput held(int bits)
+{
+    SeatInput input;
+    input.bits = static_cast<std::uint8_t>(bits);
+    return input;
+}
+
+SeatInput leaning(std::int8_t x, std::int8_t y, bool dash = false)
+{
+    SeatInput input = held(PlayerInput::Stick | (dash ? PlayerInput::Dash : 0));
+    input.stickX = x;
+    input.stickY = y;
+    return input;
+}
+
+// Three players over 200 steps: long holds, quick taps, a dash and a stick.
 Replay sampleReplay()
 {
     Replay replay(0x0123456789ABCDEFull, 3, "arena.tmx", contentHash(mapText));
     for (std::size_t step = 0; step < 200; ++step)
     {
         Replay::StepInputs inputs{};
-        inputs[0] = step < 120 ? PlayerInput::Up : PlayerInput::Left | PlayerInput::Dash;
-        inputs[1] = step % 3 == 0 ? PlayerInput::Right : PlayerInput::Down;
-        inputs[2] = step == 50 ? PlayerInput::All : 0;
+        inputs[0] = held(step < 120 ? PlayerInput::Up : PlayerInput::Left | PlayerInput::Dash);
+        inputs[1] = held(step % 3 == 0 ? PlayerInput::Right : PlayerInput::Down);
+        inputs[2] = step < 50 ? leaning(static_cast<std::int8_t>(step * 2 - 50), -127, step == 20) : held(0);
         replay.recordStep(inputs);
     }
     return replay;
@@ -57,9 +72,16 @@ struct FileFields
     long mapFileLength = -1;
     std::uint64_t mapHash = 0x1122334455667788ull;
     std::uint64_t steps = 6;
-    // Bits and length of each run, per player; the run count is the number
-    // of runs unless set.
-    std::vector<std::vector<std::pair<std::uint8_t, std::uint32_t>>> runs = {
+    struct Run
+    {
+        std::uint8_t bits;
+        std::uint32_t steps;
+        std::int8_t x = 0;
+        std::int8_t y = 0;
+    };
+    // Bits, length and lean of each run, per player; the run count is the
+    // number of runs unless set.
+    std::vector<std::vector<Run>> runs = {
         {{PlayerInput::Up, 4}, {PlayerInput::Dash, 2}},
         {{0, 6}},
     };
@@ -82,10 +104,12 @@ struct FileFields
         {
             const long count = runCounts[player];
             put(out, count < 0 ? runs[player].size() : static_cast<std::uint64_t>(count), 4);
-            for (const auto& run : runs[player])
+            for (const Run& run : runs[player])
             {
-                put(out, run.first, 1);
-                put(out, run.second, 4);
+                put(out, run.bits, 1);
+                put(out, static_cast<std::uint8_t>(run.x), 1);
+                put(out, static_cast<std::uint8_t>(run.y), 1);
+                put(out, run.steps, 4);
             }
         }
         put(out, computedCheck ? contentHash(out) : check, 8);
@@ -113,14 +137,19 @@ TEST(ContentHashTest, IsFnv1aOfSixtyFourBits)
 TEST(ReplayTest, RecordingKeepsOnlyWhatAFileCanHoldAndStopsAtItsLongest)
 {
     Replay replay(1, 2, "arena.tmx", 0);
-    ASSERT_TRUE(replay.recordStep({0xFF, PlayerInput::Dash, PlayerInput::Up, PlayerInput::Up}));
-    EXPECT_EQ(replay.input(0, 0), PlayerInput::All);
-    EXPECT_EQ(replay.input(0, 1), PlayerInput::Dash);
-    EXPECT_EQ(replay.input(0, 2), 0) << "a player not in the game holds nothing";
-    EXPECT_EQ(replay.input(1, 0), 0) << "nothing is held after the last step";
+    SeatInput leanWithoutStick = held(PlayerInput::Dash);
+    leanWithoutStick.stickX = 40;
+    ASSERT_TRUE(replay.recordStep({held(0xFF), leanWithoutStick, held(PlayerInput::Up), held(PlayerInput::Up)}));
+    ASSERT_TRUE(replay.recordStep({leaning(-128, 127), leaning(-3, 0, true)}));
+    EXPECT_EQ(replay.input(0, 0), held(PlayerInput::All));
+    EXPECT_EQ(replay.input(0, 1), held(PlayerInput::Dash)) << "a lean counts only with the stick";
+    EXPECT_EQ(replay.input(0, 2), SeatInput()) << "a player not in the game holds nothing";
+    EXPECT_EQ(replay.input(1, 0), leaning(-127, 127)) << "no stick leans further one way than the other";
+    EXPECT_EQ(replay.input(1, 1), leaning(-3, 0, true));
+    EXPECT_EQ(replay.input(2, 0), SeatInput()) << "nothing is held after the last step";
 
     replay.steps.resize(Replay::maxSteps);
-    EXPECT_FALSE(replay.recordStep({PlayerInput::Up}));
+    EXPECT_FALSE(replay.recordStep({held(PlayerInput::Up)}));
     EXPECT_EQ(replay.steps.size(), Replay::maxSteps);
 }
 
@@ -129,7 +158,7 @@ TEST(ReplayFileTest, TheFormatIsPinnedByteForByte)
     Replay replay(7, 2, "arena.tmx", 0x1122334455667788ull);
     for (std::uint8_t bits : {PlayerInput::Up, PlayerInput::Up, PlayerInput::Up, PlayerInput::Up, PlayerInput::Dash,
                               PlayerInput::Dash})
-        replay.recordStep({bits, 0});
+        replay.recordStep({held(bits), held(0)});
     // The file a changed layout without a new version number would break.
     EXPECT_EQ(ReplayFile::encode(replay), FileFields().bytes());
 }
@@ -139,8 +168,11 @@ TEST(ReplayFileTest, EveryKindOfReplayComesBackAsItWent)
     Replay longest = sampleReplay();
     longest.mapFile = std::string(ReplayFile::maxMapFileName, 'm');
     Replay fourPlayers(~0ull, 4, "four.tmx", 0);
-    for (std::uint8_t bits = 0; bits <= PlayerInput::All; ++bits)
-        fourPlayers.recordStep({bits, static_cast<std::uint8_t>(PlayerInput::All - bits), bits, 0});
+    for (int bits = 0; bits <= PlayerInput::All; ++bits)
+        fourPlayers.recordStep({held(bits), held(PlayerInput::All - bits), held(bits), held(0)});
+    for (int lean = -SeatInput::stickSteps; lean <= SeatInput::stickSteps; ++lean)
+        fourPlayers.recordStep({leaning(static_cast<std::int8_t>(lean), 0), held(0),
+                                leaning(0, static_cast<std::int8_t>(-lean), lean % 2 != 0), held(PlayerInput::Up)});
 
     const std::vector<std::pair<const char*, Replay>> cases = {
         {"three players", sampleReplay()},
@@ -164,8 +196,8 @@ TEST(ReplayFileTest, TheLongestGameFitsTheLargestFileTheReaderTakes)
     Replay replay(1, Replay::maxPlayers, "arena.tmx", 0);
     for (std::size_t step = 0; step < Replay::maxSteps; ++step)
     {
-        const auto bits = static_cast<std::uint8_t>(step % 2 ? PlayerInput::Up : PlayerInput::Down);
-        replay.recordStep({bits, bits, bits, bits});
+        const SeatInput input = held(step % 2 ? PlayerInput::Up : PlayerInput::Down);
+        replay.recordStep({input, input, input, input});
     }
     const std::string bytes = ReplayFile::encode(replay);
     EXPECT_LE(bytes.size(), ReplayFile::maxFileSize);
@@ -219,16 +251,20 @@ TEST(ReplayFileTest, WhatIsNotAPlayableReplayIsRefusedByName)
          "absurd run count 0 for player 1 (1 to the 6 steps)"},
         {"more runs than the file holds", [](FileFields& f) { f.runCounts[1] = 5; }, "",
          "truncated: the file ends inside the inputs of player 2"},
-        {"an unknown input", [](FileFields& f) { f.runs[0][1].first = 0x20; }, "",
-         "unknown input bits 0x20 for player 1"},
+        {"an unknown input", [](FileFields& f) { f.runs[0][1].bits = 0x40; }, "",
+         "unknown input bits 0x40 for player 1"},
+        {"a lean without the stick", [](FileFields& f) { f.runs[0][1].x = 3; }, "",
+         "a stick lean that is no stick's (3, 0) for player 1"},
+        {"a lean beyond the stick's", [](FileFields& f) { f.runs[1][0] = {PlayerInput::Stick, 6, 0, -128}; }, "",
+         "a stick lean that is no stick's (0, -128) for player 2"},
         {"an empty run", [](FileFields& f) { f.runs[1] = {{0, 0}, {0, 6}}; }, "",
          "the inputs of player 2 do not add up to its 6 steps"},
-        {"runs short of the steps", [](FileFields& f) { f.runs[0][1].second = 1; }, "",
+        {"runs short of the steps", [](FileFields& f) { f.runs[0][1].steps = 1; }, "",
          "the inputs of player 1 do not add up to its 6 steps"},
-        {"runs beyond the steps", [](FileFields& f) { f.runs[0][0].second = 0xFFFFFFFFu; }, "",
+        {"runs beyond the steps", [](FileFields& f) { f.runs[0][0].steps = 0xFFFFFFFFu; }, "",
          "the inputs of player 1 do not add up to its 6 steps"},
-        // 44 bytes of header and 14 of the first player's inputs.
-        {"cut after the first player", nullptr, valid.substr(0, 60),
+        // 44 bytes of header and 18 of the first player's inputs.
+        {"cut after the first player", nullptr, valid.substr(0, 64),
          "truncated: the file ends inside the run count of player 2"},
     };
 
@@ -291,9 +327,10 @@ TEST(ReplayFileTest, OnlyAReplayTheReaderTakesIsWritten)
     const std::vector<Case> cases = {
         {"no player", [](Replay& r) { r.players = 0; }, "absurd player count 0"},
         {"a map in a folder", [](Replay& r) { r.mapFile = "Maps/arena.tmx"; }, "is not a plain file name"},
-        {"input of an absent player", [](Replay& r) { r.steps[3][3] = PlayerInput::Up; },
+        {"input of an absent player", [](Replay& r) { r.steps[3][3] = held(PlayerInput::Up); },
          "inputs that a file cannot hold for player 4 on step 3"},
-        {"an unknown input", [](Replay& r) { r.steps[0][0] = 0x80; }, "for player 1 on step 0"},
+        {"an unknown input", [](Replay& r) { r.steps[0][0] = held(0x80); }, "for player 1 on step 0"},
+        {"a lean without the stick", [](Replay& r) { r.steps[9][1].stickY = 1; }, "for player 2 on step 9"},
     };
     TempFolder folder("ostrel-replay");
     for (const Case& c : cases)

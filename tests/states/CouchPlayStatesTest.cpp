@@ -361,7 +361,8 @@ TEST_F(CouchPlayStatesTest, AGamepadConnectedDuringPlayIsUsedAtOnceAndAPulledOne
     EXPECT_EQ(input->keyOwners.count(sf::Keyboard::W), 0u);
     device->axes[{1, sf::Joystick::X}] = 80;
     runFrames();
-    EXPECT_FLOAT_EQ(controller->direction.x, 0.8f);
+    // The lean as the game keeps it, to the nearest of its steps.
+    EXPECT_NEAR(controller->direction.x, 0.8f, 0.5f / SeatInput::stickSteps);
 
     // Pulled out: the keys again, said once in the log.
     device->connected.clear();

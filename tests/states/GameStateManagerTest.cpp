@@ -15,10 +15,13 @@
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "input/InputManager.hpp"
 #include "support/GuiEvents.hpp"
+#include "support/ScriptedDevice.hpp"
 #include "support/StartedGame.hpp"
 
 #include <SFML/Window/Event.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <gtest/gtest.h>
 
@@ -307,14 +310,6 @@ sf::Event eventOf(sf::Event::EventType type)
     return event;
 }
 
-std::vector<PlayerController::Control> playerControls()
-{
-    std::vector<PlayerController::Control> controls;
-    for (const auto& player : GameObjectManager::getInstance()->getPlayers())
-        controls.push_back(player->getComponent<PlayerController>()->control);
-    return controls;
-}
-
 } // namespace
 
 TEST_F(GameStateManagerTest, ThePauseKeepsKeysAndTheFocusFromTheGameButTheMouseReachesItsButtons)
@@ -347,21 +342,32 @@ TEST_F(GameStateManagerTest, ThePauseKeepsKeysAndTheFocusFromTheGameButTheMouseR
     EXPECT_EQ(states->stack, std::vector<std::shared_ptr<GameState>>{play});
 }
 
-TEST_F(GameStateManagerTest, ThePlayScreenTellsThePlayersToPlayToHoldUnderThePauseAndToStopWhenItGoes)
+// The pause holds the world: a key held under it walks once play goes on,
+// a dash pressed under it is gone by then.
+TEST_F(GameStateManagerTest, ThePauseHoldsThePlayersAndADashPressedUnderItIsGoneWhenPlayGoesOn)
 {
-    using Control = PlayerController::Control;
+    auto keys = std::make_shared<ScriptedDevice>();
+    InputManager::getInstance()->setDevice(keys);
     start();
     auto* states = GameStateManager::getInstance();
-    ASSERT_EQ(playerControls(), (std::vector<Control>{Control::None, Control::None}));
-
     enter(ScreenId::Play);
-    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::Play, Control::Play}));
+    auto player = GameObjectManager::getInstance()->getPlayers().front();
+    auto controller = player->getComponent<PlayerController>();
     states->push(ScreenId::Pause);
     states->applyRequests();
-    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::Hold, Control::Hold}));
+
+    const sf::Vector2f before = player->getPosition();
+    keys->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};
+    for (int step = 0; step < 3; ++step)
+        game->stepSimulation();
+    EXPECT_EQ(player->getPosition(), before);
+    EXPECT_FALSE(controller->dashing);
+
     states->pop();
     states->applyRequests();
-    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::Play, Control::Play}));
-    enter(ScreenId::Death);
-    EXPECT_EQ(playerControls(), (std::vector<Control>{Control::None, Control::None}));
+    // The first step steers, the next moves.
+    game->stepSimulation();
+    game->stepSimulation();
+    EXPECT_GT(player->getPosition().x, before.x) << "the key held under the pause walks";
+    EXPECT_FALSE(controller->dashing) << "the dash pressed under the pause is gone";
 }

@@ -134,7 +134,8 @@ int channelValue(unsigned long pixel, unsigned long mask)
 
 } // namespace
 
-GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display)
+GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display,
+                         const std::vector<std::string>& arguments)
     : tree(gameTree), displayName(display.name())
 {
     std::vector<std::string> environment =
@@ -147,6 +148,10 @@ GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display)
     envp.push_back(nullptr);
     std::string executable = tree.executablePath();
     std::string binDirectory = tree.binDirectory();
+    std::vector<char*> argv = {const_cast<char*>(executable.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int output = createOutputFile(tree.path() + "/stdout", outputPath);
     int error = createOutputFile(tree.path() + "/stderr", errorPath);
 
@@ -168,8 +173,7 @@ GameProcess::GameProcess(const GameTree& gameTree, const XvfbDisplay& display)
         dup2(input, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
         dup2(error, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-        execve(executable.c_str(), argv, envp.data());
+        execve(executable.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(output);

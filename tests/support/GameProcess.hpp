@@ -25,7 +25,8 @@ class XvfbDisplay;
 class GameProcess
 {
 public:
-    GameProcess(const GameTree& tree, const XvfbDisplay& display);
+    // With the command-line arguments, when any.
+    GameProcess(const GameTree& tree, const XvfbDisplay& display, const std::vector<std::string>& arguments = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -2,8 +2,10 @@
 
 // Small builders for physics scenes: bodies made the way the factory makes
 // them (player 0.25, bullet 1.0, blocker 1e30; restitution 0). The collision
-// reports are read with LogCapture::linesOf.
+// reports are read from the log once scene::logged has written what the
+// steps noted.
 
+#include "gameplay/WorldEffects.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
@@ -22,6 +24,17 @@
 
 namespace scene
 {
+// Logs what the steps so far noted, as the game does once a step is over,
+// and gives the log to read.
+inline const LogCapture& logged(const LogCapture& log)
+{
+    auto& events = GameObjectManager::getInstance()->events;
+    for (const WorldEvent& event : events)
+        WorldEffects::log(event);
+    events.clear();
+    return log;
+}
+
 constexpr int playerType = ObjectType::Play | ObjectType::Player;
 constexpr int bulletType = ObjectType::Play | ObjectType::Bullet;
 constexpr int blockerType = ObjectType::Play | ObjectType::Blocker;

@@ -1,0 +1,80 @@
+#include "simulation/GameSession.hpp"
+
+#include "core/Debug.hpp"
+#include "core/Hexadecimal.hpp"
+#include "replay/ReplayFile.hpp"
+
+#include <chrono>
+#include <utility>
+
+void GameSession::startLive(std::uint64_t seed)
+{
+    finish();
+    replay = Replay(seed, players, mapFile, mapHash);
+    simulation.start(seed);
+    mode = Mode::Live;
+}
+
+void GameSession::watchNext(Replay recorded)
+{
+    replay = std::move(recorded);
+    watchRequested = true;
+}
+
+bool GameSession::watchNext(const std::string& path, const std::string& mapFolder, std::string& problem)
+{
+    Replay recorded;
+    if (!ReplayFile::load(path, mapFolder, recorded, problem))
+        return false;
+    watchNext(std::move(recorded));
+    return true;
+}
+
+void GameSession::startWatching()
+{
+    finish();
+    watchRequested = false;
+    simulation.start(replay.seed);
+    mode = Mode::Watching;
+}
+
+bool GameSession::advance(const StepInputs& seatInputs)
+{
+    if (mode == Mode::Watching)
+    {
+        if (simulation.steps >= replay.steps.size())
+            return false;
+        simulation.advance(replay.steps[simulation.steps]);
+        return true;
+    }
+    // The step plays exactly what its replay keeps. A game longer than a
+    // replay holds plays on; its replay keeps the first hours.
+    if (replay.recordStep(seatInputs))
+        simulation.advance(replay.steps.back());
+    else
+        simulation.advance(seatInputs);
+    return true;
+}
+
+bool GameSession::replayRanOut() const
+{
+    return mode == Mode::Watching && simulation.steps >= replay.steps.size();
+}
+
+bool GameSession::finish()
+{
+    if (mode == Mode::None)
+        return false;
+    const bool live = mode == Mode::Live;
+    mode = Mode::None;
+    // Under the game's name, where the log has the other lines of its run.
+    Debug::log("Game", "Game checksum " + hexadecimal(simulation.checksum()) + " after " +
+                           std::to_string(simulation.steps) + " steps",
+               LogLevel::Info);
+    if (!live)
+        return true;
+    std::string problem;
+    if (!ReplayArchive(archiveFolder).store(replay, std::chrono::system_clock::now(), problem))
+        Debug::log<GameSession>("Couldn't keep the game's replay: " + problem, LogLevel::Warning);
+    return true;
+}

@@ -1,0 +1,5 @@
+list(APPEND OSTREL_SOURCES
+    src/simulation/GameSession.cpp
+    src/simulation/HeadlessWorld.cpp
+    src/simulation/Simulation.cpp
+)
