@@ -15,8 +15,10 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/WorldEvent.hpp"
 #include "physics/CollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "simulation/Simulation.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCaption.hpp"
 #include "states/OptionsState.hpp"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -373,6 +376,39 @@ TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRum
     dasher.press("x");
     runFrames(10);
     EXPECT_EQ(shakes(shoved) + shakes(dasher), before);
+}
+
+TEST_F(GamepadPlayTest, StepsSimulatedAgainFromASnapshotShakeNoPadTwice)
+{
+    startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
+    VirtualPad& dasher = plugIn(padLayouts::playStation4, true);
+    VirtualPad& shoved = plugIn(padLayouts::switchPro, true);
+    states->replace(ScreenId::Play);
+    states->applyRequests();
+    Simulation& simulation = game->session.simulation;
+    std::vector<std::uint8_t> snapshot;
+    simulation.save(snapshot);
+    const std::size_t snapshotStep = game->session.replay.steps.size();
+
+    dasher.tilt("leftx", 32767);
+    runFrames();
+    dasher.press("x");
+    runFrames(10);
+    const std::size_t shaken = shakes(shoved);
+    ASSERT_GE(shaken, 1u);
+
+    // What a rollback does: back to the snapshot, then the same inputs again.
+    ASSERT_TRUE(simulation.load(snapshot));
+    bool shovedAgain = false;
+    for (std::size_t step = snapshotStep; step < game->session.replay.steps.size(); ++step)
+    {
+        simulation.advance(game->session.replay.steps[step]);
+        for (const WorldEvent& event : GameObjectManager::getInstance()->events)
+            shovedAgain = shovedAgain || event.kind == WorldEvent::Kind::Shove;
+    }
+    EXPECT_TRUE(shovedAgain) << "the steps simulated again shove player 2 again";
+    EXPECT_EQ(shakes(shoved), shaken);
+    EXPECT_EQ(shakes(dasher), 0u);
 }
 
 namespace
