@@ -106,9 +106,12 @@ public:
     std::optional<unsigned> claimedController(int player) const;
     // The player who claimed the gamepad, or -1.
     int claimingPlayer(unsigned id) const;
-    // A press of A or Start on a gamepad no player has claimed claims it for
-    // the first waiting player (by player index) that has no gamepad
-    // claimed; returns that player, or -1 when the press claims nothing.
+    // For a screen's every gamepad press: A or Start on a gamepad no player
+    // has claimed claims it for the lowest player index whose `waiting`
+    // entry is true and who has no gamepad claimed yet. `waiting` has one
+    // entry per player: the empty seats on the join screen, the ticked
+    // Controller boxes on Options. Returns that player, or -1 when the press
+    // claims nothing and is the screen's to use as any other press.
     int claimByPress(const MenuInput::Press& press, const std::vector<bool>& waiting);
     // How the gamepad names its buttons, and its own name.
     GamepadStyle gamepadStyle(unsigned id);
