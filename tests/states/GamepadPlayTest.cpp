@@ -105,6 +105,24 @@ protected:
         return *pads.back();
     }
 
+    struct PadsWithMotors
+    {
+        VirtualPad& dasher;
+        VirtualPad& shoved;
+    };
+
+    // In play, player 1 on a PlayStation pad stands left of player 2 on a
+    // Nintendo pad, both with motors.
+    PadsWithMotors playOnPadsWithMotors()
+    {
+        startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
+        VirtualPad& dasher = plugIn(padLayouts::playStation4, true);
+        VirtualPad& shoved = plugIn(padLayouts::switchPro, true);
+        states->replace(ScreenId::Play);
+        states->applyRequests();
+        return {dasher, shoved};
+    }
+
     void runFrames(int count = 1)
     {
         for (int i = 0; i < count; ++i)
@@ -338,11 +356,7 @@ TEST_F(GamepadPlayTest, APadThatTicksAControllerBoxPlaysThatPlayerAndUntickingLe
 
 TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRumbleIsOff)
 {
-    startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
-    VirtualPad& dasher = plugIn(padLayouts::playStation4, true);
-    VirtualPad& shoved = plugIn(padLayouts::switchPro, true);
-    states->replace(ScreenId::Play);
-    states->applyRequests();
+    auto [dasher, shoved] = playOnPadsWithMotors();
     ASSERT_EQ(input->controllerOf.at(1), 1u);
 
     // Player 1 dashes right into player 2, who stands next to it.
@@ -380,11 +394,7 @@ TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRum
 
 TEST_F(GamepadPlayTest, StepsSimulatedAgainFromASnapshotShakeNoPadTwice)
 {
-    startWith(settingsWithGamepads({1, 2}), twoPlayerArena);
-    VirtualPad& dasher = plugIn(padLayouts::playStation4, true);
-    VirtualPad& shoved = plugIn(padLayouts::switchPro, true);
-    states->replace(ScreenId::Play);
-    states->applyRequests();
+    auto [dasher, shoved] = playOnPadsWithMotors();
     Simulation& simulation = game->session.simulation;
     std::vector<std::uint8_t> snapshot;
     simulation.save(snapshot);
