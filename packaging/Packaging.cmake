@@ -98,8 +98,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${OSTREL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the executable links (SFML, OpenAL and,
-# through SFML's graphics, FreeType, and ENet for online play); the font is only read at run time.
+# The libraries come from what the executable links (SFML, SDL for the
+# gamepads, ENet for online play, OpenAL and, through SFML's graphics,
+# FreeType); the font is only read at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

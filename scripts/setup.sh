@@ -1,7 +1,7 @@
 # Shared set-up of run.sh, test.sh, bench.sh and package.sh: sourced, not run.
 
 # Debian packages the game needs to build and run.
-OSTREL_RUNTIME_PACKAGES=(cmake g++ make pkg-config libsfml-dev libopenal-dev librapidxml-dev zlib1g-dev libzstd-dev libenet-dev libfreetype-dev libx11-dev fonts-dejavu-core)
+OSTREL_RUNTIME_PACKAGES=(cmake g++ make pkg-config libsfml-dev libsdl2-dev libopenal-dev librapidxml-dev zlib1g-dev libzstd-dev libenet-dev libfreetype-dev libx11-dev fonts-dejavu-core)
 # What the tests need on top: GoogleTest, Google Benchmark, a virtual X server,
 # input and screenshot tools, Tiled's renderer for the level, the virtual
 # switches, link filter and firewall of the online tests' namespaces, and the

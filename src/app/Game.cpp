@@ -203,7 +203,7 @@ bool Game::init()
             movingSprites.push_back(sprite);
     }
     session.simulation.attach(*gameObjectManager, *updateManager, *physicsManager);
-    effects.attach(*gameObjectManager, *soundManager);
+    effects.attach(*gameObjectManager, *soundManager, *inputManager);
     session.players = assetManager->players;
     session.mapFile = assetManager->mapFile;
     if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
@@ -219,6 +219,7 @@ bool Game::init()
     screens.gui = gui->gui.get();
     screens.quit = [this] { window.close(); };
     screens.createWindow = [this] { createWindow(); };
+    screens.requestRedraw = [this] { redrawRequested = true; };
     screens.session = &session;
     screens.effects = &effects;
     screens.online = &online;
@@ -418,7 +419,8 @@ bool Game::handleEvents()
         hadEvents = true;
         handleEvent(event);
     }
-    return hadEvents;
+    // The gamepads' own events come from SDL, not from the window.
+    return inputManager->pollGamepadEvents() || hadEvents;
 }
 
 void Game::handleEvent(const sf::Event& event)
@@ -427,10 +429,6 @@ void Game::handleEvent(const sf::Event& event)
         window.close();
     else if (event.type == sf::Event::Resized)
         applyView();
-    else if (event.type == sf::Event::JoystickConnected)
-        inputManager->controllerConnected(event.joystickConnect.joystickId);
-    else if (event.type == sf::Event::JoystickDisconnected)
-        inputManager->controllerDisconnected(event.joystickConnect.joystickId);
     // A tap that starts and ends between two steps still reaches the players.
     inputManager->handleEvent(event);
     // The screens first: one may take a key for itself or end a wait for

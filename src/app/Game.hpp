@@ -43,7 +43,8 @@ public:
     // One frame: events, time, the simulation steps the frame time holds,
     // drawing.
     void runFrame();
-    // The window's events, each handled in turn; true when there was any.
+    // The window's events, each handled in turn, then the gamepads' events;
+    // true when there was any.
     bool handleEvents();
     // One event: the window's own, then the input registry, the screens and
     // the GUI, and last the changes of screen it asked for.

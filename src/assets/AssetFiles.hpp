@@ -46,6 +46,8 @@ inline constexpr AssetFile volumeLabel{"volumeLabel", "Labels/Volume.png"};
 inline constexpr AssetFile volumeLabelHover{"volumeHoverLabel", "Labels/VolumeHover.png"};
 inline constexpr AssetFile effectsLabel{"effectsLabel", "Labels/Effects.png"};
 inline constexpr AssetFile effectsLabelHover{"effectsHoverLabel", "Labels/EffectsHover.png"};
+inline constexpr AssetFile rumbleLabel{"rumbleLabel", "Labels/Rumble.png"};
+inline constexpr AssetFile rumbleLabelHover{"rumbleHoverLabel", "Labels/RumbleHover.png"};
 inline constexpr AssetFile sliderTrack{"sliderTrack", "Other/SliderTrack.png"};
 inline constexpr AssetFile sliderThumb{"sliderThumb", "Other/SliderThumb.png"};
 inline constexpr AssetFile controllerLabel{"controllerLabel", "Labels/Controller.png"};
@@ -60,7 +62,8 @@ inline constexpr AssetFile guiTextures[] = {
     retryButton,       retryButtonHover,     fullscreenLabel,   fullscreenLabelHover, checkboxUnchecked,
     checkboxChecked,   volumeLabel,          volumeLabelHover,  effectsLabel,         effectsLabelHover,
     sliderTrack,       sliderThumb,          controllerLabel,   controllerLabelHover, emptyKey,
-    emptyButton,       emptyStick,           onlineButton,      onlineButtonHover,
+    emptyButton,       emptyStick,           onlineButton,      onlineButtonHover,    rumbleLabel,
+    rumbleLabelHover,
 };
 
 inline constexpr AssetFile music[] = {

@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "audio/SoundManager.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
@@ -23,6 +24,9 @@ const std::array<sf::Color, 4> playerColors = {sf::Color(170, 160, 255), sf::Col
 // Trail puffs this far apart make a solid streak at dash speed.
 constexpr float trailSpacing = 7.0f;
 constexpr unsigned maximumTrailPuffs = 12;
+// A death shakes the pad hard and long, a shove briefly and sharply.
+const Rumble deathRumble{1.0f, 0.6f, 450};
+const Rumble shoveRumble{0.35f, 0.8f, 180};
 
 float length(sf::Vector2f v)
 {
@@ -30,9 +34,10 @@ float length(sf::Vector2f v)
 }
 } // namespace
 
-void WorldEffects::attach(GameObjectManager& objects, SoundManager& soundManager)
+void WorldEffects::attach(GameObjectManager& objects, SoundManager& soundManager, InputManager& inputManager)
 {
     sounds = &soundManager;
+    input = &inputManager;
     particles = ParticleComponent::findEffects();
     players.clear();
     for (const auto& object : objects.players)
@@ -128,6 +133,7 @@ void WorldEffects::showDash(const WorldEvent& event)
 void WorldEffects::showDeath(const WorldEvent& event)
 {
     sounds->play(SoundEffect::Hit);
+    input->rumble(static_cast<int>(event.playerNumber) - 1, deathRumble);
     if (!particles)
         return;
     const sf::Vector2f at = centreOf(event.object, event.position);
@@ -140,6 +146,8 @@ void WorldEffects::showShove(const WorldEvent& event)
 {
     sounds->play(SoundEffect::Shove);
     Player* shoved = playerOf(event.object);
+    if (shoved && shoved->controller)
+        input->rumble(static_cast<int>(shoved->controller->playerIndex), shoveRumble);
     if (!particles || !shoved || !shoved->sprite || !shoved->sprite->sprite)
         return;
     // The flash rides on the shoved player's sprite as it flies off.

@@ -10,21 +10,23 @@
 
 class GameObject;
 class GameObjectManager;
+class InputManager;
 class ParticleComponent;
 class PlayerController;
 class SoundManager;
 class SpriteComponent;
 
-// What the players see, hear and find in the log of the simulation's steps:
-// the sound, the sparks and the log line of each event, and the trail of
-// every dash in progress. The game plays each real step's events once,
+// What the players see, hear, feel and find in the log of the simulation's
+// steps: the sound, the sparks, the gamepad's rumble and the log line of each
+// event, and the trail of every dash in progress. The game plays each real step's events once,
 // after the step, so a step simulated again shows nothing twice.
 class WorldEffects
 {
 public:
     // Finds the game's particles and its players in the registry; without
-    // particles (a headless world, a test) only sounds and log lines remain.
-    void attach(GameObjectManager& objects, SoundManager& sounds);
+    // particles (a headless world, a test) only sounds, rumble and log lines
+    // remain.
+    void attach(GameObjectManager& objects, SoundManager& sounds, InputManager& input);
     // The events of one step, in the order they happened, then the trails.
     void play(const std::vector<WorldEvent>& events);
     // A new game: no trail goes on from the last one.
@@ -61,5 +63,6 @@ private:
 
     std::shared_ptr<ParticleComponent> particles;
     SoundManager* sounds = nullptr;
+    InputManager* input = nullptr;
     std::vector<Player> players;
 };

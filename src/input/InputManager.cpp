@@ -1,6 +1,8 @@
 #include "input/InputManager.hpp"
 
 #include "core/Debug.hpp"
+#include "input/SdlInputDevice.hpp"
+#include "input/SettingsManager.hpp"
 #include "input/SfmlInputDevice.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -25,6 +27,14 @@ sf::Vector2f stickPosition(float x, float y)
     if (distance > InputManager::axisRange)
         return sf::Vector2f(x, y) * (InputManager::axisRange / distance);
     return sf::Vector2f(x, y);
+}
+
+// Players may bring their own mappings, beside their settings.
+std::string mappingFilePath()
+{
+    const std::string& settings = SettingsManager::getInstance()->settingsPath;
+    const std::size_t slash = settings.rfind('/');
+    return (slash == std::string::npos ? std::string() : settings.substr(0, slash + 1)) + "gamecontrollerdb.txt";
 }
 
 InputEventType edge(bool downNow, bool downBefore)
@@ -65,17 +75,23 @@ InputManager* InputManager::getInstance()
 void InputManager::clear()
 {
     device = std::make_shared<SfmlInputDevice>();
+    deviceChosen = false;
     focusCheck = nullptr;
     playerCheck = nullptr;
     quitAction = nullptr;
     focused = true;
     reset();
     freeControllers.clear();
+    claims.clear();
     menuInput = MenuInput();
 }
 
 bool InputManager::init()
 {
+    if (!deviceChosen)
+        device = std::make_shared<SdlInputDevice>(mappingFilePath());
+    // The gamepads already plugged in arrive as events.
+    pollGamepadEvents();
     detectControllers();
     Debug::log<InputManager>("Initialized!", LogLevel::Info);
     return true;
@@ -140,6 +156,10 @@ void InputManager::controllerDisconnected(unsigned id)
         return;
     Debug::log<InputManager>("Controller " + std::to_string(id) + " disconnected", LogLevel::Info);
     freeControllers.erase(id);
+    // Whatever is plugged in next may be another pad.
+    const int claimer = claimingPlayer(id);
+    if (claimer >= 0)
+        claims.erase(claimer);
     menuInput.forget(id);
     registeredSticks.erase(id);
     stickPositions.erase(id);
@@ -209,6 +229,76 @@ std::vector<unsigned> InputManager::connectedControllers()
     return connected;
 }
 
+void InputManager::claimController(int player, unsigned id)
+{
+    const int previous = claimingPlayer(id);
+    if (previous == player)
+        return;
+    if (previous >= 0)
+        claims.erase(previous);
+    claims[player] = id;
+    Debug::log<InputManager>("Player " + std::to_string(player + 1) + " claimed controller " + std::to_string(id),
+                             LogLevel::Info);
+}
+
+void InputManager::releaseClaim(int player)
+{
+    claims.erase(player);
+}
+
+std::optional<unsigned> InputManager::claimedController(int player) const
+{
+    auto claim = claims.find(player);
+    if (claim == claims.end())
+        return std::nullopt;
+    return claim->second;
+}
+
+int InputManager::claimingPlayer(unsigned id) const
+{
+    for (const auto& [player, claimed] : claims)
+    {
+        if (claimed == id)
+            return player;
+    }
+    return -1;
+}
+
+int InputManager::claimByPress(const MenuInput::Press& press, const std::vector<bool>& waiting)
+{
+    const bool claimingButton =
+        press.button == static_cast<int>(Button::A) || press.button == static_cast<int>(Button::Start);
+    if (!claimingButton || claimingPlayer(press.gamepad) >= 0)
+        return -1;
+    for (std::size_t player = 0; player < waiting.size(); ++player)
+    {
+        if (waiting[player] && claims.count(static_cast<int>(player)) == 0)
+        {
+            claimController(static_cast<int>(player), press.gamepad);
+            return static_cast<int>(player);
+        }
+    }
+    return -1;
+}
+
+GamepadStyle InputManager::gamepadStyle(unsigned id)
+{
+    return device->getGamepadStyle(id);
+}
+
+std::string InputManager::gamepadName(unsigned id)
+{
+    return device->getGamepadName(id);
+}
+
+void InputManager::rumble(int player, const Rumble& rumble)
+{
+    auto controller = controllerOf.find(player);
+    if (controller == controllerOf.end() || !SettingsManager::getInstance()->getRumble())
+        return;
+    device->rumble(controller->second, rumble);
+}
+
 std::vector<MenuInput::Press> InputManager::pollMenu()
 {
     return menuInput.poll(*device);
@@ -235,12 +325,24 @@ std::size_t InputManager::addKeyboardAction(InputEventType type, KeyCallback cal
 
 bool InputManager::assignController(int player)
 {
-    if (freeControllers.empty())
-        return false;
+    unsigned id = 0;
+    auto claim = claims.find(player);
+    if (claim != claims.end() && freeControllers.count(claim->second) > 0)
+    {
+        id = claim->second;
+    }
+    else
+    {
+        // Another player's claim is kept for that player, whether it plays or not.
+        auto unclaimed = std::find_if(freeControllers.begin(), freeControllers.end(),
+                                      [this](unsigned candidate) { return claimingPlayer(candidate) < 0; });
+        if (unclaimed == freeControllers.end())
+            return false;
+        id = *unclaimed;
+    }
 
     // A gamepad the player had before is not handed back: it stays unused until the next reset.
-    unsigned id = *freeControllers.begin();
-    freeControllers.erase(freeControllers.begin());
+    freeControllers.erase(id);
     controllerOf[player] = id;
     Debug::log<InputManager>("Assigned Controller " + std::to_string(id) + " to player " + std::to_string(player + 1),
                              LogLevel::Info);
@@ -289,6 +391,7 @@ std::size_t InputManager::addButtonAction(int player, InputEventType type, Butto
 void InputManager::setDevice(std::shared_ptr<InputDevice> newDevice)
 {
     device = std::move(newDevice);
+    deviceChosen = true;
 }
 
 void InputManager::setFocusCheck(std::function<bool()> check)
@@ -315,8 +418,29 @@ void InputManager::handleEvent(const sf::Event& event)
 {
     if (event.type == sf::Event::KeyPressed && keyOwners.count(event.key.code) > 0)
         tappedKeys.insert(event.key.code);
-    else if (event.type == sf::Event::JoystickButtonPressed)
-        tappedButtons[event.joystickButton.joystickId].insert(static_cast<Button>(event.joystickButton.button));
+}
+
+bool InputManager::pollGamepadEvents()
+{
+    const std::vector<GamepadEvent> events = device->pollGamepadEvents();
+    for (const GamepadEvent& event : events)
+    {
+        switch (event.kind)
+        {
+        case GamepadEvent::Kind::Connected:
+            controllerConnected(event.gamepad);
+            break;
+        case GamepadEvent::Kind::Disconnected:
+            controllerDisconnected(event.gamepad);
+            break;
+        case GamepadEvent::Kind::ButtonPressed:
+            // SDL hears the pads whichever window has the focus.
+            if (!focusCheck || focusCheck())
+                tappedButtons[event.gamepad].insert(event.button);
+            break;
+        }
+    }
+    return !events.empty();
 }
 
 void InputManager::checkEscape()

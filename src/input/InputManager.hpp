@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,17 +37,24 @@ public:
     // again: the state it was made in.
     void clear();
 
-    // Detects the connected gamepads; always succeeds.
+    // Opens the gamepads (through SDL, unless a test has set a device of its
+    // own) and detects those connected; always succeeds: without gamepads
+    // the keys still play.
     bool init();
     // Rebuilds the free gamepads from those connected now (ids 0 to 3).
     void detectControllers();
-    // Forgets every key, gamepad and callback, and detects the gamepads again.
+    // Forgets every key, gamepad and callback, and detects the gamepads
+    // again; the gamepads the players claimed stay theirs.
     void reset();
     // One poll of every registered key, button and stick, with the presses
     // seen in events since the last poll.
     void update();
-    // Notes key and gamepad button presses, for the next poll.
+    // Notes key presses, for the next poll.
     void handleEvent(const sf::Event& event);
+    // Gamepads plugged in or pulled out, and gamepad buttons pressed (for
+    // the next poll), since the last call; true when there was any. Called
+    // once per frame with the window's events.
+    bool pollGamepadEvents();
     // Quits while Escape is down.
     void checkEscape();
 
@@ -54,7 +62,8 @@ public:
     void registerKey(int key, int player);
     // Returns the position of the callback in the player's list for that type.
     std::size_t addKeyboardAction(InputEventType type, KeyCallback callback, int player);
-    // Gives the player the lowest free gamepad; false when none is free.
+    // Gives the player the gamepad it claimed, or else, for this game, the
+    // lowest free one no player has claimed; false when there is none.
     bool assignController(int player);
     void registerStick(Joystick stick, int player);
     void registerButton(Button button, int player);
@@ -62,7 +71,8 @@ public:
     // Returns the position of the callback in the player's list for that type.
     std::size_t addButtonAction(int player, InputEventType type, ButtonCallback callback);
 
-    // Where the key, button and axis states come from; SFML's unless replaced.
+    // Where the key, button and axis states come from: until init the
+    // keyboard alone; a device set here stays instead of SDL's.
     void setDevice(std::shared_ptr<InputDevice> device);
     // Whether the game's window has the focus; while it has not, every key
     // and button reads as up and every stick as centred, Escape included.
@@ -87,6 +97,28 @@ public:
     void forgetPlayer(int player);
     // The gamepads connected now, ascending.
     std::vector<unsigned> connectedControllers();
+
+    // A player claims a gamepad, which then plays that player in every game
+    // until the player lets it go or it is pulled out; any gamepad can play
+    // any player. A gamepad another player had claimed moves over.
+    void claimController(int player, unsigned id);
+    void releaseClaim(int player);
+    std::optional<unsigned> claimedController(int player) const;
+    // The player who claimed the gamepad, or -1.
+    int claimingPlayer(unsigned id) const;
+    // For a screen's every gamepad press: A or Start on a gamepad no player
+    // has claimed claims it for the lowest player index whose `waiting`
+    // entry is true and who has no gamepad claimed yet. `waiting` has one
+    // entry per player: the empty seats on the join screen, the ticked
+    // Controller boxes on Options. Returns that player, or -1 when the press
+    // claims nothing and is the screen's to use as any other press.
+    int claimByPress(const MenuInput::Press& press, const std::vector<bool>& waiting);
+    // How the gamepad names its buttons, and its own name.
+    GamepadStyle gamepadStyle(unsigned id);
+    std::string gamepadName(unsigned id);
+    // Shakes the player's gamepad where it has motors, unless the settings
+    // turn rumble off; nothing for a player on the keys.
+    void rumble(int player, const Rumble& rumble);
 
     // What the menu controls of every gamepad did since the last call.
     std::vector<MenuInput::Press> pollMenu();
@@ -122,6 +154,9 @@ public:
     std::unordered_map<int, std::unordered_map<InputEventType, std::vector<ButtonCallback>>> buttonActions;
     // Players that want to hear of gamepads coming and going, by player index.
     std::map<int, std::function<void()>> controllerChangeActions;
+    // Player index to the gamepad it claimed; unlike controllerOf, kept from
+    // one game to the next.
+    std::map<int, unsigned> claims;
     MenuInput menuInput;
 
 private:
@@ -135,6 +170,8 @@ private:
     bool isActive(int player) const;
 
     std::shared_ptr<InputDevice> device;
+    // Set by setDevice: init then keeps that device.
+    bool deviceChosen = false;
     std::function<bool()> focusCheck;
     std::function<bool(int player)> playerCheck;
     std::function<void()> quitAction;

@@ -2,6 +2,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <array>
 #include <cstddef>
 
 namespace
@@ -64,9 +65,59 @@ const std::unordered_map<Button, std::string> buttonNames = {
     {Button::Start, "Start"},
     {Button::LeftStick, "LeftStick"},
     {Button::RightStick, "RightStick"},
+    {Button::LeftTrigger, "LeftTrigger"},
+    {Button::RightTrigger, "RightTrigger"},
 };
 
 const std::unordered_map<Joystick, std::string> stickNames = {
     {Joystick::LeftStick, "LeftStick"},
     {Joystick::RightStick, "RightStick"},
 };
+
+namespace
+{
+
+// Per style, indexed by Button: the words for text, and what a picture of
+// the button shows on its face.
+using ButtonWords = std::array<const char*, buttonCount>;
+struct StyleNames
+{
+    ButtonWords words;
+    ButtonWords glyphs;
+};
+
+const ButtonWords xboxNames = {"A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS", "LT", "RT"};
+const StyleNames xboxStyle = {xboxNames, xboxNames};
+// The symbols printed on a PlayStation pad's face buttons.
+const StyleNames playStationStyle = {
+    {"Cross", "Circle", "Square", "Triangle", "L1", "R1", "Share", "Options", "L3", "R3", "L2", "R2"},
+    {"\u2715", "\u25CB", "\u25A1", "\u25B3", "L1", "R1", "Share", "Options", "L3", "R3", "L2", "R2"}};
+// The places of a Nintendo pad's face buttons, and the compass letters of them.
+const StyleNames nintendoStyle = {
+    {"South", "East", "West", "North", "L", "R", "Minus", "Plus", "LS", "RS", "ZL", "ZR"},
+    {"S", "E", "W", "N", "L", "R", "\u2212", "+", "LS", "RS", "ZL", "ZR"}};
+
+const StyleNames& namesOf(GamepadStyle style)
+{
+    switch (style)
+    {
+    case GamepadStyle::PlayStation:
+        return playStationStyle;
+    case GamepadStyle::Nintendo:
+        return nintendoStyle;
+    default:
+        return xboxStyle;
+    }
+}
+
+} // namespace
+
+std::string padButtonName(Button button, GamepadStyle style)
+{
+    return namesOf(style).words.at(static_cast<std::size_t>(button));
+}
+
+std::string padButtonGlyph(Button button, GamepadStyle style)
+{
+    return namesOf(style).glyphs.at(static_cast<std::size_t>(button));
+}

@@ -1,7 +1,6 @@
 #include "input/MenuInput.hpp"
 
 #include "input/InputDevice.hpp"
-#include "input/InputTypes.hpp"
 
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/InputTypes.hpp"
+
 #include <array>
 #include <vector>
 
@@ -19,7 +21,8 @@ enum class MenuCommand
 };
 
 // The menu controls of every connected gamepad: the d-pad and the left stick
-// move, A presses, B goes back and Start pauses. Each poll reports what went
+// move, A (the bottom face button) presses, B (the right one) goes back and
+// Start pauses. Each poll reports what went
 // down since the one before, so a stick or button held down counts once.
 class MenuInput
 {
@@ -33,8 +36,6 @@ public:
         int button = -1;
     };
 
-    // Buttons polled, as the button-name table has them (A to RightStick).
-    static constexpr unsigned buttonCount = 10;
     static constexpr unsigned gamepadCount = 4;
     // How far a stick or d-pad must go (of 100) to count as a direction.
     static constexpr float directionThreshold = 50.0f;

@@ -101,6 +101,7 @@ void SettingsManager::clear()
     players = 1;
     volume = 1;
     effects = 70;
+    rumble = true;
     for (auto& dashButton : dashButtons)
         dashButton.second = Button::X;
     loadedKeyBindings.clear();
@@ -129,6 +130,7 @@ bool SettingsManager::load()
     readNumber("players", players, 1, maximumPlayers);
     readNumber("volume", volume, 0, maximumVolume);
     readNumber("effects", effects, 0, maximumVolume);
+    settingsFile.getBool("rumble", rumble);
     readNumber("seed", seed, 0, anyNumber);
     readNumber("netDelay", netDelay, 0, maximumNetDelay);
     readNumber("netPlayers", netPlayers, 1, maximumPlayers - 1);
@@ -213,6 +215,7 @@ void SettingsManager::save()
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
     settingsFile.setUnsigned("effects", effects);
+    settingsFile.setBool("rumble", rumble);
     for (unsigned index = 0; index < maximumPlayers && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -315,6 +318,11 @@ unsigned& SettingsManager::getVolume()
 unsigned& SettingsManager::getEffects()
 {
     return effects;
+}
+
+bool& SettingsManager::getRumble()
+{
+    return rumble;
 }
 
 std::vector<bool>::reference SettingsManager::usesController(std::size_t index)

@@ -41,12 +41,15 @@ public:
     unsigned& getVolume();
     // The sound effects' volume, apart from the music's.
     unsigned& getEffects();
+    // Whether gamepads shake when their player dies or is shoved.
+    bool& getRumble();
     // index 0 is player 1; throws std::out_of_range past the last player.
     std::vector<bool>::reference usesController(std::size_t index);
     // Throws std::out_of_range for an unknown player ("player1" to "player4")
     // or action ("up", "left", "down", "right", "dash").
     int& getKeyBinding(const std::string& playerName, const std::string& action);
-    // The gamepad button that dashes; X unless the file says otherwise.
+    // The gamepad button that dashes, by its place on the pad (X is the left
+    // face button); X unless the file says otherwise.
     // Throws std::out_of_range for an unknown player.
     Button& getDashButton(const std::string& playerName);
 
@@ -66,6 +69,7 @@ public:
     unsigned volume = 1;
     // Like the other keys, added to a file without it only when changed.
     unsigned effects = 70;
+    bool rumble = true;
     // Player name to the gamepad button that dashes ("player1.dashButton").
     std::unordered_map<std::string, Button> dashButtons = {
         {"player1", Button::X}, {"player2", Button::X}, {"player3", Button::X}, {"player4", Button::X}};

@@ -1,6 +1,5 @@
 #include "input/SfmlInputDevice.hpp"
 
-#include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 bool SfmlInputDevice::isKeyPressed(int key)
@@ -8,17 +7,17 @@ bool SfmlInputDevice::isKeyPressed(int key)
     return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
 }
 
-bool SfmlInputDevice::isJoystickConnected(unsigned id)
+bool SfmlInputDevice::isJoystickConnected(unsigned /*id*/)
 {
-    return sf::Joystick::isConnected(id);
+    return false;
 }
 
-bool SfmlInputDevice::isButtonPressed(unsigned id, unsigned button)
+bool SfmlInputDevice::isButtonPressed(unsigned /*id*/, unsigned /*button*/)
 {
-    return sf::Joystick::isButtonPressed(id, button);
+    return false;
 }
 
-float SfmlInputDevice::getAxisPosition(unsigned id, sf::Joystick::Axis axis)
+float SfmlInputDevice::getAxisPosition(unsigned /*id*/, sf::Joystick::Axis /*axis*/)
 {
-    return sf::Joystick::getAxisPosition(id, axis);
+    return 0;
 }

@@ -2,7 +2,8 @@
 
 #include "input/InputDevice.hpp"
 
-// The keyboard and gamepads as SFML reports them.
+// The keyboard as SFML reports it, and no gamepads: SFML only knows a pad's
+// raw button numbers, which mean different buttons on different pads.
 class SfmlInputDevice : public InputDevice
 {
 public:

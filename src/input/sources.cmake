@@ -4,6 +4,7 @@ list(APPEND OSTREL_SOURCES
     src/input/InputTypes.cpp
     src/input/MenuInput.cpp
     src/input/SettingsFile.cpp
+    src/input/SdlInputDevice.cpp
     src/input/SettingsManager.cpp
     src/input/SfmlInputDevice.cpp
 )

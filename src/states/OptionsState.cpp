@@ -29,7 +29,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -56,14 +58,32 @@ const sf::Color pressedColor(175, 175, 175);
 const sf::Color lightCaption(235, 238, 245);
 // The face of the generated gamepad button, inside its 48 x 46 picture.
 const sf::FloatRect gamepadButtonFace(12, 9, 24, 23);
+// The names under the stick and the dash cap.
+constexpr unsigned gamepadCaptionSize = 18;
+constexpr float gamepadCaptionHeight = 30;
+// The line about the player's gamepad: under the gamepad picture, whose
+// lowest button ends at y 201, and above the panel's frame.
+const sf::Vector2f gamepadLinePosition(10, 206);
+constexpr unsigned gamepadLineSize = 18;
 
 const std::array<const char*, 5> actions = {"up", "left", "down", "right", "dash"};
 
 // Under the option rows, left of the players.
-const sf::Vector2f messagePosition(200, 600);
+const sf::Vector2f messagePosition(200, 700);
 const sf::Color messageColor(255, 210, 120);
 const sf::Color focusOutlineColor(255, 214, 90);
 constexpr float focusOutlineThickness = 3;
+
+// "player1" to "player4" are the players with the indices 0 to 3.
+unsigned indexOfPlayer(const std::string& playerName)
+{
+    for (unsigned index = 0; index < maximumPlayers; ++index)
+    {
+        if (playerName == "player" + std::to_string(index + 1))
+            return index;
+    }
+    return 0;
+}
 
 std::shared_ptr<gui::Picture> createPicture(AssetManager& assets, const std::string& textureKey,
                                             const sf::Vector2f& position)
@@ -158,6 +178,7 @@ bool OptionsState::init(const ScreenContext& screenContext)
     auto fullscreenRow = buildFullscreenRow(look);
     auto volumeRow = buildVolumeRow();
     auto effectsRow = buildEffectsRow();
+    auto rumbleRow = buildRumbleRow(look);
 
     auto playersArea = createGroup({800, 200}, playersAreaSize);
     for (unsigned playerNumber = 1; playerNumber <= maximumPlayers; ++playerNumber)
@@ -165,6 +186,7 @@ bool OptionsState::init(const ScreenContext& screenContext)
 
     gui.add(back, "");
     gui.add(fullscreenRow, "");
+    gui.add(rumbleRow, "");
     gui.add(volumeRow, "");
     gui.add(effectsRow, "");
     gui.add(playersArea, "");
@@ -182,16 +204,31 @@ bool OptionsState::init(const ScreenContext& screenContext)
 
 std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
-    auto* settings = context->settingsManager;
-    auto row = createGroup({200, 300}, optionRowSize);
-    auto checkBox = createCheckBox(*context->assetManager, *context->soundManager, settings->getFullscreen(), look,
-                                   {optionRowSize.x - checkboxSize.x, rowControlY}, assetFiles::fullscreenLabel,
-                                   assetFiles::fullscreenLabelHover, {0, 0});
-    checkBox->onChange.connect([settings, createWindow = context->createWindow](bool fullscreen) {
-        settings->getFullscreen() = fullscreen;
-        createWindow();
-    });
+    return buildCheckBoxRow({200, 300}, look, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover,
+                            context->settingsManager->getFullscreen(),
+                            [createWindow = context->createWindow] { createWindow(); });
+}
 
+std::shared_ptr<gui::Group> OptionsState::buildRumbleRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
+{
+    // Read by every shake as it comes.
+    return buildCheckBoxRow({200, 400}, look, assetFiles::rumbleLabel, assetFiles::rumbleLabelHover,
+                            context->settingsManager->getRumble(), [] {});
+}
+
+std::shared_ptr<gui::Group> OptionsState::buildCheckBoxRow(const sf::Vector2f& position,
+                                                           const std::shared_ptr<gui::CheckBoxRenderer>& look,
+                                                           const AssetFile& plateFile, const AssetFile& plateHoverFile,
+                                                           bool& setting, std::function<void()> apply)
+{
+    auto row = createGroup(position, optionRowSize);
+    auto checkBox = createCheckBox(*context->assetManager, *context->soundManager, setting, look,
+                                   {optionRowSize.x - checkboxSize.x, rowControlY}, plateFile, plateHoverFile, {0, 0});
+    // The settings outlive every screen.
+    checkBox->onChange.connect([&setting, apply](bool checked) {
+        setting = checked;
+        apply();
+    });
     row->add(checkBox, "");
     return row;
 }
@@ -199,7 +236,7 @@ std::shared_ptr<gui::Group> OptionsState::buildFullscreenRow(const std::shared_p
 std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 {
     auto* objects = context->gameObjectManager;
-    return buildSliderRow({200, 400}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
+    return buildSliderRow({200, 500}, assetFiles::volumeLabel, assetFiles::volumeLabelHover,
                           context->settingsManager->getVolume(), [objects](float volume) {
         if (auto jukebox = objects->findObject("Jukebox"))
         {
@@ -212,7 +249,7 @@ std::shared_ptr<gui::Group> OptionsState::buildVolumeRow()
 std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 {
     SoundManager* sounds = context->soundManager;
-    return buildSliderRow({200, 500}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
+    return buildSliderRow({200, 600}, assetFiles::effectsLabel, assetFiles::effectsLabelHover,
                           context->settingsManager->getEffects(), [sounds](float volume) {
         sounds->setVolume(volume);
         // A sample at the new volume, so the player hears what was chosen.
@@ -299,8 +336,6 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
 
     auto keyboardGroup = gui::Group::create();
     keyboardGroup->setSize("100%", "100%");
-    auto controllerGroup = gui::Group::create();
-    controllerGroup->setSize("100%", "100%");
 
     // Key slots in the order up, left, down, right, dash: a cross and the dash apart.
     const float rowY = keySlotSize.y + controllerLabelSize.y + 15;
@@ -315,52 +350,29 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
         addCap(*keyboardGroup, assetFiles::emptyKey.key, slotPositions[i], playerName, actions[i],
                keyCodeToName.at(settings->getKeyBinding(playerName, actions[i])));
 
-    // The gamepad controls the players use: the left stick, where the keys'
-    // cross is, and the X button.
-    const sf::Vector2f stickPosition(keySlotSize.x + 15, rowY);
-    const sf::Vector2f stickLabelSize(120, 30);
-    auto stick = createPicture(*assets, assetFiles::emptyStick.key, stickPosition);
-    stick->setSize(keySlotSize);
-    auto stickLabel = createFittedCaption(
-        "Left Stick",
-        sf::FloatRect(stickPosition.x + (keySlotSize.x - stickLabelSize.x) / 2, stickPosition.y + keySlotSize.y + 4,
-                      stickLabelSize.x, stickLabelSize.y),
-        18, lightCaption);
-    const sf::Vector2f leftButtonPosition(4 * keySlotSize.x + 20, rowY);
-    auto topButton =
-        createPicture(*assets, assetFiles::emptyButton.key, {5 * keySlotSize.x + 15, controllerLabelSize.y + 15});
-    topButton->setSize(keySlotSize);
-    auto rightButton = createPicture(*assets, assetFiles::emptyButton.key, {6 * keySlotSize.x + 15, rowY});
-    rightButton->setSize(keySlotSize);
-    auto bottomButton = createPicture(*assets, assetFiles::emptyButton.key,
-                                      {5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15});
-    bottomButton->setSize(keySlotSize);
-    controllerGroup->add(stick, "");
-    controllerGroup->add(stickLabel, "");
-    // The left face button is the dash button, which can be rebound.
-    addCap(*controllerGroup, assetFiles::emptyButton.key, leftButtonPosition, playerName, "",
-           buttonNames.at(settings->getDashButton(playerName)));
-    for (const auto& widget : std::array<std::shared_ptr<gui::Widget>, 3>{topButton, rightButton, bottomButton})
-        controllerGroup->add(widget, "");
-
-    auto gamepadLine = gui::Label::create("");
-    gamepadLine->setTextSize(20);
-    gamepadLine->getRenderer()->setTextColor(sf::Color::White);
-    gamepadLine->setPosition(checkboxSize.x + 15 + controllerLabelSize.x, 16);
-    gamepadLines[flagIndex] = gamepadLine;
-    controllerGroup->add(gamepadLine, "");
+    auto controllerGroup = buildGamepadPicture(flagIndex, playerName);
+    padPanels[flagIndex].controllerBox = checkBox;
 
     keyboardGroup->setVisible(!usesController);
     controllerGroup->setVisible(usesController);
 
     std::weak_ptr<gui::Group> keyboard = keyboardGroup;
     std::weak_ptr<gui::Group> controller = controllerGroup;
-    checkBox->onChange.connect([settings, flagIndex, keyboard, controller](bool useController) {
+    checkBox->onChange.connect([this, settings, flagIndex, keyboard, controller](bool useController) {
         settings->usesController(flagIndex) = useController;
         if (auto group = keyboard.lock())
             group->setVisible(!useController);
         if (auto group = controller.lock())
             group->setVisible(useController);
+        // The gamepad that ticked the box plays this player, unless another
+        // player has it; a player back on the keys lets its gamepad go.
+        auto* input = context->inputManager;
+        const int player = static_cast<int>(flagIndex);
+        if (!useController)
+            input->releaseClaim(player);
+        else if (pressingGamepad && input->claimingPlayer(*pressingGamepad) < 0)
+            input->claimController(player, *pressingGamepad);
+        showGamepadOf(flagIndex);
     });
 
     panel->add(checkBox, "");
@@ -369,8 +381,68 @@ std::shared_ptr<gui::Group> OptionsState::buildPlayerPanel(unsigned playerNumber
     return panel;
 }
 
-void OptionsState::addCap(gui::Group& group, const std::string& texture, const sf::Vector2f& position,
-                          const std::string& playerName, const std::string& action, const std::string& shown)
+std::shared_ptr<gui::Group> OptionsState::buildGamepadPicture(unsigned flagIndex, const std::string& playerName)
+{
+    auto* assets = context->assetManager;
+    auto group = gui::Group::create();
+    group->setSize("100%", "100%");
+    PadPanel& panel = padPanels[flagIndex];
+    panel.style = GamepadStyle::Xbox;
+
+    // The left stick moves, the cap beside it shows the dash button (and
+    // rebinds it), and the face buttons sit in their diamond, each named.
+    const float rowY = keySlotSize.y + controllerLabelSize.y + 15;
+    const sf::Vector2f stickPosition(40, rowY);
+    const sf::Vector2f dashPosition(140, rowY);
+    // A, B, X and Y: the bottom, right, left and top face buttons.
+    const std::array<sf::Vector2f, 4> facePositions = {
+        sf::Vector2f(5 * keySlotSize.x + 15, 2 * keySlotSize.y + controllerLabelSize.y + 15),
+        sf::Vector2f(6 * keySlotSize.x + 15, rowY),
+        sf::Vector2f(4 * keySlotSize.x + 20, rowY),
+        sf::Vector2f(5 * keySlotSize.x + 15, controllerLabelSize.y + 15),
+    };
+
+    auto stick = createPicture(*assets, assetFiles::emptyStick.key, stickPosition);
+    stick->setSize(keySlotSize);
+    group->add(stick, "");
+    // Under their pictures, light on the dark panel.
+    auto addNameBelow = [&group](const std::string& name, const sf::Vector2f& picture, float width) {
+        const sf::FloatRect area(picture.x + (keySlotSize.x - width) / 2, picture.y + keySlotSize.y + 4, width,
+                                 gamepadCaptionHeight);
+        group->add(createFittedCaption(name, area, gamepadCaptionSize, lightCaption), "");
+    };
+    addNameBelow("Left Stick", stickPosition, 120);
+    panel.dashCaption = addCap(*group, assetFiles::emptyButton.key, dashPosition, playerName, "", dashGlyph(flagIndex));
+    addNameBelow("Dash", dashPosition, 80);
+
+    for (std::size_t face = 0; face < facePositions.size(); ++face)
+    {
+        const sf::Vector2f& position = facePositions[face];
+        auto button = createPicture(*assets, assetFiles::emptyButton.key, position);
+        button->setSize(keySlotSize);
+        auto caption = createFittedCaption(
+            padButtonGlyph(static_cast<Button>(face), panel.style),
+            sf::FloatRect(position.x + gamepadButtonFace.left, position.y + gamepadButtonFace.top,
+                          gamepadButtonFace.width, gamepadButtonFace.height),
+            largestCaptionSize, sf::Color::Black);
+        panel.faceCaptions[face] = caption;
+        group->add(button, "");
+        group->add(caption, "");
+    }
+
+    // Below the pictures, clear of the player's title at the top.
+    auto line = gui::Label::create("");
+    line->setTextSize(gamepadLineSize);
+    line->getRenderer()->setTextColor(lightCaption);
+    line->setPosition(gamepadLinePosition.x, gamepadLinePosition.y);
+    panel.line = line;
+    group->add(line, "");
+    return group;
+}
+
+std::shared_ptr<gui::Group> OptionsState::addCap(gui::Group& group, const std::string& texture,
+                                                  const sf::Vector2f& position, const std::string& playerName,
+                                                  const std::string& action, const std::string& shown)
 {
     auto cap = gui::BitmapButton::create("");
     cap->getRenderer()->setTexture(*context->assetManager->getGuiTexture(texture));
@@ -392,24 +464,15 @@ void OptionsState::addCap(gui::Group& group, const std::string& texture, const s
     });
     group.add(cap, "");
     group.add(caption, "");
+    return caption;
 }
 
 void OptionsState::update(float /*deltaTime*/)
 {
     if (!context)
         return;
-    auto* settings = context->settingsManager;
-    const std::vector<unsigned> connected = context->inputManager->connectedControllers();
-    // Gamepads go to the players who use one, in player order, lowest id first.
-    std::size_t rank = 0;
-    for (unsigned index = 0; index < maximumPlayers && index < settings->useController.size(); ++index)
-    {
-        if (!settings->usesController(index))
-            continue;
-        if (auto line = gamepadLines[index].lock())
-            line->setText(rank < connected.size() ? "Gamepad ready" : "No gamepad: uses keys");
-        ++rank;
-    }
+    for (unsigned index = 0; index < maximumPlayers; ++index)
+        showGamepadOf(index);
 }
 
 bool OptionsState::handleEvent(const sf::Event& event)
@@ -432,14 +495,104 @@ bool OptionsState::handleEvent(const sf::Event& event)
 
 bool OptionsState::handleGamepad(const MenuInput::Press& press)
 {
-    if (!rebinding)
+    if (rebinding)
+    {
+        if (rebinding->action.empty() && press.button >= 0)
+            bindButton(static_cast<unsigned>(press.button), context->inputManager->gamepadStyle(press.gamepad));
+        else if (!rebinding->action.empty() && press.command == MenuCommand::Back)
+            cancelRebinding();
+        // A waiting cap takes every press, bound or not.
+        return true;
+    }
+    if (!context)
         return GameState::handleGamepad(press);
-    if (rebinding->action.empty() && press.button >= 0)
-        bindButton(static_cast<unsigned>(press.button));
-    else if (!rebinding->action.empty() && press.command == MenuCommand::Back)
-        cancelRebinding();
-    // A waiting cap takes every press, bound or not.
-    return true;
+    // A on a Controller box ticks it, and the tick claims the gamepad; any
+    // other A or Start of a gamepad no one has claimed claims it for the
+    // first player waiting for one, and does nothing else.
+    const bool ticksABox = press.button == static_cast<int>(Button::A) && playerOfFocusedControllerBox() >= 0;
+    if (!ticksABox && context->inputManager->claimByPress(press, playersWantingGamepads()) >= 0)
+    {
+        context->soundManager->play(SoundEffect::MenuPress);
+        return true;
+    }
+    pressingGamepad = press.gamepad;
+    const bool used = GameState::handleGamepad(press);
+    pressingGamepad.reset();
+    return used;
+}
+
+std::vector<bool> OptionsState::playersWantingGamepads() const
+{
+    std::vector<bool> wanting;
+    auto* settings = context->settingsManager;
+    for (unsigned index = 0; index < maximumPlayers; ++index)
+        wanting.push_back(index < settings->useController.size() && settings->usesController(index));
+    return wanting;
+}
+
+int OptionsState::playerOfFocusedControllerBox() const
+{
+    const auto focused = context->gui->getFocusedWidget();
+    for (unsigned index = 0; index < maximumPlayers; ++index)
+    {
+        if (focused && focused == padPanels[index].controllerBox.lock())
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+void OptionsState::showGamepadOf(unsigned flagIndex)
+{
+    auto* input = context->inputManager;
+    PadPanel& panel = padPanels[flagIndex];
+    const std::optional<unsigned> claimed = input->claimedController(static_cast<int>(flagIndex));
+    std::optional<unsigned> unclaimed;
+    for (unsigned id : input->connectedControllers())
+    {
+        if (!unclaimed && input->claimingPlayer(id) < 0)
+            unclaimed = id;
+    }
+
+    GamepadStyle style = GamepadStyle::Xbox;
+    std::string text = "No gamepad: plays with the keys";
+    if (claimed)
+    {
+        style = input->gamepadStyle(*claimed);
+        text = "Gamepad: " + input->gamepadName(*claimed);
+    }
+    else if (unclaimed)
+    {
+        // Said as the pad that would answer says it.
+        const GamepadStyle offered = input->gamepadStyle(*unclaimed);
+        text = "Press " + padButtonName(Button::A, offered) + " or " + padButtonName(Button::Start, offered) +
+               " on a gamepad";
+    }
+    auto line = panel.line.lock();
+    if (line && line->getText() != text)
+    {
+        line->setText(text);
+        context->requestRedraw();
+    }
+    if (style == panel.style)
+        return;
+    panel.style = style;
+    for (std::size_t face = 0; face < panel.faceCaptions.size(); ++face)
+    {
+        if (auto caption = panel.faceCaptions[face].lock())
+            fitCaption(*caption, padButtonGlyph(static_cast<Button>(face), style), largestCaptionSize,
+                       sf::Color::Black);
+    }
+    // A dash cap waiting for its button keeps showing that it waits.
+    auto dashCaption = panel.dashCaption.lock();
+    if (dashCaption && !(rebinding && rebinding->caption.lock() == dashCaption))
+        showOnCap(*dashCaption, dashGlyph(flagIndex));
+    context->requestRedraw();
+}
+
+std::string OptionsState::dashGlyph(unsigned flagIndex) const
+{
+    const std::string playerName = "player" + std::to_string(flagIndex + 1);
+    return padButtonGlyph(context->settingsManager->getDashButton(playerName), padPanels[flagIndex].style);
 }
 
 bool OptionsState::menuCommand(MenuCommand command)
@@ -467,7 +620,7 @@ void OptionsState::cancelRebinding()
     if (auto caption = rebinding->caption.lock())
     {
         showOnCap(*caption, rebinding->action.empty()
-                                ? buttonNames.at(settings->getDashButton(rebinding->playerName))
+                                ? dashGlyph(indexOfPlayer(rebinding->playerName))
                                 : keyCodeToName.at(settings->getKeyBinding(rebinding->playerName, rebinding->action)));
     }
     rebinding.reset();
@@ -516,7 +669,7 @@ void OptionsState::bindKey(int key)
     showMessage(refusal);
 }
 
-void OptionsState::bindButton(unsigned button)
+void OptionsState::bindButton(unsigned button, GamepadStyle style)
 {
     auto name = buttonNames.find(static_cast<Button>(button));
     if (!rebinding || name == buttonNames.end())
@@ -525,7 +678,7 @@ void OptionsState::bindButton(unsigned button)
     const std::string setting = rebinding->playerName + ".dashButton";
     std::string refusal;
     if (static_cast<Button>(button) == Button::Start)
-        refusal = "Start pauses the game: it can't dash";
+        refusal = padButtonName(Button::Start, style) + " pauses the game: it can't dash";
     if (refusal.empty())
     {
         context->settingsManager->getDashButton(rebinding->playerName) = static_cast<Button>(button);

@@ -42,4 +42,7 @@ struct ScreenContext
     std::function<std::uint64_t()> newGameSeed;
     // Makes the window again from the settings, after fullscreen was switched.
     std::function<void()> createWindow;
+    // Draws the next frame of a still screen that changed without a window
+    // event, such as a gamepad plugged in.
+    std::function<void()> requestRedraw;
 };

@@ -155,7 +155,12 @@ TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
 
 TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfresh)
 {
-    startGame(deadlyMap(), withSetting(defaultSettingsText(), "players", "1"));
+    // A fixed seed: the first volley comes on step 101, so every game plays
+    // for well over a second and its play screen is there to be seen. With a
+    // seed of its own, about one game in five ended within a quarter of a
+    // second, before a screenshot could follow the key press.
+    const std::string settings = withSetting(withSetting(defaultSettingsText(), "players", "1"), "seed", "28");
+    startGame(deadlyMap(), settings);
     game->pressKey("Return");
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s)) << "no results";
     sf::Image results = takeScreenshot(*game, "results");

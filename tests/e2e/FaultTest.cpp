@@ -744,6 +744,44 @@ TEST(GamepadFaultTest, PlayerWithoutAGamepadIsWarnedAboutAndKeyboardPlayersStill
     EXPECT_GT(differingPixels(before, after, player2Surroundings), 500);
 }
 
+TEST(GamepadFaultTest, TheConfigFoldersGamepadMappingsAreReadAndTheirFaultsNamedWithoutHoldingUpTheStart)
+{
+    struct Case
+    {
+        const char* description;
+        std::function<void(const std::string& path)> make;
+        std::vector<std::string> logged;
+    };
+    const std::string path = "../config/gamecontrollerdb.txt";
+    const Case cases[] = {
+        {"a good line and a bad one",
+         [](const std::string& file) {
+             writeTextFile(file, "# A pad of our own\n"
+                                 "ff000000341200007856000000007600,Home-made pad,a:b0,b:b1,platform:Linux,\n"
+                                 "Home-made pad without its GUID\n");
+         },
+         {"[WARNING][SdlInputDevice]" + path + " line 3 is no gamepad mapping",
+          "[INFO][SdlInputDevice]Read 1 gamepad mappings from " + path}},
+        {"a FIFO", [](const std::string& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+         {"[WARNING][SdlInputDevice]Couldn't read gamepad mappings: " + path + ": not a regular file but a FIFO"}},
+    };
+    for (const Case& files : cases)
+    {
+        SCOPED_TRACE(files.description);
+        GameTree tree;
+        files.make((fs::path(tree.settingsPath()).parent_path() / "gamecontrollerdb.txt").string());
+        XvfbDisplay display;
+        GameProcess game(tree, display);
+        game.findWindow();
+        closeAndExpectCleanExit(game);
+
+        const std::string log = tree.readLog();
+        EXPECT_TRUE(contains(log, "[INFO][SdlInputDevice]Gamepads through SDL 2.")) << log;
+        for (const std::string& line : files.logged)
+            EXPECT_TRUE(contains(log, line)) << line << "\n" << log;
+    }
+}
+
 // --- Files made to hurt the game ---------------------------------------------
 
 namespace

@@ -41,11 +41,11 @@ const sf::Vector2i backButton(147, 98);
 const sf::IntRect menuSample(0, 250, 800, 300);
 const sf::IntRect optionsSample(0, 760, 1920, 320);
 // The effects row: label, slider from x = 415 to 615, value at its right.
-const sf::IntRect effectsRow(200, 500, 500, 48);
+const sf::IntRect effectsRow(200, 600, 500, 48);
 // The row's value, right of the slider: the one part that the hover and
 // focus looks of the plate and the thumb leave alone.
-const sf::IntRect effectsValue(625, 500, 75, 48);
-const sf::Vector2i effectsSlider(515, 524);
+const sf::IntRect effectsValue(625, 600, 75, 48);
+const sf::Vector2i effectsSlider(515, 624);
 
 // The music at 30 never rises above this; every effect but the shot does.
 constexpr float musicCeiling = 0.3f;

@@ -47,9 +47,9 @@ const sf::Vector2i optionsButton(960, 648);
 const sf::IntRect optionsSample(0, 760, 1920, 320);
 // The volume slider's thumb at the committed settings' 50, and where a drag
 // makes it 73.
-const sf::Vector2i volumeThumbAt50(515, 424);
-const sf::Vector2i volumeAt73(561, 424);
-const sf::IntRect volumeValue(560, 400, 140, 48);
+const sf::Vector2i volumeThumbAt50(515, 524);
+const sf::Vector2i volumeAt73(561, 524);
+const sf::IntRect volumeValue(560, 500, 140, 48);
 
 int countLines(const std::string& text, const std::regex& line)
 {

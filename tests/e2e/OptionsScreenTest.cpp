@@ -52,10 +52,10 @@ const sf::IntRect optionsSample(0, 760, 1920, 320);
 
 const sf::Vector2i fullscreenBox(684, 324);
 // The volume row's slider runs from x = 415 to 615; 50 sits in the middle.
-const sf::Vector2i volumeThumbAt50(515, 424);
-const sf::Vector2i volumeAt73(561, 424);
-const sf::IntRect volumeValue(560, 400, 140, 48);
-const sf::IntRect volumeSlider(400, 400, 230, 48);
+const sf::Vector2i volumeThumbAt50(515, 524);
+const sf::Vector2i volumeAt73(561, 524);
+const sf::IntRect volumeValue(560, 500, 140, 48);
+const sf::IntRect volumeSlider(400, 500, 230, 48);
 
 // The players area starts at (800, 200); each panel's contents keep 10
 // pixels off its frame, and player 2's panel is 500 to the right.
@@ -64,8 +64,12 @@ const sf::IntRect playerTwoBoxArea(1315, 213, 32, 32);
 const sf::IntRect playerOneUpSlot(873, 258, 48, 46);
 const sf::IntRect playerOneDashSlot(1070, 309, 48, 46);
 const sf::IntRect playerTwoUpSlot(1373, 258, 48, 46);
-const sf::IntRect playerTwoStick(1373, 309, 48, 46);
+const sf::IntRect playerTwoStick(1350, 309, 48, 46);
 const sf::IntRect playerTwoTopButton(1565, 263, 48, 46);
+// The light face of a gamepad button, inside its 48 x 46 picture.
+const sf::IntRect buttonFace(12, 9, 24, 23);
+// Where the options picture writes "PLAYER 2", at the top right of the panel.
+const sf::IntRect playerTwoTitle(1560, 215, 225, 40);
 // The light face of a key cap, inside its 48 x 46 picture.
 const sf::IntRect keyFace(6, 4, 36, 31);
 
@@ -179,8 +183,16 @@ TEST_F(OptionsScreenTest, KeyNamesShowAndAControllerBoxSwapsThatPlayersKeysForTh
 
     EXPECT_EQ(countDifferences(after, optionsPicture(), playerTwoUpSlot), 0);
     EXPECT_LE(countDifferences(after, optionsWith(assetFiles::emptyStick.file, playerTwoStick), playerTwoStick), 4);
-    EXPECT_LE(countDifferences(after, optionsWith(assetFiles::emptyButton.file, playerTwoTopButton), playerTwoTopButton),
-              4);
+    // Every face button is named on its face: Y on the top one, with no pad
+    // chosen yet.
+    const sf::IntRect topName =
+        differenceBounds(after, optionsWith(assetFiles::emptyButton.file, playerTwoTopButton), playerTwoTopButton);
+    EXPECT_GE(topName.height, 10);
+    EXPECT_TRUE(liesInside(topName, sf::IntRect(playerTwoTopButton.left + buttonFace.left,
+                                                playerTwoTopButton.top + buttonFace.top, buttonFace.width,
+                                                buttonFace.height)));
+    // The line about the gamepad keeps off the player's title.
+    EXPECT_EQ(countDifferences(after, optionsPicture(), playerTwoTitle), 0);
     EXPECT_LE(countDifferences(after, optionsWith(assetFiles::checkboxChecked.file, playerTwoBoxArea), playerTwoBoxArea), 4);
     // Player 1 is untouched.
     EXPECT_TRUE(sameArea(before, after, sf::IntRect(800, 200, 500, 250)));
@@ -312,7 +324,7 @@ TEST_F(OptionsScreenTest, PlatesLightUpWithTheirControlsAndAControllerPlateTicks
     startGame(defaultSettingsText());
     enterOptions();
     const sf::IntRect fullscreenPlate(200, 300, 200, 48);
-    const sf::IntRect volumePlate(200, 400, 200, 48);
+    const sf::IntRect volumePlate(200, 500, 200, 48);
     const sf::IntRect playerTwoPlate(1300 + 10 + 42, 205, 170, 48);
     const sf::Image rest = takeScreenshot(*game, "at-rest");
     EXPECT_LE(countDifferences(rest, optionsWith(assetFiles::fullscreenLabel.file, fullscreenPlate), fullscreenPlate), 4);

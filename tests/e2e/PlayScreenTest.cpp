@@ -286,12 +286,14 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
 {
     // Spawners without a facing leave their bullets lying where they fire
     // them: a mine field by a wall, into which the player walks when the test
-    // chooses. Several spawners, since each one's first volley comes at a
-    // random moment of its ten-second period.
+    // chooses. A fixed seed, under which the first volley comes on step 12 and
+    // no spawner aims at the player for the first ten seconds: the player
+    // dies by walking into the mines, and no aimed shot ends the game between
+    // the test's look at the field and its key press.
     std::string objects = playerObject(1, 0, playerTextures[0], 400, 500) + blockerObject(2, 760, 400, 40, 264);
     for (int i = 0; i < mineSpawners; ++i)
         objects += spawnerObject(10 + i, 716, 524, 0, 0, 0);
-    startGame(withSetting(defaultSettingsText(), "players", "1"), mapWith(objects));
+    startGame(withSetting(withSetting(defaultSettingsText(), "players", "1"), "seed", "7"), mapWith(objects));
     sf::Image firstStart = takeScreenshot(*game, "first-game");
 
     // The first point, as the counter shows it.
@@ -305,22 +307,14 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
         5s));
     keepScreenshot(onePoint, "one-point");
 
-    // A spawner that rolls the aiming pattern fires at the player, and how
-    // soon depends on how the frames come: such a volley may end the game
-    // before the mines are walked into, which is a bullet's kill all the same.
-    ASSERT_TRUE(waitUntil(
-        [this] { return showsResults() || litBounds(game->screenshot(), mineField).width > 0; }, 15s));
-    const bool shotBeforeTheWalk = showsResults();
-    if (!shotBeforeTheWalk)
-    {
-        keepScreenshot(game->screenshot(), "mines-laid");
-        // Walks right until the mines by the wall end the game, however
-        // slowly the frames come.
-        game->keyDown("d");
-        bool resultsShown = waitUntil([this] { return showsResults(); }, 15s);
-        game->keyUp("d");
-        ASSERT_TRUE(resultsShown);
-    }
+    ASSERT_TRUE(waitUntil([this] { return litBounds(game->screenshot(), mineField).width > 0; }, 15s));
+    keepScreenshot(game->screenshot(), "mines-laid");
+    // Walks right until the mines by the wall end the game, however slowly
+    // the frames come.
+    game->keyDown("d");
+    bool resultsShown = waitUntil([this] { return showsResults(); }, 15s);
+    game->keyUp("d");
+    ASSERT_TRUE(resultsShown);
     takeScreenshot(*game, "results");
     // The results give way to the main menu by themselves.
     ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 20s));
@@ -335,8 +329,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
         },
         5s));
     keepScreenshot(secondStart, "second-game");
-    // The player back at its spawn point and facing up (aimed bullets may
-    // be on their way elsewhere in either picture).
+    // The player back at its spawn point and facing up.
     const sf::IntRect spawn(390, 490, 84, 84);
     EXPECT_EQ(countDifferences(firstStart, secondStart, spawn), 0);
     // The counter starts at "0" again; on a slow machine the first point may
@@ -348,10 +341,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     game->requestClose();
     ASSERT_EQ(game->waitForExit(), 0);
     std::string log = tree->readLog();
-    if (!shotBeforeTheWalk)
-    {
-        EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
-    }
+    EXPECT_NE(log.find("Player 1 held key D"), std::string::npos);
     EXPECT_GE(countOccurrences(log, "Collision between Bullet and Player") +
                   countOccurrences(log, "Collision between Player and Bullet"),
               1);

@@ -5,6 +5,7 @@
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "gameplay/WorldEffects.hpp"
+#include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -33,7 +34,7 @@ protected:
         particles = std::make_shared<ParticleComponent>(11, effects, nullptr);
         effects->addComponent(particles);
         GameObjectManager::getInstance()->addObject(effects);
-        this->effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance());
+        attachEffects();
         GameRules::registerWith(*PhysicsManager::getInstance());
     }
 
@@ -53,8 +54,13 @@ protected:
         GameObjectManager::getInstance()->addObject(body->owner);
         EXPECT_TRUE(controller->init());
         sprite->update(0);
-        effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance());
+        attachEffects();
         return controller;
+    }
+
+    void attachEffects()
+    {
+        effects.attach(*GameObjectManager::getInstance(), *SoundManager::getInstance(), *InputManager::getInstance());
     }
 
     void playInput(PlayerController& player, int bits)

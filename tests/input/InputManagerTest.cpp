@@ -3,6 +3,7 @@
 #include "gameplay/PlayerController.hpp"
 #include "input/InputDevice.hpp"
 #include "input/InputTypes.hpp"
+#include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
@@ -16,9 +17,11 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -522,6 +525,9 @@ TEST_F(StickTest, WithoutTheFocusEverythingReadsAsLetGoAndComesBackAsNewPresses)
 
     focused = false;
     device->keysDown = {sf::Keyboard::W, sf::Keyboard::Escape};
+    // A gamepad's press heard meanwhile is not the players' either.
+    device->gamepadEvents = {{GamepadEvent::Kind::ButtonPressed, 0, Button::X}};
+    input->pollGamepadEvents();
     input->update();
     input->update();
     EXPECT_EQ(takeKeyEvents(0), (Events{"Released W", "Idle W"}));
@@ -550,12 +556,9 @@ sf::Event keyPressedEvent(sf::Keyboard::Key key)
     return event;
 }
 
-sf::Event buttonPressedEvent(unsigned id, unsigned button)
+GamepadEvent buttonPressedEvent(unsigned id, Button button)
 {
-    sf::Event event;
-    event.type = sf::Event::JoystickButtonPressed;
-    event.joystickButton = sf::Event::JoystickButtonEvent{id, button};
-    return event;
+    return {GamepadEvent::Kind::ButtonPressed, id, button};
 }
 
 } // namespace
@@ -624,9 +627,10 @@ TEST_F(InputManagerTest, AButtonTapBetweenTwoPollsCountsOnce)
     recordButtons(0);
 
     input->update();
-    input->handleEvent(buttonPressedEvent(2, static_cast<unsigned>(Button::X)));
     // Another gamepad's press is not this player's.
-    input->handleEvent(buttonPressedEvent(1, static_cast<unsigned>(Button::X)));
+    device->gamepadEvents = {buttonPressedEvent(2, Button::X), buttonPressedEvent(1, Button::X)};
+    EXPECT_TRUE(input->pollGamepadEvents());
+    EXPECT_FALSE(input->pollGamepadEvents());
     input->update();
     input->update();
     EXPECT_EQ(buttonEvents, (std::vector<std::string>{"Idle X", "Pressed X", "Released X", "Idle X"}));
@@ -674,8 +678,9 @@ TEST(InputNameTablesTest, KeyNamesMatchSfmlCodes)
 
 TEST(InputNameTablesTest, ButtonAndStickNames)
 {
-    const std::vector<std::string> expected = {"A",           "B",    "X",     "Y",         "LeftButton",
-                                               "RightButton", "Back", "Start", "LeftStick", "RightStick"};
+    const std::vector<std::string> expected = {"A",           "B",          "X",           "Y",
+                                               "LeftButton",  "RightButton", "Back",        "Start",
+                                               "LeftStick",   "RightStick",  "LeftTrigger", "RightTrigger"};
     ASSERT_EQ(buttonNames.size(), expected.size());
     for (unsigned index = 0; index < expected.size(); ++index)
         EXPECT_EQ(buttonNames.at(static_cast<Button>(index)), expected[index]);
@@ -685,6 +690,37 @@ TEST(InputNameTablesTest, ButtonAndStickNames)
 }
 
 } // namespace
+
+TEST(InputNameTablesTest, EveryPadStyleNamesEveryButtonAndTellsTheFaceButtonsApart)
+{
+    for (GamepadStyle style : {GamepadStyle::Xbox, GamepadStyle::PlayStation, GamepadStyle::Nintendo})
+    {
+        std::set<std::string> faceNames;
+        std::set<std::string> faceGlyphs;
+        for (unsigned index = 0; index < buttonCount; ++index)
+        {
+            const Button button = static_cast<Button>(index);
+            EXPECT_FALSE(padButtonName(button, style).empty());
+            EXPECT_FALSE(padButtonGlyph(button, style).empty());
+            if (index <= static_cast<unsigned>(Button::Y))
+            {
+                faceNames.insert(padButtonName(button, style));
+                faceGlyphs.insert(padButtonGlyph(button, style));
+            }
+        }
+        EXPECT_EQ(faceNames.size(), 4u);
+        EXPECT_EQ(faceGlyphs.size(), 4u);
+    }
+    // By place: the bottom button is Cross on a PlayStation pad, South on a
+    // Nintendo pad (which prints B there); the left one Square and West.
+    EXPECT_EQ(padButtonName(Button::A, GamepadStyle::PlayStation), "Cross");
+    EXPECT_EQ(padButtonName(Button::X, GamepadStyle::PlayStation), "Square");
+    EXPECT_EQ(padButtonGlyph(Button::X, GamepadStyle::PlayStation), "\u25A1");
+    EXPECT_EQ(padButtonName(Button::A, GamepadStyle::Nintendo), "South");
+    EXPECT_EQ(padButtonName(Button::X, GamepadStyle::Nintendo), "West");
+    EXPECT_EQ(padButtonName(Button::Start, GamepadStyle::PlayStation), "Options");
+    EXPECT_EQ(padButtonName(Button::X, GamepadStyle::Xbox), "X");
+}
 
 // --- Gamepads plugged in and pulled out while the game runs ----------------------
 
@@ -775,4 +811,131 @@ TEST_F(InputManagerTest, AForgottenPlayerLosesItsKeysEdgesAndCallbacksAndOthersK
     Events events = takeKeyEvents(1);
     std::sort(events.begin(), events.end());
     EXPECT_EQ(events, (Events{"Held Up", "Pressed W"}));
+}
+
+// --- Which gamepad plays which player -------------------------------------------
+
+namespace
+{
+
+MenuInput::Press pressOf(unsigned gamepad, Button button)
+{
+    return {gamepad, MenuInput::commandForButton(static_cast<unsigned>(button)), static_cast<int>(button)};
+}
+
+} // namespace
+
+TEST_F(InputManagerTest, APressOfAOrStartClaimsAnUnclaimedGamepadForTheFirstWaitingPlayer)
+{
+    device->connected = {0, 1, 2};
+    input->detectControllers();
+    const std::vector<bool> waiting = {false, true, true, false};
+
+    // Only A and Start claim; B, a direction and the other buttons do not.
+    EXPECT_EQ(input->claimByPress(pressOf(2, Button::B), waiting), -1);
+    EXPECT_EQ(input->claimByPress(pressOf(2, Button::X), waiting), -1);
+    EXPECT_EQ(input->claimByPress({2, MenuCommand::Down, -1}, waiting), -1);
+    EXPECT_TRUE(input->claims.empty());
+
+    EXPECT_EQ(input->claimByPress(pressOf(2, Button::A), waiting), 1);
+    // The same gamepad again claims nothing more; the next gamepad goes to
+    // the next waiting player, and then no one waits.
+    EXPECT_EQ(input->claimByPress(pressOf(2, Button::Start), waiting), -1);
+    EXPECT_EQ(input->claimByPress(pressOf(0, Button::Start), waiting), 2);
+    EXPECT_EQ(input->claimByPress(pressOf(1, Button::A), waiting), -1);
+    EXPECT_EQ(input->claims, (std::map<int, unsigned>{{1, 2}, {2, 0}}));
+    EXPECT_EQ(input->claimingPlayer(2), 1);
+    EXPECT_EQ(input->claimingPlayer(1), -1);
+    EXPECT_TRUE(log.contains("[INFO][InputManager]Player 2 claimed controller 2"));
+}
+
+TEST_F(InputManagerTest, ClaimedGamepadsGoToTheirPlayersInEveryGameAndTheOthersLowestFirst)
+{
+    addPlayers(3);
+    device->connected = {0, 1, 2};
+    input->detectControllers();
+    input->claimController(2, 0);
+    input->claimController(0, 2);
+
+    for (int game = 0; game < 2; ++game)
+    {
+        SCOPED_TRACE(game);
+        input->reset();
+        // Player 2 has no claim: it takes the lowest gamepad no one claimed,
+        // whatever the order the players ask in.
+        for (int player : {1, 2, 0})
+            ASSERT_TRUE(input->assignController(player));
+        EXPECT_EQ(input->controllerOf, (std::unordered_map<int, unsigned>{{0, 2}, {1, 1}, {2, 0}}));
+        EXPECT_EQ(input->claimedController(1), std::nullopt) << "a gamepad given out is not claimed";
+    }
+
+    // A claim moves a gamepad from one player to another (and lets go of the
+    // claimer's old one); a player that lets its gamepad go takes the lowest
+    // free one no one claimed.
+    input->claimController(1, 1);
+    input->claimController(1, 2);
+    EXPECT_EQ(input->claimedController(0), std::nullopt);
+    input->releaseClaim(2);
+    input->reset();
+    ASSERT_TRUE(input->assignController(1));
+    ASSERT_TRUE(input->assignController(0));
+    EXPECT_EQ(input->controllerOf.at(1), 2u);
+    EXPECT_EQ(input->controllerOf.at(0), 0u);
+    // Player 2 let go of its old gamepad when it claimed another: player 3 takes it.
+    ASSERT_TRUE(input->assignController(2));
+    EXPECT_EQ(input->controllerOf.at(2), 1u);
+}
+
+TEST_F(InputManagerTest, APulledGamepadLosesItsClaimAndComesBackAsANewGamepad)
+{
+    addPlayers(2);
+    device->connected = {0, 1};
+    input->detectControllers();
+    input->claimController(1, 0);
+    ASSERT_TRUE(input->assignController(1));
+    std::vector<int> told;
+    for (int player : {0, 1})
+        input->setControllerChangeAction(player, [this, player, &told] {
+            told.push_back(player);
+            input->forgetPlayer(player);
+            input->assignController(player);
+        });
+
+    device->connected = {1};
+    device->gamepadEvents = {{GamepadEvent::Kind::Disconnected, 0, Button::A}};
+    EXPECT_TRUE(input->pollGamepadEvents());
+    EXPECT_EQ(told, std::vector<int>{1});
+    EXPECT_EQ(input->controllerOf.at(1), 1u) << "player 2 took the other gamepad, which no one had claimed";
+    EXPECT_TRUE(input->claims.empty());
+
+    // Plugged in again it is a new gamepad: it goes to the player waiting.
+    told.clear();
+    device->connected = {0, 1};
+    device->gamepadEvents = {{GamepadEvent::Kind::Connected, 0, Button::A}};
+    EXPECT_TRUE(input->pollGamepadEvents());
+    EXPECT_EQ(told, std::vector<int>{0});
+    EXPECT_EQ(input->controllerOf.at(0), 0u);
+}
+
+TEST_F(InputManagerTest, RumbleShakesThePlayersOwnGamepadWhileTheSettingsAllowIt)
+{
+    addPlayers(3);
+    device->connected = {0, 3};
+    input->detectControllers();
+    input->claimController(1, 3);
+    ASSERT_TRUE(input->assignController(1));
+    ASSERT_TRUE(input->assignController(0));
+    const Rumble shake{0.5f, 1.0f, 200};
+
+    input->rumble(1, shake);
+    // Player 3 plays with the keys: nothing shakes.
+    input->rumble(2, shake);
+    ASSERT_EQ(device->rumbles.size(), 1u);
+    EXPECT_EQ(device->rumbles[0].first, 3u);
+    EXPECT_EQ(device->rumbles[0].second.milliseconds, 200u);
+
+    SettingsManager::getInstance()->getRumble() = false;
+    input->rumble(0, shake);
+    input->rumble(1, shake);
+    EXPECT_EQ(device->rumbles.size(), 1u);
 }

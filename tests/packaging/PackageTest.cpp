@@ -67,7 +67,8 @@ TEST(Package, DependsOnTheLibrariesTheGameLinksAndOnTheFont)
 {
     const std::string depends = controlField("Depends");
     for (const char* dependency :
-         {"libsfml-graphics", "libsfml-window", "libsfml-audio", "libsfml-system", "libopenal1", "libenet7",
+         {"libsfml-graphics", "libsfml-window", "libsfml-audio", "libsfml-system", "libsdl2-2.0-0", "libopenal1",
+          "libenet7",
           "fonts-dejavu-core"})
         EXPECT_NE(depends.find(dependency), std::string::npos) << dependency << " missing from: " << depends;
     EXPECT_EQ(controlField("Section"), "games");

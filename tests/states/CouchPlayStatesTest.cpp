@@ -138,8 +138,9 @@ TEST_F(CouchPlayStatesTest, AGamepadMovesThroughTheMainMenuPressesAndGoesBack)
 
     tapButton(2, 0);
     EXPECT_TRUE(states->isCurrent(ScreenId::Options));
-    // The back button has the focus; the slider is two controls down and
-    // takes Right as a step.
+    // The back button has the focus; the slider is three controls down
+    // (past fullscreen and rumble) and takes Right as a step.
+    tapAxis(2, sf::Joystick::PovY, 100);
     tapAxis(2, sf::Joystick::PovY, 100);
     tapAxis(2, sf::Joystick::PovY, 100);
     auto slider = std::dynamic_pointer_cast<gui::Slider>(gui().getFocusedWidget());
@@ -458,13 +459,13 @@ TEST_F(CouchPlayStatesTest, TheOptionsTellWhichPlayersGamepadIsThere)
     enter(ScreenId::Options);
     auto& options = *states->optionsState;
     runFrames();
-    auto line = options.gamepadLines[0].lock();
+    auto line = options.padPanels[0].line.lock();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->getText(), "No gamepad: uses keys");
+    EXPECT_EQ(line->getText(), "No gamepad: plays with the keys");
 
     device->connected = {3};
     runFrames();
-    EXPECT_EQ(line->getText(), "Gamepad ready");
+    EXPECT_EQ(line->getText(), "Press A or Start on a gamepad");
 }
 
 TEST_F(CouchPlayStatesTest, AKeyLetGoDuringThePauseLeavesThePlayerStillAfterIt)

@@ -2,6 +2,7 @@
 # with a display and a runtime tree of its own.
 ostrel_add_test(ostrel_states_tests
     ${CMAKE_CURRENT_LIST_DIR}/CouchPlayStatesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GamepadPlayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameStateManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineStatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayStateTest.cpp

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-// Keys, gamepads and axes as a test sets them.
+// Keys, gamepads and axes as a test sets them, on the standard layout.
 class ScriptedDevice : public InputDevice
 {
 public:
@@ -20,10 +20,25 @@ public:
         auto position = axes.find({id, axis});
         return position == axes.end() ? 0.0f : position->second;
     }
+    // The events the test queued, once.
+    std::vector<GamepadEvent> pollGamepadEvents() override { return std::exchange(gamepadEvents, {}); }
+    GamepadStyle getGamepadStyle(unsigned id) override
+    {
+        auto style = styles.find(id);
+        return style == styles.end() ? GamepadStyle::Xbox : style->second;
+    }
+    bool rumble(unsigned id, const Rumble& rumble) override
+    {
+        rumbles.push_back({id, rumble});
+        return true;
+    }
 
     std::set<int> keysDown;
     std::set<unsigned> connected;
     std::set<std::pair<unsigned, unsigned>> buttonsDown;
     std::map<std::pair<unsigned, sf::Joystick::Axis>, float> axes;
     std::vector<sf::Joystick::Axis> axesRead;
+    std::vector<GamepadEvent> gamepadEvents;
+    std::map<unsigned, GamepadStyle> styles;
+    std::vector<std::pair<unsigned, Rumble>> rumbles;
 };

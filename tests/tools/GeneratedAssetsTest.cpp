@@ -67,6 +67,8 @@ const ImageCase images[] = {
     {assetFiles::volumeLabelHover.file, 0, 48, 215},
     {assetFiles::effectsLabel.file, 0, 48, 215},
     {assetFiles::effectsLabelHover.file, 0, 48, 215},
+    {assetFiles::rumbleLabel.file, 0, 48, 468},
+    {assetFiles::rumbleLabelHover.file, 0, 48, 468},
     {assetFiles::controllerLabel.file, 170, 48, 0},
     {assetFiles::controllerLabelHover.file, 170, 48, 0},
     {assetFiles::checkboxUnchecked.file, 32, 32, 0},

@@ -273,6 +273,7 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
     const Label labels[] = {{"Fullscreen", 200, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
         {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
         {"Effects", 200, assetFiles::effectsLabel, assetFiles::effectsLabelHover},
+        {"Rumble", 200, assetFiles::rumbleLabel, assetFiles::rumbleLabelHover},
         {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};
     for (const Label& label : labels)
     {

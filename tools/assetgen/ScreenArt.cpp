@@ -232,8 +232,9 @@ Canvas drawOptions(const TextRenderer& text)
     title.glowRadius = 14;
     drawTextCentered(canvas, text.render("Options", TextRenderer::Font::Bold, 84, 2.f), 960.f, 100.f, title);
 
-    // The settings rows at (200, 300), (200, 400) and (200, 500), 500 x 48 each.
-    drawPanel(canvas, 170.f, 220.f, 560.f, 360.f, 1.f, palette::amber);
+    // The settings rows at (200, 300), (200, 400), (200, 500) and (200, 600), 500 x 48 each:
+    // fullscreen, rumble, volume, effects.
+    drawPanel(canvas, 170.f, 220.f, 560.f, 460.f, 1.f, palette::amber);
     drawText(canvas, text.render("GAME", TextRenderer::Font::Bold, 26, 4.f), 200.f, 268.f,
         bodyStyle(rgb(0xBFF7F0), palette::teal));
 
