@@ -294,7 +294,7 @@ Bot::Reckoning Bot::reckon(const Move& move, const SeenPlayer& self, const BotVi
     }
 
     const sf::Vector2f centre(now.arena.left + now.arena.width / 2, now.arena.top + now.arena.height / 2);
-    reckoning.cost += centreCost * lengthOf(position + sf::Vector2f(radius, radius) - centre) / 1000;
+    reckoning.cost += centreCost * lengthOf(position - centre) / 1000;
     if (move.dash)
         reckoning.cost += dashCost;
     return reckoning;
@@ -307,8 +307,7 @@ bool Bot::blocked(sf::Vector2f position, float radius) const
 
 float Bot::wallDistance(sf::Vector2f position, float radius) const
 {
-    // Walls meet a player's circle about its corner-based centre.
-    return walls.distance(position + sf::Vector2f(radius, radius)) - radius;
+    return walls.distance(position) - radius;
 }
 
 SeatInput Bot::inputFor(const Move& move) const

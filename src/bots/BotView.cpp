@@ -22,7 +22,8 @@ bool seeBody(GameObject& object, SeenBody& seen, RigidBodyComponent*& body)
     const CircleCollisionComponent* circle = rigidBody->colliders.front()->asCircle();
     if (!circle)
         return false;
-    seen.position = circle->position;
+    // The physics meets circles about their corner-based centre.
+    seen.position = circle->position + sf::Vector2f(circle->radius, circle->radius);
     seen.velocity = rigidBody->velocity;
     seen.radius = circle->radius;
     body = rigidBody.get();
@@ -69,7 +70,8 @@ void BotView::look(const GameObjectManager& objects)
     for (const PooledBullet& bullet : pool)
     {
         if (bullet.object->active)
-            bullets.push_back({bullet.circle->position, bullet.body->velocity, bullet.circle->radius});
+            bullets.push_back({bullet.circle->position + sf::Vector2f(bullet.circle->radius, bullet.circle->radius),
+                               bullet.body->velocity, bullet.circle->radius});
     }
 
     walls.clear();

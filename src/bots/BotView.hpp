@@ -15,6 +15,7 @@ class RigidBodyComponent;
 // goes, how big it is.
 struct SeenBody
 {
+    // The centre, where it meets other bodies and walls.
     sf::Vector2f position;
     sf::Vector2f velocity;
     float radius = 0;
