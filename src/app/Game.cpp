@@ -472,10 +472,12 @@ void Game::stepSimulation()
     // Keys let go during a pause still reach the players, who would otherwise
     // drift on after it.
     inputManager->update();
-    const StepInputs inputs = session.simulation.takeSeatInputs();
+    StepInputs inputs = session.simulation.takeSeatInputs();
     // A paused game holds the world still.
     if (gameStateManager->current()->runsWorld())
     {
+        if (session.inProgress() && !session.isWatching())
+            playBots(inputs);
         const bool stepped = session.inProgress() && session.advance(inputs);
         updateCosmetics(stepTime);
         if (stepped)
@@ -484,6 +486,21 @@ void Game::stepSimulation()
     gameStateManager->update(stepTime);
     // The next step already runs with the screen this one asked for.
     gameStateManager->applyRequests();
+}
+
+void Game::playBots(StepInputs& inputs)
+{
+    // A new game takes the seats as the settings have them now.
+    if (session.simulation.steps == 0)
+    {
+        std::array<BotSkill, BotView::seatCount> skills{};
+        for (unsigned seat = 0; seat < skills.size(); ++seat)
+            skills[seat] = settingsManager->getBotSkill(seat);
+        bots.setSkills(skills);
+        bots.restart(session.replay.seed);
+    }
+    // The bots hold their seats as keys would: the replay keeps what they held.
+    bots.play(*gameObjectManager, inputs);
 }
 
 void Game::updateCosmetics(float stepLength)

@@ -116,7 +116,7 @@ const BotView& Bot::delayedView() const
     return history[static_cast<std::size_t>((newest - delay) % capacity)];
 }
 
-SeatInput Bot::decide(const BotView& now)
+SeatInput Bot::decide(const BotView& now, SharedForecast* shared)
 {
     history[static_cast<std::size_t>(seenCount % history.size())] = now;
     ++seenCount;
@@ -134,16 +134,15 @@ SeatInput Bot::decide(const BotView& now)
 
     const Traits traits = traitsOf(skill);
     const unsigned age = static_cast<unsigned>(std::min<std::uint64_t>(seenCount - 1, traits.reactionSteps));
-    plan(now, delayedView(), age);
+    plan(now, delayedView(), age, shared);
     stepsUntilDecision = traits.decisionSteps - 1 + (traits.decisionJitter ? random.below(traits.decisionJitter + 1) : 0);
     return inputFor(chosen);
 }
 
-void Bot::plan(const BotView& now, const BotView& seen, unsigned age)
+void Bot::plan(const BotView& now, const BotView& seen, unsigned age, SharedForecast* shared)
 {
     const Traits traits = traitsOf(skill);
     const SeenPlayer& self = now.players[seat];
-    forecast.predict(seen, age, traits.samples, traits.stepsPerSample);
     walls.measure(now.walls, now.arena);
 
     std::vector<Move> choices = moves;
@@ -158,6 +157,34 @@ void Bot::plan(const BotView& now, const BotView& seen, unsigned age)
             const float distance = lengthOf(toOpponent);
             if (distance > 1 && distance < 320)
                 choices.push_back({toOpponent / distance, traits.samples * traits.stepsPerSample, true, true, other});
+        }
+    }
+
+    // Bots of one skill see the same thing on the same step: the first of
+    // them to plan makes the forecast for all.
+    const std::uint64_t stamp = (seenCount << 8) | (static_cast<std::uint64_t>(age) << 2) | static_cast<unsigned>(skill);
+    if (!shared)
+        shared = &ownForecast;
+    if (shared->stamp != stamp)
+    {
+        shared->forecast.predict(seen, age, traits.samples, traits.stepsPerSample);
+        shared->stamp = stamp;
+    }
+    forecast = &shared->forecast;
+
+    // Where the others drift to at each moment, if they let go of their keys.
+    for (unsigned other = 0; other < BotView::seatCount; ++other)
+    {
+        std::vector<sf::Vector2f>& path = opponentPaths[other];
+        path.clear();
+        SeenBody body = seen.players[other].body;
+        body.position = drifted(body, age, seen.dragPerStep);
+        body.velocity *= std::pow(seen.dragPerStep, static_cast<float>(age));
+        for (unsigned sample = 0; sample < traits.samples; ++sample)
+        {
+            body.position = drifted(body, traits.stepsPerSample, seen.dragPerStep);
+            body.velocity *= std::pow(seen.dragPerStep, static_cast<float>(traits.stepsPerSample));
+            path.push_back(body.position);
         }
     }
 
@@ -198,8 +225,8 @@ Bot::Reckoning Bot::reckon(const Move& move, const SeenPlayer& self, const BotVi
     const float dt = Simulation::stepTime;
     const float drag = now.dragPerStep;
     const float radius = self.body.radius;
-    const unsigned samples = forecast.sampleCount();
-    const unsigned stepsPerSample = forecast.stepsPerSample();
+    const unsigned samples = forecast->sampleCount();
+    const unsigned stepsPerSample = forecast->stepsPerSample();
     const unsigned steps = samples * stepsPerSample;
 
     sf::Vector2f position = self.body.position;
@@ -262,7 +289,7 @@ Bot::Reckoning Bot::reckon(const Move& move, const SeenPlayer& self, const BotVi
             continue;
         const unsigned sample = step / stepsPerSample - 1;
         const float seconds = static_cast<float>(step) * dt;
-        const float clearance = forecast.clearance(sample, position, radius, nearBand);
+        const float clearance = forecast->clearance(sample, position, radius, nearBand);
         if (clearance < safetyMargin)
         {
             reckoning.cost += hitCost * urgency(seconds);
@@ -281,12 +308,12 @@ Bot::Reckoning Bot::reckon(const Move& move, const SeenPlayer& self, const BotVi
             const SeenPlayer& opponent = seen.players[other];
             if (other == seat || other == move.target || !opponent.alive || !opponent.dashReady)
                 continue;
-            const float distance = lengthOf(drifted(opponent.body, age + step, seen.dragPerStep) - position);
+            const float distance = lengthOf(opponentPaths[other][sample] - position);
             if (distance < crowdBand)
                 reckoning.cost += crowdCost * (1 - distance / crowdBand) / static_cast<float>(samples);
         }
 
-        if (shoved && !victimHit && forecast.clearance(sample, victim.position, victim.radius, 0) < 0)
+        if (shoved && !victimHit && forecast->clearance(sample, victim.position, victim.radius, 0) < 0)
         {
             victimHit = true;
             reckoning.cost -= shoveReward * urgency(seconds);

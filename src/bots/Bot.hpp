@@ -1,12 +1,13 @@
 #pragma once
 
-#include "bots/BotSkill.hpp"
+#include "core/BotSkill.hpp"
 #include "bots/BotView.hpp"
 #include "bots/BulletForecast.hpp"
 #include "bots/WallField.hpp"
 #include "core/RandomGenerator.hpp"
 #include "core/SeatInput.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +24,20 @@ class Bot
 {
 public:
     Bot(unsigned seat, BotSkill skill, std::uint64_t seed);
+    // It points into itself.
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
 
-    // What the seat holds on the step `now` shows.
-    SeatInput decide(const BotView& now);
+    // A forecast that bots of one skill, deciding on the same steps, share.
+    struct SharedForecast
+    {
+        std::uint64_t stamp = ~std::uint64_t(0);
+        BulletForecast forecast;
+    };
+
+    // What the seat holds on the step `now` shows; with `shared`, a
+    // forecast other bots of its skill may already have made this step.
+    SeatInput decide(const BotView& now, SharedForecast* shared = nullptr);
 
     // Steps between a thing happening and the bot reacting to it.
     static unsigned reactionSteps(BotSkill skill);
@@ -54,7 +66,7 @@ private:
     };
 
     const BotView& delayedView() const;
-    void plan(const BotView& now, const BotView& seen, unsigned age);
+    void plan(const BotView& now, const BotView& seen, unsigned age, SharedForecast* shared);
     Reckoning reckon(const Move& move, const SeenPlayer& self, const BotView& now, const BotView& seen,
                      unsigned age) const;
     bool blocked(sf::Vector2f position, float radius) const;
@@ -66,7 +78,11 @@ private:
     // The views of the last reaction time, oldest first from `seenCount`.
     std::vector<BotView> history;
     std::uint64_t seenCount = 0;
-    BulletForecast forecast;
+    SharedForecast ownForecast;
+    // The forecast of the latest plan: the bot's own or a shared one.
+    const BulletForecast* forecast = &ownForecast.forecast;
+    // Where each other player is at each moment of the forecast.
+    std::array<std::vector<sf::Vector2f>, BotView::seatCount> opponentPaths;
     WallField walls;
     std::vector<Move> moves;
     Move chosen{};

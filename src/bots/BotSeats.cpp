@@ -25,6 +25,7 @@ bool BotSeats::any() const
 
 void BotSeats::restart(std::uint64_t seed)
 {
+    forecasts.fill(Bot::SharedForecast());
     std::uint64_t counter = seed;
     for (unsigned seat = 0; seat < BotView::seatCount; ++seat)
     {
@@ -41,6 +42,6 @@ void BotSeats::play(const GameObjectManager& objects, StepInputs& inputs)
     for (unsigned seat = 0; seat < BotView::seatCount; ++seat)
     {
         if (bots[seat])
-            inputs[seat] = bots[seat]->decide(view);
+            inputs[seat] = bots[seat]->decide(view, &forecasts[static_cast<std::size_t>(skills[seat])]);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bots/Bot.hpp"
-#include "bots/BotSkill.hpp"
+#include "core/BotSkill.hpp"
 #include "bots/BotView.hpp"
 #include "core/SeatInput.hpp"
 
@@ -32,4 +32,6 @@ private:
     std::array<BotSkill, BotView::seatCount> skills{};
     std::array<std::unique_ptr<Bot>, BotView::seatCount> bots;
     BotView view;
+    // One per skill, Off's unused.
+    std::array<Bot::SharedForecast, 4> forecasts;
 };

@@ -33,35 +33,33 @@ void BulletForecast::predict(const BotView& view, unsigned stepsAhead, unsigned 
     }
 
     const float push = view.bulletAcceleration * dt;
+    const std::size_t cellsPerSample = static_cast<std::size_t>(columns * rows);
+    const float perCell = 1 / cellSize;
+    const float width = static_cast<float>(columns);
+    const float height = static_cast<float>(rows);
+    entries.reserve(view.bullets.size() * samples);
     for (const SeenBody& bullet : view.bullets)
     {
         const float speed = std::sqrt(bullet.velocity.x * bullet.velocity.x + bullet.velocity.y * bullet.velocity.y);
         // A bullet still at rest shows no way yet: it is taken to stay.
         const sf::Vector2f way = speed > 1e-3f ? bullet.velocity / speed : sf::Vector2f(0, 0);
+        const sf::Vector2f drift = bullet.velocity * dt;
+        const sf::Vector2f pushed = way * (push * dt);
         const float radiusSquared = bullet.radius * bullet.radius;
         for (unsigned sample = 0; sample < samples; ++sample)
         {
             const unsigned n = stepsAhead + (sample + 1) * sampleSteps;
-            const sf::Vector2f position =
-                bullet.position + dt * (bullet.velocity * driftSums[n] + way * (push * pushSums[n]));
-            const int cell = cellOf(position);
-            if (cell < 0)
+            const sf::Vector2f position = bullet.position + drift * driftSums[n] + pushed * pushSums[n];
+            const float column = (position.x - origin.x) * perCell;
+            const float row = (position.y - origin.y) * perCell;
+            if (!(column >= 0 && row >= 0 && column < width && row < height))
                 continue;
-            std::int32_t& head = heads[static_cast<std::size_t>(sample) * static_cast<std::size_t>(columns * rows) +
-                                       static_cast<std::size_t>(cell)];
+            std::int32_t& head =
+                heads[sample * cellsPerSample + static_cast<std::size_t>(static_cast<int>(row) * columns + static_cast<int>(column))];
             entries.push_back({position, radiusSquared, head});
             head = static_cast<std::int32_t>(entries.size() - 1);
         }
     }
-}
-
-int BulletForecast::cellOf(sf::Vector2f position) const
-{
-    const int column = static_cast<int>(std::floor((position.x - origin.x) / cellSize));
-    const int row = static_cast<int>(std::floor((position.y - origin.y) / cellSize));
-    if (column < 0 || row < 0 || column >= columns || row >= rows)
-        return -1;
-    return row * columns + column;
 }
 
 float BulletForecast::clearance(unsigned sample, sf::Vector2f position, float radius, float reach) const

@@ -37,8 +37,6 @@ private:
         std::int32_t next;
     };
 
-    int cellOf(sf::Vector2f position) const;
-
     unsigned samples = 0;
     unsigned sampleSteps = 1;
     int columns = 0;

@@ -39,12 +39,3 @@ void WallField::measure(const std::vector<sf::FloatRect>& walls, const sf::Float
         }
     }
 }
-
-float WallField::distance(sf::Vector2f point) const
-{
-    const int column = static_cast<int>(std::floor((point.x - measuredArena.left) / cellSize));
-    const int row = static_cast<int>(std::floor((point.y - measuredArena.top) / cellSize));
-    if (column < 0 || row < 0 || column >= columns || row >= rows)
-        return 0;
-    return distances[static_cast<std::size_t>(row * columns + column)];
-}

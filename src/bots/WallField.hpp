@@ -17,7 +17,15 @@ public:
     void measure(const std::vector<sf::FloatRect>& walls, const sf::FloatRect& arena);
     // Pixels from `point` to the nearest wall or edge; 0 outside the floor
     // or inside a wall.
-    float distance(sf::Vector2f point) const;
+    // Asked for many times on every step, so kept here to be inlined.
+    float distance(sf::Vector2f point) const
+    {
+        const float column = (point.x - measuredArena.left) * (1 / cellSize);
+        const float row = (point.y - measuredArena.top) * (1 / cellSize);
+        if (!(column >= 0 && row >= 0 && column < static_cast<float>(columns) && row < static_cast<float>(rows)))
+            return 0;
+        return distances[static_cast<std::size_t>(static_cast<int>(row) * columns + static_cast<int>(column))];
+    }
 
 private:
     std::vector<sf::FloatRect> measuredWalls;

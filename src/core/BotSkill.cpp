@@ -1,4 +1,4 @@
-#include "bots/BotSkill.hpp"
+#include "core/BotSkill.hpp"
 
 #include <algorithm>
 #include <array>
