@@ -143,7 +143,8 @@ bool PlayState::init(const ScreenContext& screenContext)
     {
         gui.add(corners[i].portrait, "");
         gui.add(corners[i].label, "");
-        const BotSkill skill = context->settingsManager
+        // A watched replay does not say who was a bot.
+        const BotSkill skill = context->settingsManager && !context->session->isWatching()
                                    ? context->settingsManager->getBotSkill(static_cast<unsigned>(i))
                                    : BotSkill::Off;
         if (skill != BotSkill::Off)
