@@ -33,7 +33,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${OSTREL_PACKAGING_DIR}/ch
 # Debian wants documentation compressed at the highest level and without a
 # time stamp, so the package is the same on every build.
 set(OSTREL_COMPRESSED_DOCS)
-foreach(document ${OSTREL_PACKAGING_DIR}/changelog ${CMAKE_CURRENT_LIST_DIR}/ostrel.6)
+foreach(document ${OSTREL_PACKAGING_DIR}/changelog ${CMAKE_CURRENT_LIST_DIR}/ostrel.6 ${CMAKE_CURRENT_LIST_DIR}/ostrel-arena.6)
     get_filename_component(name ${document} NAME)
     add_custom_command(OUTPUT ${OSTREL_PACKAGING_DIR}/${name}.gz
         COMMAND gzip -9 -n -c ${document} > ${OSTREL_PACKAGING_DIR}/${name}.gz
@@ -45,6 +45,8 @@ add_custom_target(packaging_docs ALL DEPENDS ${OSTREL_COMPRESSED_DOCS})
 
 install(PROGRAMS ${OSTREL_PACKAGING_DIR}/ostrel DESTINATION ${OSTREL_INSTALL_LAUNCHER_DIR})
 install(TARGETS ostrel RUNTIME DESTINATION ${OSTREL_INSTALL_EXECUTABLE_DIR})
+# The arena is given its map on the command line: it needs no launcher.
+install(TARGETS ostrel-arena RUNTIME DESTINATION ${OSTREL_INSTALL_LAUNCHER_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/config/settings.txt DESTINATION ${OSTREL_INSTALL_DATA_DIR})
 # The fonts belong to their own package and are linked below.
 install(DIRECTORY ${OSTREL_ASSET_DIR}/ DESTINATION ${OSTREL_INSTALL_DATA_DIR}/assets
@@ -78,7 +80,7 @@ foreach(size ${OSTREL_ICON_SIZES})
 endforeach()
 install(FILES ${OSTREL_PACKAGING_DIR}/${OSTREL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${OSTREL_PACKAGING_DIR}/${OSTREL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${OSTREL_PACKAGING_DIR}/ostrel.6.gz DESTINATION share/man/man6)
+install(FILES ${OSTREL_PACKAGING_DIR}/ostrel.6.gz ${OSTREL_PACKAGING_DIR}/ostrel-arena.6.gz DESTINATION share/man/man6)
 install(FILES ${OSTREL_PACKAGING_DIR}/copyright ${OSTREL_PACKAGING_DIR}/changelog.gz
     DESTINATION ${OSTREL_INSTALL_DOC_DIR})
 

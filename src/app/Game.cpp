@@ -483,7 +483,7 @@ void Game::stepSimulation()
     // Keys let go during a pause still reach the players, who would otherwise
     // drift on after it.
     inputManager->update();
-    const StepInputs inputs = session.simulation.takeSeatInputs();
+    StepInputs inputs = session.simulation.takeSeatInputs();
     // A paused game holds the world still. Online, the match steps the
     // world, going back and playing again what it predicted wrongly: the
     // events shown are those of the new step alone, once.
@@ -491,6 +491,8 @@ void Game::stepSimulation()
     const bool onlineStep = runsWorld && session.isOnline();
     if (runsWorld)
     {
+        if (!onlineStep && session.inProgress() && !session.isWatching())
+            playBots(inputs);
         const bool stepped =
             onlineStep ? online.step(onlineInputs(inputs)) : session.inProgress() && session.advance(inputs);
         updateCosmetics(stepTime);
@@ -514,6 +516,21 @@ StepInputs Game::onlineInputs(const StepInputs& keys) const
             seats[seat] = keys[next++];
     }
     return seats;
+}
+
+void Game::playBots(StepInputs& inputs)
+{
+    // A new game takes the seats as the settings have them now.
+    if (session.simulation.steps == 0)
+    {
+        std::array<BotSkill, BotView::seatCount> skills{};
+        for (unsigned seat = 0; seat < skills.size(); ++seat)
+            skills[seat] = settingsManager->getBotSkill(seat);
+        bots.setSkills(skills);
+        bots.restart(session.replay.seed);
+    }
+    // The bots hold their seats as keys would: the replay keeps what they held.
+    bots.play(*gameObjectManager, inputs);
 }
 
 void Game::updateCosmetics(float stepLength)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bots/BotSeats.hpp"
 #include "core/Constants.hpp"
 #include "gameplay/WorldEffects.hpp"
 #include "net/NetMatch.hpp"
@@ -62,6 +63,8 @@ public:
     StepInputs onlineInputs(const StepInputs& keys) const;
     // The cosmetic components (sprites, particles, music) of every active
     // object in the update list.
+    // The seats of computer players take their bots' inputs.
+    void playBots(StepInputs& inputs);
     void updateCosmetics(float stepLength);
     // Puts every moving sprite between the last two steps, by the part of a
     // step left in the accumulator.
@@ -131,6 +134,8 @@ public:
     std::uint64_t gameSeed = 0;
     // The game in play or watched, and the world it steps.
     GameSession session;
+    // The seats the settings give to computer players, in a live game.
+    BotSeats bots;
     // A replay file to watch from the start instead of the main menu.
     std::string replayToWatch;
     // An online match to host on hostPort, or to join at joinAddress and

@@ -1,5 +1,6 @@
 list(APPEND OSTREL_SOURCES
     src/core/ContentHash.cpp
+    src/core/BotSkill.cpp
     src/core/Debug.cpp
     src/core/DesignView.cpp
     src/core/PictureFile.cpp

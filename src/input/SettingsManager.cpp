@@ -106,6 +106,8 @@ void SettingsManager::clear()
         dashButton.second = Button::X;
     loadedKeyBindings.clear();
     loadedDashButtons.clear();
+    botSkills = {};
+    loadedBotSkills = {};
 }
 
 bool SettingsManager::load()
@@ -198,7 +200,17 @@ bool SettingsManager::load()
                                         LogLevel::Warning);
         else
             dashButton = named;
+
+        std::string botName;
+        settingsFile.getString(playerName + ".bot", botName);
+        BotSkill& botSkill = botSkills[number - 1];
+        botSkill = BotSkill::Off;
+        if (!botName.empty() && !botSkillFromName(botName, botSkill))
+            Debug::log<SettingsManager>("Unknown bot " + quoted(botName) + " for " + playerName +
+                                            ".bot (OFF, EASY, NORMAL or HARD); a person plays",
+                                        LogLevel::Warning);
     }
+    loadedBotSkills = botSkills;
     loadedKeyBindings = keyBindings;
     loadedDashButtons = dashButtons;
 
@@ -236,6 +248,8 @@ void SettingsManager::save()
         if (dashButton != dashButtons.end() &&
             (loadedDashButtons.count(playerName) == 0 || loadedDashButtons[playerName] != dashButton->second))
             settingsFile.setString(playerName + ".dashButton", buttonNames.at(dashButton->second));
+        if (botSkills[number - 1] != loadedBotSkills[number - 1])
+            settingsFile.setString(playerName + ".bot", botSkillName(botSkills[number - 1]));
     }
 
     if (settingsFile.modified)
@@ -338,4 +352,15 @@ int& SettingsManager::getKeyBinding(const std::string& playerName, const std::st
 Button& SettingsManager::getDashButton(const std::string& playerName)
 {
     return dashButtons.at(playerName);
+}
+
+BotSkill SettingsManager::getBotSkill(unsigned seat) const
+{
+    return seat < botSkills.size() ? botSkills[seat] : BotSkill::Off;
+}
+
+void SettingsManager::setBotSkill(unsigned seat, BotSkill skill)
+{
+    if (seat < botSkills.size())
+        botSkills[seat] = skill;
 }

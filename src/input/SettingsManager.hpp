@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/BotSkill.hpp"
 #include "input/InputTypes.hpp"
 #include "input/SettingsFile.hpp"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -52,6 +54,11 @@ public:
     // face button); X unless the file says otherwise.
     // Throws std::out_of_range for an unknown player.
     Button& getDashButton(const std::string& playerName);
+    // Who plays the seat (0 to 3) when nobody is at its keys: Off for a
+    // person, else a computer player of that skill. Off for any other seat.
+    BotSkill getBotSkill(unsigned seat) const;
+    // Ignored for a seat beyond the fourth.
+    void setBotSkill(unsigned seat, BotSkill skill);
 
     std::string settingsPath = "../config/settings.txt";
     SettingsFile settingsFile;
@@ -76,6 +83,9 @@ public:
     // The bindings and dash buttons as load found them, to tell what changed.
     std::unordered_map<std::string, std::unordered_map<std::string, int>> loadedKeyBindings;
     std::unordered_map<std::string, Button> loadedDashButtons;
+    // "playerN.bot", by seat; written only once it differs from what load found.
+    std::array<BotSkill, 4> botSkills{};
+    std::array<BotSkill, 4> loadedBotSkills{};
 
 private:
     SettingsManager() = default;

@@ -24,11 +24,17 @@ bool HeadlessWorld::build(const std::string& assetFolder, const std::string& map
     assets.assetPath = assetFolder;
     assets.mapPath = assetFolder + "Maps/";
     assets.mapFile = mapFile;
+    // A path names a map of any folder.
+    if (const std::size_t slash = mapFile.find_last_of('/'); slash != std::string::npos)
+    {
+        assets.mapPath = mapFile.substr(0, slash + 1);
+        assets.mapFile = mapFile.substr(slash + 1);
+    }
     assets.players = players;
     built = true;
     if (!assets.loadWorld())
     {
-        problem = "the map " + assets.mapPath + mapFile + " cannot be built";
+        problem = "the map " + assets.mapPath + assets.mapFile + " cannot be built";
         return false;
     }
     for (const auto& object : GameObjectManager::getInstance()->objects)

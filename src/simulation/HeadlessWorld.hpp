@@ -17,7 +17,8 @@ public:
     // Lets the objects go, as the game's shut-down does.
     ~HeadlessWorld();
 
-    // The map `mapFile` of `assetFolder`'s Maps folder with `players`
+    // The map `mapFile` of `assetFolder`'s Maps folder (or at the path
+    // `mapFile`, when it names a folder) with `players`
     // players, and the bullets; false, with the problem, when it cannot be
     // built.
     bool build(const std::string& assetFolder, const std::string& mapFile, unsigned players, std::string& problem);

@@ -2,6 +2,7 @@
 
 #include "assets/AssetFiles.hpp"
 #include "audio/SoundManager.hpp"
+#include "core/BotSkill.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "core/Hexadecimal.hpp"
@@ -14,6 +15,7 @@
 #include "gui/Texture.hpp"
 #include "input/InputManager.hpp"
 #include "net/NetMatch.hpp"
+#include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "simulation/GameSession.hpp"
@@ -31,6 +33,7 @@ namespace
 constexpr float screenWidth = designWidth;
 constexpr float screenHeight = designHeight;
 constexpr float portraitScale = 1.5f;
+constexpr unsigned botBadgeTextSize = 22;
 constexpr unsigned counterTextSize = 30;
 
 enum class Corner
@@ -89,6 +92,23 @@ CornerWidgets buildCorner(Corner corner, const std::string& portraitFile)
     return {portrait, label};
 }
 
+// "BOT HARD" across the foot of a computer player's portrait.
+std::shared_ptr<gui::Label> botBadge(const gui::Picture& portrait, BotSkill skill)
+{
+    auto badge = gui::Label::create("BOT " + botSkillName(skill));
+    badge->setTextSize(botBadgeTextSize);
+    badge->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
+    badge->setVerticalAlignment(gui::Label::VerticalAlignment::Center);
+    const sf::Vector2f size(portrait.getSize().x, static_cast<float>(botBadgeTextSize) * 1.6f);
+    badge->setSize(size.x, size.y);
+    badge->setPosition(portrait.getPosition().x, portrait.getPosition().y + portrait.getSize().y - size.y);
+    const auto& renderer = badge->getRenderer();
+    renderer->setBackgroundColor(sf::Color(0, 0, 0, 170));
+    renderer->setBorderColor(sf::Color::Transparent);
+    renderer->setTextColor(sf::Color(255, 220, 90));
+    return badge;
+}
+
 } // namespace
 
 const std::array<std::string, 4> PlayState::portraitFiles = {
@@ -124,6 +144,12 @@ bool PlayState::init(const ScreenContext& screenContext)
     {
         gui.add(corners[i].portrait, "");
         gui.add(corners[i].label, "");
+        // A watched replay does not say who was a bot.
+        const BotSkill skill = context->settingsManager && !context->session->isWatching()
+                                   ? context->settingsManager->getBotSkill(static_cast<unsigned>(i))
+                                   : BotSkill::Off;
+        if (skill != BotSkill::Off)
+            gui.add(botBadge(*corners[i].portrait, skill), "");
     }
 
     replayLabel = nullptr;

@@ -87,6 +87,8 @@ TEST_F(SettingsManagerTest, CommittedSettingsLoad)
     EXPECT_EQ(settings->getKeyBinding("player1", "dash"), sf::Keyboard::LShift);
     EXPECT_EQ(settings->getKeyBinding("player2", "left"), sf::Keyboard::Left);
     EXPECT_EQ(settings->getKeyBinding("player2", "dash"), sf::Keyboard::RShift);
+    for (unsigned seat = 0; seat < 4; ++seat)
+        EXPECT_EQ(settings->getBotSkill(seat), BotSkill::Off) << "player" << seat + 1;
 
     // Space and Escape belong to the game; no two players may share a key.
     std::set<int> keys = {sf::Keyboard::Space, sf::Keyboard::Escape};
@@ -499,6 +501,34 @@ TEST_F(SettingsManagerTest, AnUnknownDashButtonNameIsWarnedAboutAndXDashes)
     ASSERT_TRUE(load(bindingLines() + "player3.dashButton = Triangle\n"));
     EXPECT_EQ(settings->getDashButton("player3"), Button::X);
     EXPECT_TRUE(log.contains("[WARNING][SettingsManager]Unknown button name \"Triangle\" for player3.dashButton; X dashes"));
+}
+
+TEST_F(SettingsManagerTest, BotSeatsAreReadWarnedAboutAndSavedOnlyWhenChanged)
+{
+    const std::string head = bindingLines() + "player2.bot = hard\nplayer3.bot = Sometimes\nplayer4.bot = EASY\n";
+    ASSERT_TRUE(load(head));
+    EXPECT_EQ(settings->getBotSkill(0), BotSkill::Off);
+    EXPECT_EQ(settings->getBotSkill(1), BotSkill::Hard);
+    EXPECT_EQ(settings->getBotSkill(2), BotSkill::Off);
+    EXPECT_EQ(settings->getBotSkill(3), BotSkill::Easy);
+    EXPECT_EQ(settings->getBotSkill(4), BotSkill::Off);
+    EXPECT_TRUE(log.contains("[WARNING][SettingsManager]Unknown bot \"Sometimes\" for player3.bot (OFF, EASY, NORMAL "
+                             "or HARD); a person plays"));
+
+    // Player 1 gets a bot, player 4 gives it up; the others stay as written.
+    settings->setBotSkill(0, BotSkill::Normal);
+    settings->setBotSkill(3, BotSkill::Off);
+    settings->setBotSkill(9, BotSkill::Hard);
+    settings->save();
+    const std::string saved = folder.read("settings.txt");
+    EXPECT_NE(saved.find("player2.bot = hard\nplayer3.bot = Sometimes\nplayer4.bot = OFF\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("player1.bot = NORMAL\n"), std::string::npos) << saved;
+
+    settings->clear();
+    ASSERT_TRUE(load(saved));
+    EXPECT_EQ(settings->getBotSkill(0), BotSkill::Normal);
+    EXPECT_EQ(settings->getBotSkill(3), BotSkill::Off);
 }
 
 } // namespace

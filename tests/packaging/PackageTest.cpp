@@ -83,8 +83,10 @@ TEST(InstalledTree, FollowsTheLayoutOfDebiansGames)
 
     EXPECT_TRUE(isExecutableFile(root + "/usr/games/ostrel"));
     EXPECT_TRUE(isExecutableFile(root + "/usr/lib/games/ostrel/ostrel"));
+    EXPECT_TRUE(isExecutableFile(root + "/usr/games/ostrel-arena"));
     for (const char* file : {"/usr/share/applications/" OSTREL_APP_ID ".desktop",
                              "/usr/share/metainfo/" OSTREL_APP_ID ".metainfo.xml", "/usr/share/man/man6/ostrel.6.gz",
+                             "/usr/share/man/man6/ostrel-arena.6.gz",
                              "/usr/share/doc/ostrel/copyright", "/usr/share/doc/ostrel/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(root + file)) << file;
     EXPECT_EQ(readTextFile(installedData + "/settings.txt"), defaultSettingsText());
@@ -112,6 +114,15 @@ TEST(InstalledTree, FollowsTheLayoutOfDebiansGames)
         EXPECT_EQ(fs::file_size(installed), fs::file_size(entry.path())) << installed;
     }
     EXPECT_GT(assets, 50);
+}
+
+TEST(InstalledTree, TheArenaPlaysTheInstalledMap)
+{
+    const CommandResult played = runShell("'" + root + "/usr/games/ostrel-arena' --map '" + installedData +
+                                          "/assets/Maps/topdowntest01.tmx' --games 1 --seats easy,idle --longest 3");
+    EXPECT_EQ(played.status, 0) << played.output;
+    EXPECT_EQ(played.output.find("seat 1 easy median_s "), 0u) << played.output;
+    EXPECT_NE(played.output.find("\nseat 2 idle median_s "), std::string::npos) << played.output;
 }
 
 TEST(InstalledTree, HicolorIconsAreTheGamesIconAtEverySize)
