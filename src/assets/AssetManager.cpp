@@ -11,7 +11,14 @@
 #include "core/RegularFile.hpp"
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/PictureComponent.hpp"
+#include "render/RenderComponent.hpp"
+#include "render/RenderManager.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -22,9 +29,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -245,6 +254,10 @@ void AssetManager::clear()
     soundBuffers.clear();
     displacedTextures.clear();
     mapTextures.clear();
+    mapPlacement = MapPlacement();
+    firstMapObject = 0;
+    bytesBeforeMap = 0;
+    mapLoaded = false;
     textureBytes = 0;
     withoutMedia = false;
     game = nullptr;
@@ -510,6 +523,13 @@ bool AssetManager::loadMap(const std::string& path)
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
 
+    mapPlacement = placeMap(sf::Vector2f(static_cast<float>(map->width) * static_cast<float>(map->tileWidth),
+                                         static_cast<float>(map->height) * static_cast<float>(map->tileHeight)),
+                            sf::Vector2f(static_cast<float>(map->tileWidth), static_cast<float>(map->tileHeight)));
+    firstMapObject = GameObjectManager::getInstance()->objects.size();
+    bytesBeforeMap = textureBytes;
+    mapLoaded = true;
+
     int backgroundLayerCount = 0;
     for (const TmxLayer& layer : map->layers)
     {
@@ -595,6 +615,14 @@ void AssetManager::loadLayers(const TmxMap& map, const std::string& path,
                                  LogLevel::Info);
         BuiltLayer built = LayerBuilder::build(map, i, backgroundLayerCount, tilesetTextures);
         unmatchedCells += built.unmatchedCells;
+        if (mapPlacement.scale != 1 || mapPlacement.offset != sf::Vector2f())
+        {
+            for (const auto& tile : built.tiles)
+            {
+                tile->setPosition(mapPlacement.apply(tile->getPosition()));
+                tile->scale(mapPlacement.scale, mapPlacement.scale);
+            }
+        }
         factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
     }
     if (unmatchedCells > 0)
@@ -646,8 +674,11 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             }
 
             // The editor shows a group's objects moved by the group's offset.
-            sf::Vector2f position(static_cast<float>(object.x) + group.offsetX,
-                                  static_cast<float>(object.y) + group.offsetY);
+            const sf::Vector2f position = mapPlacement.apply(sf::Vector2f(
+                static_cast<float>(object.x) + group.offsetX, static_cast<float>(object.y) + group.offsetY));
+            placed.size *= mapPlacement.scale;
+            if (placed.sprite)
+                placed.sprite->setScale(mapPlacement.scale, mapPlacement.scale);
             if (object.type == "Player")
             {
                 if (placed.playerId == -1)
@@ -669,8 +700,9 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             }
             else if (object.type == "Blocker")
             {
-                factory.createBlocker(
-                    position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                factory.createBlocker(position, sf::Vector2f(static_cast<float>(object.width),
+                                                             static_cast<float>(object.height)) *
+                                                    mapPlacement.scale);
             }
             else if (object.type == "Spawner")
             {
@@ -678,5 +710,61 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             }
         }
     }
+    const std::size_t built = GameObjectManager::getInstance()->players.size();
+    if (built < players)
+        Debug::log<AssetManager>("The map " + path + " has " + std::to_string(built) + " of the " +
+                                     std::to_string(players) + " players' places: it is played with " +
+                                     std::to_string(built),
+                                 LogLevel::Warning);
     return true;
+}
+
+AssetManager::MapPlacement AssetManager::placeMap(sf::Vector2f mapSize, sf::Vector2f tileSize)
+{
+    MapPlacement placement;
+    const bool wider = mapSize.x - designSize.x >= tileSize.x;
+    const bool taller = mapSize.y - designSize.y >= tileSize.y;
+    if (wider)
+        placement.scale = designSize.x / mapSize.x;
+    if (taller)
+        placement.scale = std::min(placement.scale, designSize.y / mapSize.y);
+    const sf::Vector2f shown = mapSize * placement.scale;
+    placement.offset.x = shown.x < designSize.x ? (designSize.x - shown.x) / 2 : 0;
+    placement.offset.y = shown.y < designSize.y ? (designSize.y - shown.y) / 2 : 0;
+    return placement;
+}
+
+void AssetManager::unloadMap()
+{
+    if (!mapLoaded)
+        return;
+    mapLoaded = false;
+    GameObjectManager& registry = *GameObjectManager::getInstance();
+    if (firstMapObject > registry.objects.size())
+        firstMapObject = registry.objects.size();
+    std::set<const GameObject*> leaving;
+    for (std::size_t i = firstMapObject; i < registry.objects.size(); ++i)
+        leaving.insert(registry.objects[i].get());
+    const auto left = [&leaving](const auto& entry) { return leaving.count(entry->owner.get()) > 0; };
+    const auto gone = [&leaving](const auto& object) { return leaving.count(object.get()) > 0; };
+
+    RenderManager& render = *RenderManager::getInstance();
+    render.drawList.erase(std::remove_if(render.drawList.begin(), render.drawList.end(), left), render.drawList.end());
+    render.outlineList.erase(std::remove_if(render.outlineList.begin(), render.outlineList.end(), left),
+                             render.outlineList.end());
+    PhysicsManager& physics = *PhysicsManager::getInstance();
+    physics.bodies.erase(std::remove_if(physics.bodies.begin(), physics.bodies.end(), left), physics.bodies.end());
+    physics.forgetContacts();
+    UpdateManager& updates = *UpdateManager::getInstance();
+    updates.objects.erase(std::remove_if(updates.objects.begin(), updates.objects.end(), gone), updates.objects.end());
+    registry.players.erase(std::remove_if(registry.players.begin(), registry.players.end(), gone),
+                           registry.players.end());
+    // Objects and their components hold each other.
+    for (std::size_t i = firstMapObject; i < registry.objects.size(); ++i)
+        registry.objects[i]->components.clear();
+    registry.objects.resize(firstMapObject);
+
+    mapTextures.clear();
+    textureBytes = bytesBeforeMap;
+    mapPlacement = MapPlacement();
 }

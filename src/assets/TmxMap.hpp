@@ -99,6 +99,8 @@ struct TmxMap
     std::vector<TmxTileset> tilesets;
     std::vector<TmxLayer> layers;
     std::vector<TmxObjectGroup> objectGroups;
+    // The map's own custom properties, such as its "name".
+    std::vector<TmxProperty> properties;
 };
 
 // Parses the zero-terminated map text in place (the text is modified). On a

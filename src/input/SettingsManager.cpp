@@ -89,6 +89,7 @@ void SettingsManager::clear()
     settingsFile.clear();
     fps = 60;
     seed = 0;
+    level.clear();
     width = 720;
     height = 480;
     fullscreen = false;
@@ -126,6 +127,7 @@ bool SettingsManager::load()
     readNumber("volume", volume, 0, maximumVolume);
     readNumber("effects", effects, 0, maximumVolume);
     readNumber("seed", seed, 0, anyNumber);
+    settingsFile.getString("level", level);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -207,6 +209,10 @@ void SettingsManager::save()
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
     settingsFile.setUnsigned("effects", effects);
+    // Without a choice the first shipped level is played, and the file
+    // gains no line for it.
+    if (!level.empty())
+        settingsFile.setString("level", level);
     for (unsigned index = 0; index < maximumPlayers && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -264,6 +270,11 @@ void SettingsManager::readNumber(const std::string& key, unsigned& field, unsign
 unsigned SettingsManager::getSeed()
 {
     return seed;
+}
+
+std::string& SettingsManager::getLevel()
+{
+    return level;
 }
 
 unsigned SettingsManager::getFps()

@@ -29,6 +29,8 @@ public:
     // 0 gives every game a seed of its own; any other number starts every
     // game alike, as a replay of the same inputs would.
     unsigned getSeed();
+    // The file name of the arena to play; empty for the first shipped one.
+    std::string& getLevel();
     unsigned getWidth();
     unsigned getHeight();
     unsigned getPlayers();
@@ -49,6 +51,7 @@ public:
     SettingsFile settingsFile;
     unsigned fps = 60;
     unsigned seed = 0;
+    std::string level;
     unsigned width = 720;
     unsigned height = 480;
     bool fullscreen = false;

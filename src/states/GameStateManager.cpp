@@ -3,6 +3,7 @@
 #include "core/Debug.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
+#include "states/LevelPickerState.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
@@ -50,6 +51,7 @@ void GameStateManager::createStates()
     optionsState = std::make_shared<OptionsState>();
     pauseState = std::make_shared<PauseState>();
     playState = std::make_shared<PlayState>();
+    levelPickerState = std::make_shared<LevelPickerState>();
 }
 
 GameStateManager* GameStateManager::getInstance()
@@ -170,6 +172,8 @@ std::shared_ptr<GameState> GameStateManager::screen(ScreenId id) const
         return optionsState;
     case ScreenId::Credits:
         return creditsState;
+    case ScreenId::LevelPicker:
+        return levelPickerState;
     }
     return nullptr;
 }

@@ -14,6 +14,7 @@ class MainMenuState;
 class OptionsState;
 class PauseState;
 class PlayState;
+class LevelPickerState;
 
 namespace sf
 {
@@ -70,6 +71,7 @@ public:
     std::shared_ptr<OptionsState> optionsState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<PlayState> playState;
+    std::shared_ptr<LevelPickerState> levelPickerState;
     ScreenContext context;
 
 private:

@@ -8,5 +8,6 @@ enum class ScreenId
     Death,
     Pause,
     Options,
-    Credits
+    Credits,
+    LevelPicker
 };

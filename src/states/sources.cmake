@@ -4,6 +4,8 @@ list(APPEND OSTREL_SOURCES
     src/states/GameState.cpp
     src/states/GameStateManager.cpp
     src/states/KeyCaption.cpp
+    src/states/LevelPickerState.cpp
+    src/states/LevelThumbnail.cpp
     src/states/MainMenuState.cpp
     src/states/OptionsState.cpp
     src/states/PauseState.cpp

@@ -120,6 +120,19 @@ sf::Image tall(const sf::Image& tiles)
     return result;
 }
 
+// The small fixtures grown to the screen's size in whole tiles, so that the
+// game places them from the top left as the editor's picture shows them (a
+// map smaller than the screen is centred).
+std::string screenSized(std::string map)
+{
+    const std::string small = "width=\"24\" height=\"14\"";
+    const std::string::size_type mapElement = map.find("<map ");
+    const std::string::size_type size = map.find(small, mapElement);
+    if (mapElement != std::string::npos && size != std::string::npos && size < map.find('>', mapElement))
+        map.replace(size, small.size(), "width=\"60\" height=\"34\"");
+    return map;
+}
+
 std::string withSinglePlayer(std::string map)
 {
     std::string::size_type begin = map.find(" <objectgroup");
@@ -181,7 +194,7 @@ protected:
     {
         std::string text = readTextFile(map.mapFile == "shipped" ? shippedMapFile : fixtureFolder + map.mapFile);
         ASSERT_FALSE(text.empty()) << map.mapFile;
-        tree->writeAsset(levelPath, map.replaceObjects ? withSinglePlayer(text) : text);
+        tree->writeAsset(levelPath, map.replaceObjects ? withSinglePlayer(text) : screenSized(text));
         for (const std::string& file : map.companions)
             tree->replaceAsset(assetFiles::mapFolder + file, fixtureFolder + file);
     }
@@ -211,6 +224,7 @@ protected:
         const sf::IntRect menuSample(0, 250, 800, 300);
         EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game->screenshot()); }, 10s)) << game->readLog();
         game->click(960, 498);
+        playFocusedLevel(*game);
         game->moveMouse(5, 1075);
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) != 0; }, 5s));
         // The player's sprite shows once the first play frame is drawn.
