@@ -67,6 +67,14 @@ struct TiledMap
     bool replaceObjects = false;
 };
 
+// The arenas the asset generator makes, named "generated:" and their file.
+const std::string generatedPrefix = "generated:";
+
+bool isGeneratedArena(const TiledMap& map)
+{
+    return map.mapFile.rfind(generatedPrefix, 0) == 0;
+}
+
 void PrintTo(const TiledMap& map, std::ostream* out)
 {
     *out << map.name;
@@ -192,7 +200,11 @@ protected:
     // The map as the level, with its companion files next to it.
     void installMap(const TiledMap& map)
     {
-        std::string text = readTextFile(map.mapFile == "shipped" ? shippedMapFile : fixtureFolder + map.mapFile);
+        std::string text = readTextFile(map.mapFile == "shipped" ? shippedMapFile
+                                        : isGeneratedArena(map)
+                                            ? std::string(OSTREL_GAME_DIR) + "/assets/" + assetFiles::mapFolder +
+                                                  map.mapFile.substr(generatedPrefix.size())
+                                            : fixtureFolder + map.mapFile);
         ASSERT_FALSE(text.empty()) << map.mapFile;
         tree->writeAsset(levelPath, map.replaceObjects ? withSinglePlayer(text) : screenSized(text));
         for (const std::string& file : map.companions)
@@ -259,7 +271,7 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
     EXPECT_TRUE(game->isRunning());
 
     // A re-saved shipped map also draws exactly as the shipped map itself.
-    if (map.replaceObjects)
+    if (map.replaceObjects && !isGeneratedArena(map))
     {
         tree->writeAsset(std::string(assetFiles::mapFolder) + "shipped.tmx", withSinglePlayer(readTextFile(shippedMapFile)));
         const sf::Image shipped = rasterized(tree->path() + "/assets/Maps/shipped.tmx", {0, 0});
@@ -314,6 +326,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TiledMap{"Base64Zstd", "shipped-base64-zstd.tmx", {}, {0, 0}, true},
                       TiledMap{"ExternalTileset", "shipped-external-tileset.tmx", {"arena.tsx"}, {0, 0}, true},
                       TiledMap{"LayersInAGroup", "shipped-grouped.tmx", {}, {0, 0}, true}),
+    [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
+
+// The other shipped arenas, as the asset generator writes them.
+INSTANTIATE_TEST_SUITE_P(
+    GeneratedArenas, TiledMapTest,
+    ::testing::Values(TiledMap{"Field", "generated:field.tmx", {}, {0, 0}, true},
+                      TiledMap{"Pillars", "generated:pillars.tmx", {}, {0, 0}, true},
+                      TiledMap{"Corridors", "generated:corridors.tmx", {}, {0, 0}, true},
+                      TiledMap{"Ring", "generated:ring.tmx", {}, {0, 0}, true},
+                      TiledMap{"Crossroads", "generated:crossroads.tmx", {}, {0, 0}, true}),
     [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
 
 namespace
