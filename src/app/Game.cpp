@@ -181,14 +181,18 @@ bool Game::init()
         assetManager->players = session.replay.players;
         assetManager->mapFile = session.replay.mapFile;
     }
-    else
+    // The world is built on the first shipped level; the level the settings
+    // choose replaces it once everything stands, so that one failing to
+    // load gives way to the first instead of ending the start.
+    std::string chosenLevel;
+    if (!session.watchesNext())
     {
         if (levelFolder.empty())
             levelFolder = assetFiles::levelFolder;
         const std::vector<Level> levels =
             LevelList::find(assetManager->mapPath, levelFolder, settingsManager->getPlayers());
         if (const Level* chosen = LevelList::choose(levels, settingsManager->getLevel()))
-            useLevel(chosen->path);
+            chosenLevel = chosen->path;
     }
     if (!assetManager->init(*this))
         return false;
@@ -208,6 +212,8 @@ bool Game::init()
     }
 
     attachWorld();
+    if (!chosenLevel.empty())
+        loadLevel(chosenLevel);
 
     ScreenContext screens;
     screens.assetManager = assetManager;

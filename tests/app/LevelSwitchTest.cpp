@@ -34,6 +34,15 @@ std::size_t countIn(const std::string& text, const std::string& part)
 
 class LevelSwitchTest : public StartedGame
 {
+protected:
+    // Its tileset picture is missing: it cannot be loaded, though the level
+    // list, which reads the map alone, offers it.
+    static std::string brokenLevel()
+    {
+        std::string map = readTextFile(std::string(OSTREL_GAME_DIR) + "/assets/Maps/field.tmx");
+        map.replace(map.find("arena_tiles.png"), 15, "missing.png");
+        return map;
+    }
 };
 
 } // namespace
@@ -78,10 +87,7 @@ TEST_F(LevelSwitchTest, ALevelThatCannotBeLoadedGivesTheFirstShippedOneWithAWarn
 {
     start(withSetting(defaultSettingsText(), "players", "1"));
     std::filesystem::create_directories(tree->path() + "/levels");
-    // Its Players are there; its tileset picture is not.
-    std::string map = readTextFile("../assets/Maps/field.tmx");
-    map.replace(map.find("arena_tiles.png"), 15, "missing.png");
-    writeTextFile(tree->path() + "/levels/broken.tmx", map);
+    writeTextFile(tree->path() + "/levels/broken.tmx", brokenLevel());
 
     ASSERT_TRUE(game->loadLevel("../assets/Maps/crossroads.tmx"));
     EXPECT_FALSE(game->loadLevel("../levels/broken.tmx"));
@@ -93,4 +99,23 @@ TEST_F(LevelSwitchTest, ALevelThatCannotBeLoadedGivesTheFirstShippedOneWithAWarn
     EXPECT_EQ(GameObjectManager::getInstance()->players.size(), 1u);
     const std::string shipped = readTextFile("../assets/Maps/topdowntest01.tmx");
     EXPECT_EQ(objectsOfType(ObjectType::Blocker), countIn(shipped, "type=\"Blocker\""));
+}
+
+TEST_F(LevelSwitchTest, TheSettingsLevelThatCannotBeLoadedGivesTheFirstShippedOneAtTheStart)
+{
+    tree = std::make_unique<GameTree>(withSetting(withSetting(defaultSettingsText(), "players", "1"), "level",
+                                                  "broken.tmx"));
+    std::filesystem::create_directories(tree->path() + "/levels");
+    writeTextFile(tree->path() + "/levels/broken.tmx", brokenLevel());
+    useProcessDisplay();
+    useProcessAudio();
+    ASSERT_EQ(chdir(tree->binDirectory().c_str()), 0);
+    game = std::make_unique<Game>();
+    ASSERT_TRUE(game->init());
+
+    EXPECT_NE(tree->readLog().find("[WARNING][Game]The level ../levels/broken.tmx could not be loaded; playing "
+                                   "../assets/Maps/topdowntest01.tmx instead\n"),
+              std::string::npos);
+    EXPECT_EQ(game->session.mapFile, "topdowntest01.tmx");
+    EXPECT_EQ(GameObjectManager::getInstance()->players.size(), 1u);
 }
