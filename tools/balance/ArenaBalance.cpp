@@ -1,4 +1,4 @@
-// ostrel_arena_balance <asset directory> [games] [seconds]
+// ostrel_arena_balance <asset directory> [games] [seconds] [arena file]
 // How long each seat survives on every shipped arena: seeded games without a
 // window, four idle players and then four random ones, each game played to
 // its end or to the time limit. Prints one row per arena and kind of player:
@@ -129,13 +129,17 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: ostrel_arena_balance <asset directory> [games] [seconds]\n");
+        std::fprintf(stderr, "usage: ostrel_arena_balance <asset directory> [games] [seconds] [arena file]\n");
         return 2;
     }
     const std::string assets = std::string(argv[1]) + "/";
     const int games = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
     const double seconds = argc > 3 ? std::max(1.0, std::atof(argv[3])) : 60;
     const auto stepLimit = static_cast<std::uint32_t>(seconds / Simulation::stepTime);
+    // One arena alone, so that several processes can share the arenas.
+    const std::string only = argc > 4 ? argv[4] : "";
+    // Each row shows as soon as it is done.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
     std::printf("%d seeded games per row, each to its end or %.0f s; seconds survived per seat, falls first "
                 "per seat, the seat furthest from the mean\n",
@@ -144,6 +148,8 @@ int main(int argc, char** argv)
                 "seat 4", "1st 1", "1st 2", "1st 3", "1st 4", "spread");
     for (const std::string& file : LevelList::shippedFiles())
     {
+        if (!only.empty() && file != only)
+            continue;
         std::string problem;
         {
             HeadlessWorld world;
