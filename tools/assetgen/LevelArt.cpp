@@ -197,20 +197,27 @@ bool writeArena(const std::string& assetDirectory, const Arena& arena)
     for (const Rect& r : walls)
         grid.set(r);
 
+    // A spawner's bullets leave from its top-left corner, a bullet being as
+    // large as a spawner: the mirror image of the corner at x is at
+    // width - x - spawnerSize, so that the bullets' paths mirror too.
+    const int spawnerSize = 16;
+    const auto mirrorX = [&](int x) { return width - x - spawnerSize; };
+    const auto mirrorY = [&](int y) { return height - y - spawnerSize; };
+    const int inWall = 8;
     std::vector<Spawner> spawners;
     for (int x : arena.topSpawnerX)
     {
-        spawners.push_back({x, 8, 0, 1, arena.topAngle});
-        spawners.push_back({x, height - 24, 0, -1, arena.topAngle});
-        spawners.push_back({width - x, 8, 0, 1, arena.topAngle});
-        spawners.push_back({width - x, height - 24, 0, -1, arena.topAngle});
+        spawners.push_back({x, inWall, 0, 1, arena.topAngle});
+        spawners.push_back({x, mirrorY(inWall), 0, -1, arena.topAngle});
+        spawners.push_back({mirrorX(x), inWall, 0, 1, arena.topAngle});
+        spawners.push_back({mirrorX(x), mirrorY(inWall), 0, -1, arena.topAngle});
     }
     for (int y : arena.leftSpawnerY)
     {
-        spawners.push_back({8, y, 1, 0, arena.leftAngle});
-        spawners.push_back({width - 24, y, -1, 0, arena.leftAngle});
-        spawners.push_back({8, height - y, 1, 0, arena.leftAngle});
-        spawners.push_back({width - 24, height - y, -1, 0, arena.leftAngle});
+        spawners.push_back({inWall, y, 1, 0, arena.leftAngle});
+        spawners.push_back({mirrorX(inWall), y, -1, 0, arena.leftAngle});
+        spawners.push_back({inWall, mirrorY(y), 1, 0, arena.leftAngle});
+        spawners.push_back({mirrorX(inWall), mirrorY(y), -1, 0, arena.leftAngle});
     }
 
     Random random(arena.seed);
