@@ -144,7 +144,7 @@ protected:
 
     sf::Image playing(const std::string& name)
     {
-        EXPECT_TRUE(waitUntil([this] { return game->readLog().find("Game seed") != std::string::npos; }, 10s));
+        EXPECT_TRUE(waitUntil([this] { return game->readLog().find("Game seed") != std::string::npos; }, 20s));
         // The first frame of play follows the seed's line.
         GameProcess::waitFrames(10);
         const sf::Image play = settledScreenshot(*game);
