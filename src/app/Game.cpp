@@ -3,6 +3,7 @@
 #include "app/GuiContext.hpp"
 #include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
+#include "assets/LevelList.hpp"
 #include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
@@ -180,6 +181,19 @@ bool Game::init()
         assetManager->players = session.replay.players;
         assetManager->mapFile = session.replay.mapFile;
     }
+    // The world is built on the first shipped level; the level the settings
+    // choose replaces it once everything stands, so that one failing to
+    // load gives way to the first instead of ending the start.
+    std::string chosenLevel;
+    if (!session.watchesNext())
+    {
+        if (levelFolder.empty())
+            levelFolder = assetFiles::levelFolder;
+        const std::vector<Level> levels =
+            LevelList::find(assetManager->mapPath, levelFolder, settingsManager->getPlayers());
+        if (const Level* chosen = LevelList::choose(levels, settingsManager->getLevel()))
+            chosenLevel = chosen->path;
+    }
     if (!assetManager->init(*this))
         return false;
     // Reached only now: the asset loading makes it and gives it its effects.
@@ -197,17 +211,9 @@ bool Game::init()
         }
     }
 
-    for (const auto& object : updateManager->objects)
-    {
-        if (auto sprite = object->getComponent<SpriteComponent>())
-            movingSprites.push_back(sprite);
-    }
-    session.simulation.attach(*gameObjectManager, *updateManager, *physicsManager);
-    effects.attach(*gameObjectManager, *soundManager, *inputManager);
-    session.players = assetManager->players;
-    session.mapFile = assetManager->mapFile;
-    if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
-        Debug::log<Game>("The map's replays cannot be checked: " + problem, LogLevel::Warning);
+    attachWorld();
+    if (!chosenLevel.empty())
+        loadLevel(chosenLevel);
 
     ScreenContext screens;
     screens.assetManager = assetManager;
@@ -220,6 +226,7 @@ bool Game::init()
     screens.quit = [this] { window.close(); };
     screens.createWindow = [this] { createWindow(); };
     screens.requestRedraw = [this] { redrawRequested = true; };
+    screens.loadLevel = [this](const std::string& path) { return loadLevel(path); };
     screens.session = &session;
     screens.effects = &effects;
     screens.online = &online;
@@ -246,6 +253,70 @@ bool Game::init()
     // A replay to watch from the start plays at once.
     const ScreenId first = session.watchesNext() ? ScreenId::Play : online ? ScreenId::Lobby : ScreenId::MainMenu;
     return gameStateManager->start(screens, first);
+}
+
+void Game::useLevel(const std::string& path)
+{
+    const std::string::size_type slash = path.rfind('/');
+    assetManager->mapPath = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    assetManager->mapFile = path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+void Game::attachWorld()
+{
+    movingSprites.clear();
+    for (const auto& object : updateManager->objects)
+    {
+        if (auto sprite = object->getComponent<SpriteComponent>())
+            movingSprites.push_back(sprite);
+    }
+    session.simulation.attach(*gameObjectManager, *updateManager, *physicsManager);
+    effects.attach(*gameObjectManager, *soundManager, *inputManager);
+    session.players = assetManager->players;
+    session.mapFile = assetManager->mapFile;
+    std::string problem;
+    if (!ReplayFile::hashMap(assetManager->mapPath + assetManager->mapFile, session.mapHash, problem))
+        Debug::log<Game>("The map's replays cannot be checked: " + problem, LogLevel::Warning);
+}
+
+bool Game::loadLevel(const std::string& path)
+{
+    if (path == assetManager->mapPath + assetManager->mapFile)
+        return true;
+    assetManager->unloadMap();
+    useLevel(path);
+    bool loaded = buildMap();
+    if (!loaded)
+    {
+        const std::string fallback = std::string(AssetManager::defaultAssetPath) + assetFiles::mapFolder +
+                                     LevelList::shippedFiles().front();
+        Debug::log<Game>("The level " + path + " could not be loaded; playing " + fallback + " instead",
+                         LogLevel::Warning);
+        assetManager->unloadMap();
+        useLevel(fallback);
+        buildMap();
+    }
+    attachWorld();
+    // Nothing of the last frame's world is left to show.
+    renderManager->forgetFrame();
+    redrawRequested = true;
+    return loaded;
+}
+
+bool Game::buildMap()
+{
+    const std::size_t first = gameObjectManager->objects.size();
+    if (!assetManager->loadMap(assetManager->mapPath + assetManager->mapFile))
+        return false;
+    for (std::size_t i = first; i < gameObjectManager->objects.size(); ++i)
+    {
+        for (const auto& component : gameObjectManager->objects[i]->components)
+        {
+            if (!component->init())
+                return false;
+        }
+    }
+    return true;
 }
 
 void Game::chooseWindowedSize()

@@ -83,6 +83,15 @@ public:
     // Instead of drawing a still screen: waits out the frame as the
     // frame-rate limit would.
     void rest();
+    // The level at `path` in place of the map in play; a level that cannot be
+    // loaded gives the first shipped one instead, with a Warning, and false.
+    bool loadLevel(const std::string& path);
+    // Where the asset manager finds the map to load next.
+    void useLevel(const std::string& path);
+    // Loads that map and sets up its objects; false when either failed.
+    bool buildMap();
+    // The steps, effects and replays take the world as it is now built.
+    void attachWorld();
     void shutdown();
     // Clears every object's component list.
     void releaseObjects();
@@ -146,6 +155,8 @@ public:
     std::uint16_t joinPort = NetLink::defaultPort;
     // The online match, from its lobby to its end.
     NetMatch online;
+    // The player's own levels; the runtime tree's levels/ unless set.
+    std::string levelFolder;
     WorldEffects effects;
     float deltaTime = 0;
     AssetManager* assetManager = nullptr;

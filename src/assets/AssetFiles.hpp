@@ -23,6 +23,8 @@ inline constexpr AssetFile gameOverScreen{"Gameover", "Screens/Gameover.png"};
 inline constexpr AssetFile creditsScreen{"Credits", "Screens/Credits.png"};
 inline constexpr AssetFile optionsScreen{"Options", "Screens/Options.png"};
 inline constexpr AssetFile screens[] = {mainMenuScreen, gameOverScreen, creditsScreen, optionsScreen};
+// The level picker's backdrop, which the picker loads itself.
+inline constexpr AssetFile levelsScreen{"Levels", "Screens/Levels.png"};
 
 inline constexpr AssetFile playButton{"playTexture", "Buttons/PlayButton.png"};
 inline constexpr AssetFile playButtonHover{"playTextureHover", "Buttons/PlayButtonHover.png"};
@@ -96,6 +98,12 @@ inline constexpr const char* portraits[] = {"Player/black-portrait.png", "Player
 // The level and its tileset, in the map folder.
 inline constexpr const char* mapFolder = "Maps/";
 inline constexpr const char* mapFile = "topdowntest01.tmx";
+// The arenas the game ships, in the picker's order: the first is the default.
+// All but the first are drawn by the asset generator.
+inline constexpr const char* shippedLevels[] = {"topdowntest01.tmx", "field.tmx", "pillars.tmx",
+                                                "corridors.tmx", "ring.tmx", "crossroads.tmx"};
+// The player's own levels, beside the assets.
+inline constexpr const char* levelFolder = "../levels/";
 inline constexpr const char* arenaTiles = "Maps/arena_tiles.png";
 inline constexpr const char* font = "Fonts/DejaVuSans.ttf";
 

@@ -12,7 +12,14 @@
 #include "gui/Texture.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "render/PictureComponent.hpp"
+#include "render/RenderComponent.hpp"
+#include "render/RenderManager.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -23,10 +30,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <future>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -247,6 +256,10 @@ void AssetManager::clear()
     soundBuffers.clear();
     displacedTextures.clear();
     mapTextures.clear();
+    mapPlacement = MapPlacement();
+    firstMapObject = 0;
+    bytesBeforeMap = 0;
+    mapLoaded = false;
     textureBytes = 0;
     withoutMedia = false;
     game = nullptr;
@@ -515,6 +528,13 @@ bool AssetManager::loadMap(const std::string& path)
                                  ", " + std::to_string(map->tileHeight),
                              LogLevel::Info);
 
+    mapPlacement = placeMap(sf::Vector2f(static_cast<float>(map->width) * static_cast<float>(map->tileWidth),
+                                         static_cast<float>(map->height) * static_cast<float>(map->tileHeight)),
+                            sf::Vector2f(static_cast<float>(map->tileWidth), static_cast<float>(map->tileHeight)));
+    firstMapObject = GameObjectManager::getInstance()->objects.size();
+    bytesBeforeMap = textureBytes;
+    mapLoaded = true;
+
     int backgroundLayerCount = 0;
     for (const TmxLayer& layer : map->layers)
     {
@@ -618,12 +638,31 @@ bool AssetManager::loadLayers(const TmxMap& map, const std::string& path,
                               const std::vector<TilesetImage>& tilesetImages, int backgroundLayerCount)
 {
     GameObjectFactory factory;
+    // A map fitted to the design: its pictures moved and scaled with it.
+    const MapPlacement placement = mapPlacement;
+    const bool moved = placement.scale != 1 || placement.offset != sf::Vector2f();
+    auto place = [&placement](sf::Sprite& sprite) {
+        sprite.setPosition(placement.apply(sprite.getPosition()));
+        sprite.scale(placement.scale, placement.scale);
+    };
+    auto placeLayer = [&](BuiltLayer& built) {
+        if (!moved)
+            return;
+        for (const auto& tile : built.tiles)
+            place(*tile);
+        for (AnimatedTile& animated : built.animated)
+        {
+            for (sf::Sprite& frame : animated.frames)
+                place(frame);
+        }
+    };
     // The animated tiles right after the still ones: drawn over them.
     auto createAnimated = [&factory](BuiltLayer& built) {
         if (!built.animated.empty() && (built.type & (ObjectType::Background | ObjectType::Foreground)))
             factory.createAnimatedTiles(built.type, std::move(built.animated), built.drawOrder);
     };
     auto createObjects = [&](BuiltLayer& built) {
+        placeLayer(built);
         if (!built.tiles.empty())
             factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
         createAnimated(built);
@@ -635,6 +674,8 @@ bool AssetManager::loadLayers(const TmxMap& map, const std::string& path,
         background->setTextureRect(sf::IntRect(0, 0, map.width * map.tileWidth, map.height * map.tileHeight));
         const TmxColor& color = map.backgroundColor;
         background->setColor(sf::Color(color.r, color.g, color.b, color.a));
+        background->setPosition(mapPlacement.offset);
+        background->setScale(mapPlacement.scale, mapPlacement.scale);
         factory.createLayer(ObjectType::Play | ObjectType::Background, {background}, 0);
     }
 
@@ -651,6 +692,7 @@ bool AssetManager::loadLayers(const TmxMap& map, const std::string& path,
                                      LogLevel::Info);
             BuiltLayer built = LayerBuilder::build(map, entry.index, backgroundLayerCount, tilesetImages);
             unmatchedCells += built.unmatchedCells;
+            placeLayer(built);
             factory.createLayer(built.type, std::move(built.tiles), built.drawOrder);
             createAnimated(built);
         }
@@ -707,7 +749,8 @@ bool AssetManager::loadImageLayer(const TmxMap& map, std::size_t drawn, int back
     if (layer.repeatX || layer.repeatY)
         texture->setRepeated(true);
     sprite->setTextureRect(rect);
-    sprite->setPosition(position);
+    sprite->setPosition(mapPlacement.apply(position));
+    sprite->setScale(mapPlacement.scale, mapPlacement.scale);
     const sf::Color color = LayerBuilder::colorOf(layer.tint, layer.opacity);
     if (color != sf::Color::White)
         sprite->setColor(color);
@@ -761,8 +804,11 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             }
 
             // The editor shows a group's objects moved by the group's offset.
-            sf::Vector2f position(static_cast<float>(object.x) + group.offsetX,
-                                  static_cast<float>(object.y) + group.offsetY);
+            const sf::Vector2f position = mapPlacement.apply(sf::Vector2f(
+                static_cast<float>(object.x) + group.offsetX, static_cast<float>(object.y) + group.offsetY));
+            placed.size *= mapPlacement.scale;
+            if (placed.sprite)
+                placed.sprite->setScale(mapPlacement.scale, mapPlacement.scale);
             if (object.type == "Player")
             {
                 if (placed.playerId == -1)
@@ -786,12 +832,14 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             {
                 // A tile object blocks where its picture shows.
                 const sf::FloatRect bounds = LayerBuilder::tileObjectBounds(map, object, group);
-                factory.createBlocker(sf::Vector2f(bounds.left, bounds.top), sf::Vector2f(bounds.width, bounds.height));
+                factory.createBlocker(mapPlacement.apply(sf::Vector2f(bounds.left, bounds.top)),
+                                      sf::Vector2f(bounds.width, bounds.height) * mapPlacement.scale);
             }
             else if (object.type == "Blocker")
             {
-                factory.createBlocker(
-                    position, sf::Vector2f(static_cast<float>(object.width), static_cast<float>(object.height)));
+                factory.createBlocker(position, sf::Vector2f(static_cast<float>(object.width),
+                                                             static_cast<float>(object.height)) *
+                                                    mapPlacement.scale);
             }
             else if (object.type == "Spawner")
             {
@@ -799,5 +847,61 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
             }
         }
     }
+    const std::size_t built = GameObjectManager::getInstance()->players.size();
+    if (built < players)
+        Debug::log<AssetManager>("The map " + path + " has " + std::to_string(built) + " of the " +
+                                     std::to_string(players) + " players' places: it is played with " +
+                                     std::to_string(built),
+                                 LogLevel::Warning);
     return true;
+}
+
+AssetManager::MapPlacement AssetManager::placeMap(sf::Vector2f mapSize, sf::Vector2f tileSize)
+{
+    MapPlacement placement;
+    const bool wider = mapSize.x - designSize.x >= tileSize.x;
+    const bool taller = mapSize.y - designSize.y >= tileSize.y;
+    if (wider)
+        placement.scale = designSize.x / mapSize.x;
+    if (taller)
+        placement.scale = std::min(placement.scale, designSize.y / mapSize.y);
+    const sf::Vector2f shown = mapSize * placement.scale;
+    placement.offset.x = shown.x < designSize.x ? (designSize.x - shown.x) / 2 : 0;
+    placement.offset.y = shown.y < designSize.y ? (designSize.y - shown.y) / 2 : 0;
+    return placement;
+}
+
+void AssetManager::unloadMap()
+{
+    if (!mapLoaded)
+        return;
+    mapLoaded = false;
+    GameObjectManager& registry = *GameObjectManager::getInstance();
+    if (firstMapObject > registry.objects.size())
+        firstMapObject = registry.objects.size();
+    std::set<const GameObject*> leaving;
+    for (std::size_t i = firstMapObject; i < registry.objects.size(); ++i)
+        leaving.insert(registry.objects[i].get());
+    const auto left = [&leaving](const auto& entry) { return leaving.count(entry->owner.get()) > 0; };
+    const auto gone = [&leaving](const auto& object) { return leaving.count(object.get()) > 0; };
+
+    RenderManager& render = *RenderManager::getInstance();
+    render.drawList.erase(std::remove_if(render.drawList.begin(), render.drawList.end(), left), render.drawList.end());
+    render.outlineList.erase(std::remove_if(render.outlineList.begin(), render.outlineList.end(), left),
+                             render.outlineList.end());
+    PhysicsManager& physics = *PhysicsManager::getInstance();
+    physics.bodies.erase(std::remove_if(physics.bodies.begin(), physics.bodies.end(), left), physics.bodies.end());
+    physics.forgetContacts();
+    UpdateManager& updates = *UpdateManager::getInstance();
+    updates.objects.erase(std::remove_if(updates.objects.begin(), updates.objects.end(), gone), updates.objects.end());
+    registry.players.erase(std::remove_if(registry.players.begin(), registry.players.end(), gone),
+                           registry.players.end());
+    // Objects and their components hold each other.
+    for (std::size_t i = firstMapObject; i < registry.objects.size(); ++i)
+        registry.objects[i]->components.clear();
+    registry.objects.resize(firstMapObject);
+
+    mapTextures.clear();
+    textureBytes = bytesBeforeMap;
+    mapPlacement = MapPlacement();
 }

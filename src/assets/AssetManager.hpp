@@ -78,6 +78,23 @@ public:
     // of the map at `path`. A bad map logs one error and gives false; what was
     // built before the failure stays.
     bool loadMap(const std::string& path);
+    // Lets go of everything loadMap built, so that another map can be loaded
+    // in its place: its objects leave every manager.
+    void unloadMap();
+
+    // Where a map's pixels go in the design: a map larger than the design is
+    // scaled down to fit, keeping its aspect, and one smaller is centred. A
+    // map that overshoots the design by less than one tile fills it from the
+    // top left unscaled, as whole tiles must.
+    struct MapPlacement
+    {
+        float scale = 1;
+        sf::Vector2f offset;
+        sf::Vector2f apply(sf::Vector2f mapPoint) const { return offset + mapPoint * scale; }
+    };
+    static MapPlacement placeMap(sf::Vector2f mapSize, sf::Vector2f tileSize);
+    // The placement of the map loaded last.
+    MapPlacement mapPlacement;
 
     // Relative to the working directory; tests point it elsewhere (and
     // mapPath with it).
@@ -151,6 +168,11 @@ private:
     bool loadObjects(const TmxMap& map, const std::string& path, int backgroundLayerCount);
 
     std::vector<std::shared_ptr<sf::Texture>> displacedTextures;
+    // Where the map's objects begin in the object registry, and what the
+    // textures took before the map: unloadMap goes back to both.
+    std::size_t firstMapObject = 0;
+    std::size_t bytesBeforeMap = 0;
+    bool mapLoaded = false;
     // The pictures of the map being loaded, by device and inode: two paths
     // to one file are one texture.
     // Device, inode and the colour keyed out (-1 for none).

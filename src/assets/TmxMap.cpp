@@ -603,6 +603,21 @@ struct Reader
         if (!readMapKind(element, map))
             return false;
         map.hasBackgroundColor = readOptionalColor(element, "backgroundcolor", map.backgroundColor);
+        if (const Node* properties = element->first_node("properties"))
+        {
+            for (const Node* node = properties->first_node("property"); node; node = node->next_sibling("property"))
+            {
+                TmxProperty property;
+                if (!readString(node, "name", property.name))
+                    return false;
+                // A multi-line text property keeps its value as the element's text.
+                if (const auto* value = node->first_attribute("value"))
+                    property.value = value->value();
+                else
+                    property.value = node->value();
+                map.properties.push_back(property);
+            }
+        }
         return readChildren(element, GroupState(), map);
     }
 };

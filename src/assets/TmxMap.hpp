@@ -221,6 +221,8 @@ struct TmxMap
     std::vector<TmxDrawnLayer> drawingOrder{};
     bool hasBackgroundColor = false;
     TmxColor backgroundColor{};
+    // The map's own custom properties, such as its "name".
+    std::vector<TmxProperty> properties{};
 };
 
 // Parses the zero-terminated map text in place (the text is modified). On a

@@ -2,6 +2,9 @@
 
 #include "gui/DrawHelpers.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace gui
 {
 
@@ -26,7 +29,8 @@ bool Picture::isMouseOnWidget(sf::Vector2f point) const
 
 void Picture::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
-    drawTexture(target, states, {{0, 0}, getSize()}, texture);
+    const auto alpha = static_cast<sf::Uint8>(std::lround(255 * std::clamp(opacity, 0.f, 1.f)));
+    drawTexture(target, states, {{0, 0}, getSize()}, texture, sf::Color(255, 255, 255, alpha));
 }
 
 sf::Vector2f Picture::getNaturalSize() const

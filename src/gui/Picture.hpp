@@ -25,6 +25,10 @@ public:
     void setTransparent(bool newTransparent) { transparent = newTransparent; }
     bool isTransparent() const { return transparent; }
 
+    // From 0, unseen, to 1, as the image itself.
+    void setOpacity(float newOpacity) { opacity = newOpacity; }
+    float getOpacity() const { return opacity; }
+
     bool isMouseOnWidget(sf::Vector2f point) const override;
     void draw(sf::RenderTarget& target, sf::RenderStates states) const override;
 
@@ -34,6 +38,7 @@ protected:
 private:
     Texture texture;
     bool transparent = false;
+    float opacity = 1;
 };
 
 } // namespace gui

@@ -93,6 +93,7 @@ void SettingsManager::clear()
     seed = 0;
     netDelay = 2;
     netPlayers = 1;
+    level.clear();
     width = 720;
     height = 480;
     fullscreen = false;
@@ -136,6 +137,7 @@ bool SettingsManager::load()
     readNumber("seed", seed, 0, anyNumber);
     readNumber("netDelay", netDelay, 0, maximumNetDelay);
     readNumber("netPlayers", netPlayers, 1, maximumPlayers - 1);
+    settingsFile.getString("level", level);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -228,6 +230,10 @@ void SettingsManager::save()
     settingsFile.setUnsigned("volume", volume);
     settingsFile.setUnsigned("effects", effects);
     settingsFile.setBool("rumble", rumble);
+    // Without a choice the first shipped level is played, and the file
+    // gains no line for it.
+    if (!level.empty())
+        settingsFile.setString("level", level);
     for (unsigned index = 0; index < maximumPlayers && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -297,6 +303,11 @@ unsigned SettingsManager::getNetDelay()
 unsigned SettingsManager::getNetPlayers()
 {
     return netPlayers;
+}
+
+std::string& SettingsManager::getLevel()
+{
+    return level;
 }
 
 unsigned SettingsManager::getFps()

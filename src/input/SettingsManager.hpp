@@ -36,6 +36,8 @@ public:
     // machine brings (1 to 3).
     unsigned getNetDelay();
     unsigned getNetPlayers();
+    // The file name of the arena to play; empty for the first shipped one.
+    std::string& getLevel();
     unsigned getWidth();
     unsigned getHeight();
     unsigned getPlayers();
@@ -66,6 +68,7 @@ public:
     unsigned seed = 0;
     unsigned netDelay = 2;
     unsigned netPlayers = 1;
+    std::string level;
     unsigned width = 720;
     unsigned height = 480;
     bool fullscreen = false;

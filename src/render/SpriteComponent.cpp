@@ -16,9 +16,11 @@ void SpriteComponent::setSprite(std::shared_ptr<sf::Sprite> newSprite)
 {
     sprite = std::move(newSprite);
     sf::FloatRect bounds = sprite->getLocalBounds();
-    spriteOffset = sf::Vector2f(bounds.width * 0.5f, bounds.height * 0.5f);
+    // A sprite scaled with its map still covers its object's collider.
+    const sf::Vector2f scale = sprite->getScale();
+    sprite->setOrigin(bounds.width * 0.5f, bounds.height * 0.5f);
+    spriteOffset = sf::Vector2f(bounds.width * 0.5f * scale.x, bounds.height * 0.5f * scale.y);
     sprite->setPosition(owner->getPosition());
-    sprite->setOrigin(spriteOffset);
 }
 
 void SpriteComponent::reset()

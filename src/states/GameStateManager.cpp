@@ -4,6 +4,7 @@
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
 #include "states/LobbyState.hpp"
+#include "states/LevelPickerState.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/OnlineState.hpp"
 #include "states/OptionsState.hpp"
@@ -54,6 +55,7 @@ void GameStateManager::createStates()
     playState = std::make_shared<PlayState>();
     onlineState = std::make_shared<OnlineState>();
     lobbyState = std::make_shared<LobbyState>();
+    levelPickerState = std::make_shared<LevelPickerState>();
 }
 
 GameStateManager* GameStateManager::getInstance()
@@ -178,6 +180,8 @@ std::shared_ptr<GameState> GameStateManager::screen(ScreenId id) const
         return onlineState;
     case ScreenId::Lobby:
         return lobbyState;
+    case ScreenId::LevelPicker:
+        return levelPickerState;
     }
     return nullptr;
 }

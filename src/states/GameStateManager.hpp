@@ -16,6 +16,7 @@ class MainMenuState;
 class OptionsState;
 class PauseState;
 class PlayState;
+class LevelPickerState;
 
 namespace sf
 {
@@ -74,6 +75,7 @@ public:
     std::shared_ptr<PlayState> playState;
     std::shared_ptr<OnlineState> onlineState;
     std::shared_ptr<LobbyState> lobbyState;
+    std::shared_ptr<LevelPickerState> levelPickerState;
     ScreenContext context;
 
 private:

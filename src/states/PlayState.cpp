@@ -18,6 +18,7 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "render/SpriteComponent.hpp"
 #include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/ScreenContext.hpp"
@@ -25,6 +26,10 @@
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+
+#include <algorithm>
 #include <array>
 
 namespace
@@ -140,6 +145,7 @@ bool PlayState::init(const ScreenContext& screenContext)
     bottomRightLabel = corners[3].label;
 
     // Only the corners of players in the game are shown.
+    shownPortraits.clear();
     for (std::size_t i = 0; i < corners.size() && i < playerCount; ++i)
     {
         gui.add(corners[i].portrait, "");
@@ -150,6 +156,7 @@ bool PlayState::init(const ScreenContext& screenContext)
                                    : BotSkill::Off;
         if (skill != BotSkill::Off)
             gui.add(botBadge(*corners[i].portrait, skill), "");
+        shownPortraits.push_back(corners[i].portrait);
     }
 
     replayLabel = nullptr;
@@ -263,6 +270,37 @@ void PlayState::update(float /*deltaTime*/)
     }
     if (replayLabel)
         replayLabel->setText("Replay " + std::to_string(static_cast<int>(context->session->speed)) + "x");
+    clearPlayers();
+}
+
+void PlayState::clearPlayers()
+{
+    const std::array<std::shared_ptr<gui::Label>, 4> labels = {topLeftLabel, topRightLabel, bottomLeftLabel,
+                                                               bottomRightLabel};
+    for (std::size_t i = 0; i < shownPortraits.size(); ++i)
+    {
+        const auto& portrait = shownPortraits[i];
+        const auto& label = labels[i];
+        sf::FloatRect corner(portrait->getPosition(), portrait->getSize());
+        const sf::FloatRect counter(label->getPosition() - sf::Vector2f(label->getOrigin().x * label->getSize().x, 0),
+                                    label->getSize());
+        const float left = std::min(corner.left, counter.left);
+        const float top = std::min(corner.top, counter.top);
+        corner = sf::FloatRect(left, top, std::max(corner.left + corner.width, counter.left + counter.width) - left,
+                               std::max(corner.top + corner.height, counter.top + counter.height) - top);
+        bool playerBeneath = false;
+        for (const auto& player : context->gameObjectManager->players)
+        {
+            const auto sprite = player->getComponent<SpriteComponent>();
+            if (player->active && sprite && sprite->sprite && sprite->sprite->getGlobalBounds().intersects(corner))
+                playerBeneath = true;
+        }
+        const float opacity = playerBeneath ? seeThroughOpacity : 1.f;
+        portrait->setOpacity(opacity);
+        sf::Color text = label->getRenderer()->getTextColor();
+        text.a = static_cast<sf::Uint8>(255 * opacity);
+        label->getRenderer()->setTextColor(text);
+    }
 }
 
 bool PlayState::handleEvent(const sf::Event& event)

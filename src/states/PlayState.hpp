@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gui
 {
@@ -42,7 +43,15 @@ public:
     std::shared_ptr<gui::Label> topRightLabel;
     // "Replay 2x" over a watched replay; empty in a live game.
     std::shared_ptr<gui::Label> replayLabel;
+    // How much of a corner's portrait and counter shows while a player is
+    // beneath them: the HUD never hides a player.
+    static constexpr float seeThroughOpacity = 0.3f;
 
 private:
     void startGame();
+    // Each shown corner see-through while a living player is under it.
+    void clearPlayers();
+
+    // The shown corners' portraits, first player first.
+    std::vector<std::shared_ptr<gui::Picture>> shownPortraits;
 };

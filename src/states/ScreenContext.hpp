@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class AssetManager;
 class GameObjectManager;
@@ -40,6 +41,9 @@ struct ScreenContext
     // The seed of a new game, which the game keeps for its replay: the
     // system's entropy unless a test or a replay gives one.
     std::function<std::uint64_t()> newGameSeed;
+    // Builds the level of the map at `path` for the next game; a level that
+    // fails to load gives the first shipped one, and false.
+    std::function<bool(const std::string& path)> loadLevel;
     // Makes the window again from the settings, after fullscreen was switched.
     std::function<void()> createWindow;
     // Draws the next frame of a still screen that changed without a window

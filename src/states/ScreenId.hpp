@@ -10,5 +10,6 @@ enum class ScreenId
     Options,
     Credits,
     Online,
-    Lobby
+    Lobby,
+    LevelPicker
 };

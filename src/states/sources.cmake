@@ -5,6 +5,8 @@ list(APPEND OSTREL_SOURCES
     src/states/GameStateManager.cpp
     src/states/KeyCaption.cpp
     src/states/LobbyState.cpp
+    src/states/LevelPickerState.cpp
+    src/states/LevelThumbnail.cpp
     src/states/MainMenuState.cpp
     src/states/OnlineState.cpp
     src/states/OptionsState.cpp

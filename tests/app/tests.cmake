@@ -62,3 +62,10 @@ ostrel_add_test(ostrel_replay_session_tests
 )
 target_link_libraries(ostrel_replay_session_tests PRIVATE ostrel_e2e_support)
 add_dependencies(ostrel_replay_session_tests ostrel stage_runtime)
+
+# Levels built in place of the one in play, in the test's own process.
+ostrel_add_test(ostrel_level_switch_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/app/LevelSwitchTest.cpp
+)
+target_link_libraries(ostrel_level_switch_tests PRIVATE ostrel_screen_checks)
+add_dependencies(ostrel_level_switch_tests ostrel stage_runtime)

@@ -45,6 +45,9 @@ namespace
 class AssetManagerTest : public DisplayTest
 {
 protected:
+    // Where the map loaded last puts its point (x, y): a small map is centred.
+    sf::Vector2f placed(float x, float y) const { return assets->mapPlacement.apply(sf::Vector2f(x, y)); }
+
     void SetUp() override
     {
         assets->assetPath = log.folder.path + "/assets/";
@@ -362,9 +365,9 @@ TEST_F(AssetManagerTest, TheMapBuildsLayersPlayersSpawnersAndBlockers)
     auto p1 = objects[4];
     EXPECT_EQ(p0->getComponent<PlayerController>()->playerIndex, 0u);
     EXPECT_EQ(p0->getComponent<PlayerController>()->speed, 500);
-    EXPECT_EQ(p0->getPosition(), sf::Vector2f(100, 200));
+    EXPECT_EQ(p0->getPosition(), placed(100, 200));
     EXPECT_EQ(p1->getComponent<PlayerController>()->playerIndex, 1u);
-    EXPECT_EQ(p1->getPosition(), sf::Vector2f(300, 200));
+    EXPECT_EQ(p1->getPosition(), placed(300, 200));
     // The collision radius comes from the player's own image.
     EXPECT_EQ(p0->getComponent<CircleCollisionComponent>()->radius, 32);
     EXPECT_EQ(p1->getComponent<CircleCollisionComponent>()->radius, 24);
@@ -374,7 +377,7 @@ TEST_F(AssetManagerTest, TheMapBuildsLayersPlayersSpawnersAndBlockers)
     EXPECT_EQ(p0Sprite->getTexture(), assets->textures.at("P00").get());
 
     auto spawner = objects[5]->getComponent<SpawnerController>();
-    EXPECT_EQ(objects[5]->getPosition(), sf::Vector2f(960, 12));
+    EXPECT_EQ(objects[5]->getPosition(), placed(960, 12));
     EXPECT_EQ(spawner->direction, sf::Vector2f(0, 1));
     EXPECT_EQ(spawner->fullAngle, 90);
     auto bare = objects[6]->getComponent<SpawnerController>();
@@ -382,7 +385,7 @@ TEST_F(AssetManagerTest, TheMapBuildsLayersPlayersSpawnersAndBlockers)
     EXPECT_EQ(bare->fullAngle, 0);
 
     EXPECT_EQ(objects[7]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(1920, 32));
-    EXPECT_EQ(objects[7]->getPosition(), sf::Vector2f(0, 1048));
+    EXPECT_EQ(objects[7]->getPosition(), placed(0, 1048));
     EXPECT_EQ(objects[8]->getComponent<BoxCollisionComponent>()->size, sf::Vector2f(0, 0));
 }
 
@@ -407,8 +410,11 @@ TEST_F(AssetManagerTest, TileIdsThatMatchNoTileAreCountedInOneWarning)
         if (line.rfind("[WARNING]", 0) == 0)
             warnings.push_back(line);
     }
-    EXPECT_EQ(warnings, std::vector<std::string>{"[WARNING][AssetManager]3 tile ids of " + path +
-                                                 " match no tile of any tileset; those cells stay empty"});
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "[WARNING][AssetManager]3 tile ids of " + path +
+                                " match no tile of any tileset; those cells stay empty",
+                            "[WARNING][AssetManager]The map " + path +
+                                " has 0 of the 2 players' places: it is played with 0"}));
 }
 
 TEST_F(AssetManagerTest, ObjectTexturesAreKeyedByNameAndRunningNumber)
@@ -524,8 +530,8 @@ TEST_F(AssetManagerTest, TilesetAndTemplateFilesNextToTheMapBuildItLikeAnInlineM
     ASSERT_EQ(tiles.size(), 2u);
     EXPECT_EQ(tiles[0]->getTexture()->getSize(), sf::Vector2u(256, 256));
     EXPECT_EQ(tiles[1]->getTexture()->getSize(), sf::Vector2u(64, 32));
-    EXPECT_EQ(tiles[1]->getPosition(), sf::Vector2f(37, -3));
-    EXPECT_EQ(objects[1]->getPosition(), sf::Vector2f(105, 197));
+    EXPECT_EQ(tiles[1]->getPosition(), placed(37, -3));
+    EXPECT_EQ(objects[1]->getPosition(), placed(105, 197));
     EXPECT_EQ(objects[1]->getComponent<PlayerController>()->playerIndex, 0u);
     EXPECT_TRUE(errorLines().empty());
 }

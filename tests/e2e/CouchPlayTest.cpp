@@ -125,6 +125,7 @@ TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
 {
     startGame(quietMap());
     game->pressKey("Return");
+    playFocusedLevel(*game);
     ASSERT_TRUE(waitUntil([this] { return showsPlay(); }, 5s));
 
     // In play the counter goes up every second.
@@ -162,6 +163,7 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
     const std::string settings = withSetting(withSetting(defaultSettingsText(), "players", "1"), "seed", "28");
     startGame(deadlyMap(), settings);
     game->pressKey("Return");
+    playFocusedLevel(*game);
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s)) << "no results";
     sf::Image results = takeScreenshot(*game, "results");
     // A portrait and a score over the picture.
@@ -175,6 +177,7 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
 
     // The next game ends the same way; Retry (which has the focus) starts a fresh one.
     game->pressKey("Return");
+    playFocusedLevel(*game);
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s));
     game->pressKey("Return");
     ASSERT_TRUE(waitUntil([this] { return showsPlay(); }, 5s));

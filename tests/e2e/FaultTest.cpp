@@ -119,6 +119,7 @@ void startPlaying(GameProcess& game)
 {
     waitForMainMenu(game);
     game.pressKey("Return");
+    playFocusedLevel(game);
     EXPECT_TRUE(waitUntil([&] { return !showsPlayButton(game.screenshot()); }, std::chrono::seconds(10)));
 }
 

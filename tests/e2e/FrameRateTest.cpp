@@ -47,6 +47,7 @@ protected:
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
         game->click(playButton.x, playButton.y);
+        playFocusedLevel(*game);
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }

@@ -149,6 +149,7 @@ protected:
     void pressPlay()
     {
         game->click(playButton.x, playButton.y);
+        playFocusedLevel(*game);
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }

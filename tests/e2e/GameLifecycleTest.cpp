@@ -230,6 +230,7 @@ TEST(GameLifecycleTest, KilledMidPlayLeavesEveryLineLoggedUpToTheKill)
     // Player 1 walks right until the play screen has logged it, whatever
     // words the line uses.
     game.click(playButton.x, playButton.y);
+    playFocusedLevel(game);
     const std::regex aboutPlayerOne("player 1", std::regex::icase);
     std::string inPlay;
     ASSERT_TRUE(waitUntil(

@@ -269,6 +269,7 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
     // of one.
     leaveOptions();
     game->click(playButton.x, playButton.y);
+    playFocusedLevel(*game);
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     const auto pressed = std::chrono::steady_clock::now();

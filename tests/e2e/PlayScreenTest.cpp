@@ -106,6 +106,7 @@ protected:
     void pressPlay()
     {
         game->click(playButton.x, playButton.y);
+        playFocusedLevel(*game);
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }
@@ -321,6 +322,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     takeScreenshot(*game, "main-menu-after-the-game");
 
     game->click(playButton.x, playButton.y);
+    playFocusedLevel(*game);
     sf::Image secondStart;
     ASSERT_TRUE(waitUntil(
         [&] {

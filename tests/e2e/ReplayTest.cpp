@@ -121,6 +121,7 @@ TEST_F(ReplayTest, ALiveGameIsCheckedAndWatchedAgainToTheSameChecksumAndResults)
         live.moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([&] { return showsReadyMainMenu(live.screenshot()); }, 10s)) << live.standardError();
         live.pressKey("Return");
+        playFocusedLevel(live);
         ASSERT_TRUE(waitUntil([&] { return live.readLog().find("Game seed") != std::string::npos; }, 5s));
 
         // They walk at each other, player 1 dashes into player 2, then each

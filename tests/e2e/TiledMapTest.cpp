@@ -75,6 +75,14 @@ struct TiledMap
     std::vector<sf::IntRect> beyondTheMap = {};
 };
 
+// The arenas the asset generator makes, named "generated:" and their file.
+const std::string generatedPrefix = "generated:";
+
+bool isGeneratedArena(const TiledMap& map)
+{
+    return map.mapFile.rfind(generatedPrefix, 0) == 0;
+}
+
 void PrintTo(const TiledMap& map, std::ostream* out)
 {
     *out << map.name;
@@ -155,6 +163,19 @@ sf::Image piece(const sf::Image& tiles, unsigned column, unsigned row, unsigned 
     return result;
 }
 
+// The small fixtures grown to the screen's size in whole tiles, so that the
+// game places them from the top left as the editor's picture shows them (a
+// map smaller than the screen is centred).
+std::string screenSized(std::string map)
+{
+    const std::string small = "width=\"24\" height=\"14\"";
+    const std::string::size_type mapElement = map.find("<map ");
+    const std::string::size_type size = map.find(small, mapElement);
+    if (mapElement != std::string::npos && size != std::string::npos && size < map.find('>', mapElement))
+        map.replace(size, small.size(), "width=\"60\" height=\"34\"");
+    return map;
+}
+
 std::string withSinglePlayer(std::string map)
 {
     std::string::size_type begin = map.find(" <objectgroup");
@@ -219,9 +240,13 @@ protected:
     // The map as the level, with its companion files next to it.
     void installMap(const TiledMap& map)
     {
-        std::string text = readTextFile(map.mapFile == "shipped" ? shippedMapFile : fixtureFolder + map.mapFile);
+        std::string text = readTextFile(map.mapFile == "shipped" ? shippedMapFile
+                                        : isGeneratedArena(map)
+                                            ? std::string(OSTREL_GAME_DIR) + "/assets/" + assetFiles::mapFolder +
+                                                  map.mapFile.substr(generatedPrefix.size())
+                                            : fixtureFolder + map.mapFile);
         ASSERT_FALSE(text.empty()) << map.mapFile;
-        tree->writeAsset(levelPath, map.replaceObjects ? withSinglePlayer(text) : text);
+        tree->writeAsset(levelPath, map.replaceObjects ? withSinglePlayer(text) : screenSized(text));
         for (const std::string& file : map.companions)
             tree->replaceAsset(assetFiles::mapFolder + file, fixtureFolder + file);
     }
@@ -261,6 +286,7 @@ protected:
         const sf::IntRect menuSample(0, 250, 800, 300);
         EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game->screenshot()); }, 10s)) << game->readLog();
         game->click(960, 498);
+        playFocusedLevel(*game);
         game->moveMouse(5, 1075);
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) != 0; }, 5s));
         // The player's sprite shows once the first play frame is drawn.
@@ -298,7 +324,7 @@ TEST_P(TiledMapTest, ThePlayScreenDrawsTheMapAsTiledDrawsIt)
     EXPECT_EQ(pixelsNear(screen, wholeScreen, sf::Color::Magenta, 0), 0);
 
     // A re-saved shipped map also draws exactly as the shipped map itself.
-    if (map.replaceObjects)
+    if (map.replaceObjects && !isGeneratedArena(map))
     {
         tree->writeAsset(std::string(assetFiles::mapFolder) + "shipped.tmx", withSinglePlayer(readTextFile(shippedMapFile)));
         const sf::Image shipped = rasterized(tree->path() + "/assets/Maps/shipped.tmx", {0, 0});
@@ -390,6 +416,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TiledMap{"Base64Zstd", "shipped-base64-zstd.tmx", {}, {0, 0}, true},
                       TiledMap{"ExternalTileset", "shipped-external-tileset.tmx", {"arena.tsx"}, {0, 0}, true},
                       TiledMap{"LayersInAGroup", "shipped-grouped.tmx", {}, {0, 0}, true}),
+    [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
+
+// The other shipped arenas, as the asset generator writes them.
+INSTANTIATE_TEST_SUITE_P(
+    GeneratedArenas, TiledMapTest,
+    ::testing::Values(TiledMap{"Field", "generated:field.tmx", {}, {0, 0}, true},
+                      TiledMap{"Pillars", "generated:pillars.tmx", {}, {0, 0}, true},
+                      TiledMap{"Corridors", "generated:corridors.tmx", {}, {0, 0}, true},
+                      TiledMap{"Ring", "generated:ring.tmx", {}, {0, 0}, true},
+                      TiledMap{"Crossroads", "generated:crossroads.tmx", {}, {0, 0}, true}),
     [](const ::testing::TestParamInfo<TiledMap>& info) { return info.param.name; });
 
 namespace

@@ -387,6 +387,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     // limit lost, a software renderer would run far more than 20 a second.
     clickDesignAndRest(game, backButton);
     clickDesignAndRest(game, playButton);
+    playFocusedLevel(game);
     const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil(
         [&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
@@ -412,6 +413,7 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     GameProcess game(tree, display);
     game.findWindow();
     clickDesignAndRest(game, playButton);
+    playFocusedLevel(game);
     const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil([&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
 
@@ -531,6 +533,7 @@ TEST(ScreenDepthTest, OnASixteenBitScreenTheGameShowsItsMenuAndPlays)
     keepScreenshot(screen, "main-menu");
 
     clickDesignAndRest(game, playButton);
+    playFocusedLevel(game);
     const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     EXPECT_TRUE(waitUntil(
         [&] { return compareScaled(screen = game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; },

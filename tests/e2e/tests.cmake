@@ -104,3 +104,9 @@ ostrel_add_e2e_test(ostrel_online_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/OnlineTest.cpp
 )
 target_link_libraries(ostrel_online_e2e_tests PRIVATE ostrel_screen_checks)
+
+# The player's own levels, the level picker and maps of other sizes than the screen's.
+ostrel_add_e2e_test(ostrel_levels_e2e_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/LevelsTest.cpp
+)
+target_link_libraries(ostrel_levels_e2e_tests PRIVATE ostrel_screen_checks)

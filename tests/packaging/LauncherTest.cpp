@@ -150,6 +150,8 @@ TEST_P(LauncherTreeTest, FirstStartMakesThePlayersOwnTreeAndPlays)
 
     const std::string tree = folder.file(treeCase.expectedTree);
     EXPECT_TRUE(fs::is_directory(tree + "/bin"));
+    // Where the player's own levels go.
+    EXPECT_TRUE(fs::is_directory(tree + "/levels"));
     ASSERT_TRUE(fs::is_symlink(tree + "/assets"));
     EXPECT_EQ(fs::canonical(tree + "/assets"), fs::canonical(installedData + "/assets"));
     // Written back by the game at exit, unchanged.

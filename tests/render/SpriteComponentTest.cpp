@@ -42,8 +42,9 @@ TEST(SpriteComponentTest, SetSpriteCentresTheOriginAndPlacesTheSpriteOnTheOwner)
     component.setSprite(sprite);
 
     EXPECT_EQ(component.sprite, sprite);
-    // Half of the unscaled size.
-    EXPECT_EQ(component.spriteOffset, sf::Vector2f(32, 16));
+    // The origin at half of the unscaled size, the offset at half of the
+    // shown size: a sprite scaled with its map still covers its collider.
+    EXPECT_EQ(component.spriteOffset, sf::Vector2f(96, 48));
     EXPECT_EQ(sprite->getOrigin(), sf::Vector2f(32, 16));
     EXPECT_EQ(sprite->getPosition(), sf::Vector2f(100, 200));
 }

@@ -1,4 +1,5 @@
 #include "states/GameStateManager.hpp"
+#include "states/LevelPickerState.hpp"
 
 #include "app/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -180,6 +181,7 @@ TEST_F(GameStateManagerTest, EveryScreenIdReachesItsScreen)
         {ScreenId::Play, states->playState},       {ScreenId::Options, states->optionsState},
         {ScreenId::Credits, states->creditsState}, {ScreenId::Pause, states->pauseState},
         {ScreenId::Death, states->deathState},     {ScreenId::MainMenu, states->mainMenuState},
+        {ScreenId::LevelPicker, states->levelPickerState},
     };
     for (const auto& [id, state] : cases)
     {

@@ -5,9 +5,10 @@ ostrel_add_test(ostrel_states_tests
     ${CMAKE_CURRENT_LIST_DIR}/GamepadPlayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameStateManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineStatesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LevelPickerStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayStateTest.cpp
 )
-target_link_libraries(ostrel_states_tests PRIVATE ostrel_e2e_support)
+target_link_libraries(ostrel_states_tests PRIVATE ostrel_screen_checks)
 add_dependencies(ostrel_states_tests ostrel stage_runtime)
 
 # Every key name drawn on its key cap, in the test's own process with a

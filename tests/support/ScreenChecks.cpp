@@ -370,3 +370,8 @@ std::string mapWith(const std::string& objects)
            " <objectgroup id=\"1\" name=\"Objects\">\n" +
            objects + " </objectgroup>\n</map>\n";
 }
+
+void playFocusedLevel(GameProcess& game)
+{
+    game.pressKey("Return");
+}

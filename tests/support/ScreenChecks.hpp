@@ -32,6 +32,10 @@ bool showsReadyMainMenu(const sf::Image& screen);
 // whatever lies beneath it: the menu is ready even without its picture.
 bool showsPlayButton(const sf::Image& screen);
 
+// On the level picker that Play opens: Return plays the arena that has the
+// focus (the one the settings name, else the first).
+void playFocusedLevel(GameProcess& game);
+
 // Whether every opaque pixel of the picture shows on the screen at the
 // position, as the game draws a texture at its own size.
 bool showsOpaquePartOf(const sf::Image& screen, const sf::Image& picture, sf::Vector2i position);

@@ -260,6 +260,21 @@ Canvas drawOptions(const TextRenderer& text)
     return canvas;
 }
 
+// The level picker's backdrop: its title over the menu's colours; the game
+// lays the arenas' cards over the dark panel.
+Canvas drawLevels(const TextRenderer& text)
+{
+    Canvas canvas = drawBackdrop(5005u, rgb(0x2A4A70));
+    drawRings(canvas, 960.f, 600.f, 520.f, 0.08f);
+    drawPanel(canvas, 130.f, 180.f, 1660.f, 870.f, 0.9f, palette::amber);
+    drawVignette(canvas, 0.7f);
+    TextStyle title = titleStyle();
+    title.outlineWidth = 4;
+    title.glowRadius = 14;
+    drawTextCentered(canvas, text.render("Choose an Arena", TextRenderer::Font::Bold, 84, 2.f), 960.f, 100.f, title);
+    return canvas;
+}
+
 Canvas drawGameOver(const TextRenderer& text)
 {
     Canvas canvas = drawBackdrop(4004u, rgb(0x6A1A28));
@@ -291,5 +306,6 @@ bool generateScreens(const std::string& assetDirectory, const TextRenderer& text
     ok = drawCredits(text).save(path(assetFiles::creditsScreen)) && ok;
     ok = drawOptions(text).save(path(assetFiles::optionsScreen)) && ok;
     ok = drawGameOver(text).save(path(assetFiles::gameOverScreen)) && ok;
+    ok = drawLevels(text).save(path(assetFiles::levelsScreen)) && ok;
     return ok;
 }

@@ -4,6 +4,7 @@
 #include "assetgen/CharacterArt.hpp"
 #include "assetgen/GuiArt.hpp"
 #include "assetgen/IconArt.hpp"
+#include "assetgen/LevelArt.hpp"
 #include "assetgen/MusicComposer.hpp"
 #include "assetgen/ScreenArt.hpp"
 #include "assetgen/SoundComposer.hpp"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
         {"music", [](const std::string& dir, const TextRenderer&) { return generateMusic(dir); }},
         {"effects", [](const std::string& dir, const TextRenderer&) { return generateSoundEffects(dir); }},
         {"icons", [](const std::string& dir, const TextRenderer&) { return generateIcons(dir); }},
+        {"levels", [](const std::string& dir, const TextRenderer&) { return generateLevels(dir); }},
     };
     for (const Step& step : steps)
     {
