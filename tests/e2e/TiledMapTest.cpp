@@ -21,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -168,11 +169,14 @@ sf::Image piece(const sf::Image& tiles, unsigned column, unsigned row, unsigned 
 // map smaller than the screen is centred).
 std::string screenSized(std::string map)
 {
-    const std::string small = "width=\"24\" height=\"14\"";
     const std::string::size_type mapElement = map.find("<map ");
-    const std::string::size_type size = map.find(small, mapElement);
-    if (mapElement != std::string::npos && size != std::string::npos && size < map.find('>', mapElement))
-        map.replace(size, small.size(), "width=\"60\" height=\"34\"");
+    const std::string::size_type end = map.find('>', mapElement);
+    const std::regex size(" width=\"[0-9]+\" height=\"[0-9]+\"");
+    std::smatch found;
+    const std::string element = map.substr(mapElement, end - mapElement);
+    if (mapElement == std::string::npos || !std::regex_search(element, found, size))
+        return map;
+    map.replace(mapElement + found.position(0), found.length(0), " width=\"60\" height=\"34\"");
     return map;
 }
 
