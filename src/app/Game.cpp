@@ -24,6 +24,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "replay/ReplayFile.hpp"
+#include "render/HoldRing.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
@@ -50,6 +51,8 @@ const sf::Time stillScreenRefresh = sf::milliseconds(250);
 // A new window shows nothing that was drawn before the desktop mapped it, and
 // no event says when that happens: for this long every frame is drawn.
 const sf::Time newWindowSettling = sf::seconds(1);
+// A tap of Escape shows no ring: it appears once the hold has come this far.
+constexpr float ringFromProgress = 0.12f;
 // How often a still screen without a frame-rate limit looks for events.
 constexpr unsigned restingFps = 60;
 
@@ -179,6 +182,12 @@ bool Game::init()
     {
         assetManager->players = session.replay.players;
         assetManager->mapFile = session.replay.mapFile;
+    }
+    else
+    {
+        // Every seat the level has a place for, whoever joins the match:
+        // those who do not sit its rounds out.
+        assetManager->players = Simulation::seatCount;
     }
     if (!assetManager->init(*this))
         return false;
@@ -375,8 +384,11 @@ void Game::runFrame()
     deltaTime = elapsed.asSeconds();
 
     // Holding Escape closes the game on every screen, whether or not the
-    // world steps this frame.
-    inputManager->checkEscape();
+    // world steps this frame; the ring shows how far the hold has come.
+    inputManager->checkEscape(deltaTime);
+    const bool ringShown = inputManager->escapeProgress() >= ringFromProgress;
+    if (ringShown || escapeRingDrawn)
+        redrawRequested = true;
     const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
     for (const MenuInput::Press& press : presses)
     {
@@ -420,6 +432,10 @@ void Game::handleEvent(const sf::Event& event)
         inputManager->controllerDisconnected(event.joystickConnect.joystickId);
     // A tap that starts and ends between two steps still reaches the players.
     inputManager->handleEvent(event);
+    // Escape let go before it quit: the screens take it as a tap.
+    if (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Escape &&
+        inputManager->escapeTapped())
+        gameStateManager->escapeTapped();
     // The screens first: one may take a key for itself or end a wait for
     // one. The GUI gets what they did not use.
     if (!gameStateManager->handleEvent(event))
@@ -449,7 +465,8 @@ void Game::rest()
 int Game::advanceSimulation(float frameTime)
 {
     physicsManager->accumulator += frameTime * session.speed;
-    const int mostSteps = maxStepsPerFrame * static_cast<int>(session.speed);
+    // Slowed down, a frame still may catch up by a step or more.
+    const int mostSteps = std::max(1, static_cast<int>(static_cast<float>(maxStepsPerFrame) * session.speed));
     int steps = 0;
     while (physicsManager->accumulator >= stepTime - stepTolerance && steps < mostSteps)
     {
@@ -523,12 +540,27 @@ void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
         }
     }
     gui->gui->draw();
+    drawEscapeRing();
+}
+
+void Game::drawEscapeRing()
+{
+    const float progress = inputManager->escapeProgress();
+    escapeRingDrawn = progress >= ringFromProgress;
+    if (!escapeRingDrawn)
+        return;
+    HoldRing ring;
+    ring.centre = sf::Vector2f(designWidth / 2.f, designHeight - 150.f);
+    window.setView(makeDesignView(window.getSize()));
+    ring.draw(window, progress);
 }
 
 void Game::render()
 {
     const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
-    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() &&
+    // The ring over the screen is drawn whole, and so is the frame that takes it away.
+    const bool ringAround = escapeRingDrawn || inputManager->escapeProgress() >= ringFromProgress;
+    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() && !ringAround &&
                          !renderManager->drawColliders && framePresenter.canShowParts(window);
     std::vector<sf::IntRect> changed;
     if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&

@@ -663,7 +663,7 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
                                          placed.sprite ? std::make_shared<sf::Sprite>(*placed.sprite) : nullptr);
                 else
                     Debug::log<AssetManager>("Player \"" + object.name + "\" with PlayerID " +
-                                                 std::to_string(placed.playerId) + " left out: the settings have " +
+                                                 std::to_string(placed.playerId) + " left out: the game seats " +
                                                  std::to_string(players) + " players",
                                              LogLevel::Warning);
             }

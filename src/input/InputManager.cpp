@@ -69,6 +69,8 @@ void InputManager::clear()
     playerCheck = nullptr;
     quitAction = nullptr;
     focused = true;
+    escapeHeld = 0;
+    escapeQuit = false;
     reset();
     freeControllers.clear();
     menuInput = MenuInput();
@@ -319,13 +321,34 @@ void InputManager::handleEvent(const sf::Event& event)
         tappedButtons[event.joystickButton.joystickId].insert(static_cast<Button>(event.joystickButton.button));
 }
 
-void InputManager::checkEscape()
+void InputManager::checkEscape(float elapsed)
 {
     // Keys pressed for another window are not the players'.
     if ((focusCheck && !focusCheck()) || !device->isKeyPressed(escapeKey))
+    {
+        escapeHeld = 0;
         return;
-    if (quitAction)
-        quitAction();
+    }
+    escapeHeld += elapsed;
+    if (escapeHeld >= escapeHoldToQuit && !escapeQuit)
+    {
+        escapeQuit = true;
+        if (quitAction)
+            quitAction();
+    }
+}
+
+float InputManager::escapeProgress() const
+{
+    return std::min(escapeHeld / escapeHoldToQuit, 1.0f);
+}
+
+bool InputManager::escapeTapped()
+{
+    const bool tapped = !escapeQuit;
+    escapeHeld = 0;
+    escapeQuit = false;
+    return tapped;
 }
 
 void InputManager::update()

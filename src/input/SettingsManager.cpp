@@ -97,6 +97,8 @@ void SettingsManager::clear()
     players = 1;
     volume = 1;
     effects = 70;
+    rounds = 3;
+    screenShake = true;
     for (auto& dashButton : dashButtons)
         dashButton.second = Button::X;
     loadedKeyBindings.clear();
@@ -126,6 +128,8 @@ bool SettingsManager::load()
     readNumber("volume", volume, 0, maximumVolume);
     readNumber("effects", effects, 0, maximumVolume);
     readNumber("seed", seed, 0, anyNumber);
+    readNumber("rounds", rounds, 1, maximumRounds);
+    settingsFile.getBool("screenShake", screenShake);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -207,6 +211,8 @@ void SettingsManager::save()
     settingsFile.setUnsigned("players", players);
     settingsFile.setUnsigned("volume", volume);
     settingsFile.setUnsigned("effects", effects);
+    settingsFile.setUnsigned("rounds", rounds);
+    settingsFile.setBool("screenShake", screenShake);
     for (unsigned index = 0; index < maximumPlayers && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -294,6 +300,16 @@ bool& SettingsManager::getFullscreen()
 unsigned& SettingsManager::getVolume()
 {
     return volume;
+}
+
+unsigned& SettingsManager::getRounds()
+{
+    return rounds;
+}
+
+bool& SettingsManager::getScreenShake()
+{
+    return screenShake;
 }
 
 unsigned& SettingsManager::getEffects()

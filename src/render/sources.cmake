@@ -1,5 +1,6 @@
 list(APPEND OSTREL_SOURCES
     src/render/FramebufferCopy.cpp
+    src/render/HoldRing.cpp
     src/render/FramePresenter.cpp
     src/render/LayerCache.cpp
     src/render/LayerComponent.cpp

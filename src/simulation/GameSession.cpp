@@ -11,6 +11,8 @@ void GameSession::startLive(std::uint64_t seed)
 {
     finish();
     replay = Replay(seed, players, mapFile, mapHash);
+    replay.seatsInPlay = simulation.seatsInPlay;
+    replay.holdFireSteps = simulation.holdFireSteps;
     simulation.start(seed);
     mode = Mode::Live;
 }
@@ -34,6 +36,8 @@ void GameSession::startWatching()
 {
     finish();
     watchRequested = false;
+    simulation.seatsInPlay = replay.seatsInPlay;
+    simulation.holdFireSteps = replay.holdFireSteps;
     simulation.start(replay.seed);
     mode = Mode::Watching;
 }

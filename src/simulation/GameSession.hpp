@@ -2,6 +2,7 @@
 
 #include "replay/Replay.hpp"
 #include "replay/ReplayArchive.hpp"
+#include "simulation/Match.hpp"
 #include "simulation/Simulation.hpp"
 
 #include <cstdint>
@@ -39,6 +40,8 @@ public:
     bool finish();
 
     Simulation simulation;
+    // The match the games are rounds of.
+    Match match;
     // The world's map and players, which every replay records.
     std::string mapFile;
     std::uint64_t mapHash = 0;

@@ -4,6 +4,7 @@
 #include "core/Constants.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
@@ -106,6 +107,15 @@ bool DeathState::init(const ScreenContext& screenContext)
 {
     // The scores are read before anything is switched: a new game would zero them.
     results = rankPlayers(*screenContext.gameObjectManager);
+    // Players who sat the game out have no result.
+    const auto players = screenContext.gameObjectManager->getPlayers();
+    const std::uint8_t seatsInPlay = screenContext.session->simulation.seatsInPlay;
+    results.erase(std::remove_if(results.begin(), results.end(),
+                                 [&](const Result& result) {
+                                     const auto controller = players[result.player]->getComponent<PlayerController>();
+                                     return controller && !(seatsInPlay & (1u << controller->playerIndex));
+                                 }),
+                  results.end());
     idleTime = 0;
     Debug::log<DeathState>(describe(results), LogLevel::Info);
 

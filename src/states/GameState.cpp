@@ -71,6 +71,11 @@ bool GameState::menuCommand(MenuCommand command)
     }
 }
 
+bool GameState::escapeTapped()
+{
+    return menuCommand(MenuCommand::Back);
+}
+
 bool GameState::backToMainMenu()
 {
     if (!context)

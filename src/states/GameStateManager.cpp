@@ -3,10 +3,13 @@
 #include "core/Debug.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
+#include "states/JoinState.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "states/TallyState.hpp"
+#include "states/WinnerState.hpp"
 
 #include <algorithm>
 
@@ -50,6 +53,9 @@ void GameStateManager::createStates()
     optionsState = std::make_shared<OptionsState>();
     pauseState = std::make_shared<PauseState>();
     playState = std::make_shared<PlayState>();
+    joinState = std::make_shared<JoinState>();
+    tallyState = std::make_shared<TallyState>();
+    winnerState = std::make_shared<WinnerState>();
 }
 
 GameStateManager* GameStateManager::getInstance()
@@ -138,6 +144,11 @@ bool GameStateManager::handleGamepad(const MenuInput::Press& press)
     return offerFromTheTop(stack, [&press](GameState& screen) { return screen.handleGamepad(press); });
 }
 
+bool GameStateManager::escapeTapped()
+{
+    return offerFromTheTop(stack, [](GameState& screen) { return screen.escapeTapped(); });
+}
+
 void GameStateManager::update(float deltaTime)
 {
     if (!stack.empty())
@@ -170,6 +181,12 @@ std::shared_ptr<GameState> GameStateManager::screen(ScreenId id) const
         return optionsState;
     case ScreenId::Credits:
         return creditsState;
+    case ScreenId::Join:
+        return joinState;
+    case ScreenId::Tally:
+        return tallyState;
+    case ScreenId::Winner:
+        return winnerState;
     }
     return nullptr;
 }

@@ -14,6 +14,9 @@ class MainMenuState;
 class OptionsState;
 class PauseState;
 class PlayState;
+class JoinState;
+class TallyState;
+class WinnerState;
 
 namespace sf
 {
@@ -54,6 +57,7 @@ public:
     // true when one did.
     bool handleEvent(const sf::Event& event);
     bool handleGamepad(const MenuInput::Press& press);
+    bool escapeTapped();
     // Only the current screen is updated.
     void update(float deltaTime);
 
@@ -70,6 +74,9 @@ public:
     std::shared_ptr<OptionsState> optionsState;
     std::shared_ptr<PauseState> pauseState;
     std::shared_ptr<PlayState> playState;
+    std::shared_ptr<JoinState> joinState;
+    std::shared_ptr<TallyState> tallyState;
+    std::shared_ptr<WinnerState> winnerState;
     ScreenContext context;
 
 private:

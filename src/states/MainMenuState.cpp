@@ -41,7 +41,7 @@ bool MainMenuState::init(const ScreenContext& screenContext)
                                   {buttonColumnX, y}, screenButtonSize, *context->soundManager, std::move(onPress));
     };
     auto play = columnButton(assetFiles::playButton, assetFiles::playButtonHover, 450,
-                             [states] { states->replace(ScreenId::Play); });
+                             [states] { states->replace(ScreenId::Join); });
     auto options = columnButton(assetFiles::optionsButton, assetFiles::optionsButtonHover, 600,
                                 [states] { states->replace(ScreenId::Options); });
     auto credits = columnButton(assetFiles::creditsButton, assetFiles::creditsButtonHover, 750,

@@ -8,5 +8,8 @@ enum class ScreenId
     Death,
     Pause,
     Options,
-    Credits
+    Credits,
+    Join,
+    Tally,
+    Winner
 };

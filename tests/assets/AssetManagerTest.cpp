@@ -180,9 +180,9 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
                                 ": No such file or directory");
     expectedLines.insert(expectedLines.end(), worldMapLines.begin(), worldMapLines.end());
     expectedLines.push_back(
-        "[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the settings have 2 players");
+        "[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the game seats 2 players");
     expectedLines.push_back(
-        "[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the settings have 2 players");
+        "[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the game seats 2 players");
     EXPECT_EQ(lines, expectedLines);
     EXPECT_TRUE(errorLines().empty());
 }

@@ -124,7 +124,7 @@ TEST_F(CouchPlayTest, PlayHasTheFocusAndDownThreeTimesThenReturnQuits)
 TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
 {
     startGame(quietMap());
-    game->pressKey("Return");
+    ASSERT_TRUE(startMatchWithReturn(*game));
     ASSERT_TRUE(waitUntil([this] { return showsPlay(); }, 5s));
 
     // In play the counter goes up every second.
@@ -156,7 +156,7 @@ TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
 TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfresh)
 {
     startGame(deadlyMap(), withSetting(defaultSettingsText(), "players", "1"));
-    game->pressKey("Return");
+    ASSERT_TRUE(startMatchWithReturn(*game));
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s)) << "no results";
     sf::Image results = takeScreenshot(*game, "results");
     // A portrait and a score over the picture.
@@ -169,7 +169,7 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
     takeScreenshot(*game, "main-menu-after-results");
 
     // The next game ends the same way; Retry (which has the focus) starts a fresh one.
-    game->pressKey("Return");
+    ASSERT_TRUE(startMatchWithReturn(*game));
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s));
     game->pressKey("Return");
     ASSERT_TRUE(waitUntil([this] { return showsPlay(); }, 5s));
@@ -212,12 +212,13 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     EXPECT_GT(countDifferences(refused, loadStagedAsset(assetFiles::optionsScreen.file), refusalLine), 100);
     EXPECT_TRUE(waitUntil([&] { return sameArea(game->screenshot(), before, playerOneDownSlot); }, 5s));
 
-    // Escape is never bound: it closes the game, which saves what was bound.
+    // Escape is never bound: held, it closes the game, which saves what was bound.
     game->click(playerOneLeftCap.x, playerOneLeftCap.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
     screenChangedFrom(*game, before, playerOneLeftSlot);
-    game->pressKey("Escape");
+    game->keyDown("Escape");
     ASSERT_EQ(game->waitForExit(), 0);
+    game->keyUp("Escape");
     const std::string settings = tree->readSettings();
     EXPECT_EQ(settingValue(settings, "player1.up"), "T");
     EXPECT_EQ(settingValue(settings, "player1.down"), "S");

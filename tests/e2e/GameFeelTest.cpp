@@ -148,7 +148,7 @@ protected:
 
     void pressPlay()
     {
-        game->click(playButton.x, playButton.y);
+        ASSERT_TRUE(startMatchFromMenu(*game, playButton));
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }

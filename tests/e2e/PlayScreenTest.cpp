@@ -105,7 +105,7 @@ protected:
 
     void pressPlay()
     {
-        game->click(playButton.x, playButton.y);
+        ASSERT_TRUE(startMatchFromMenu(*game, playButton));
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }
@@ -326,7 +326,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 20s));
     takeScreenshot(*game, "main-menu-after-the-game");
 
-    game->click(playButton.x, playButton.y);
+    ASSERT_TRUE(startMatchFromMenu(*game, playButton));
     sf::Image secondStart;
     ASSERT_TRUE(waitUntil(
         [&] {

@@ -120,7 +120,7 @@ TEST_F(ReplayTest, ALiveGameIsCheckedAndWatchedAgainToTheSameChecksumAndResults)
         live.findWindow();
         live.moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([&] { return showsReadyMainMenu(live.screenshot()); }, 10s)) << live.standardError();
-        live.pressKey("Return");
+        ASSERT_TRUE(startMatchWithReturn(live));
         ASSERT_TRUE(waitUntil([&] { return live.readLog().find("Game seed") != std::string::npos; }, 5s));
 
         // They walk at each other, player 1 dashes into player 2, then each
@@ -247,6 +247,8 @@ TEST_F(ReplayTest, AFileThatHoldsNoGameToPlayIsRefusedWithOneErrorLine)
         << errors;
     HeadlessWorld world;
     ASSERT_TRUE(world.build(tree->path() + "/assets/", assetFiles::mapFile, replay.players, problem)) << problem;
+    world.simulation.seatsInPlay = replay.seatsInPlay;
+    world.simulation.holdFireSteps = replay.holdFireSteps;
     world.simulation.start(replay.seed);
     for (const StepInputs& inputs : replay.steps)
         world.simulation.advance(inputs);

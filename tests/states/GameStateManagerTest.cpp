@@ -250,9 +250,9 @@ TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOv
     states->applyRequests();
     EXPECT_TRUE(states->isCurrent(ScreenId::Pause));
     EXPECT_EQ(activeFlags(), flags);
-    // The play screen's widgets stay, under the veil and the two buttons.
+    // The play screen's widgets stay, under the veil, the plate and the two buttons.
     const auto paused = widgets();
-    ASSERT_EQ(paused.size(), shown.size() + 3);
+    ASSERT_EQ(paused.size(), shown.size() + 4);
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), paused.begin()));
 
     // Resuming takes the overlay away and starts no new game.
@@ -331,7 +331,7 @@ TEST_F(GameStateManagerTest, ThePauseKeepsKeysAndTheFocusFromTheGameButTheMouseR
 
     // A click on Resume passes the play screen, which does nothing with it,
     // and reaches the button; the game goes on once the click is over.
-    const sf::FloatRect resume = states->pauseState->overlay.at(1)->getAbsoluteBounds();
+    const sf::FloatRect resume = states->pauseState->overlay.at(2)->getAbsoluteBounds();
     const sf::Vector2i pixel =
         game->window.mapCoordsToPixel({resume.left + resume.width / 2, resume.top + resume.height / 2});
     const int x = pixel.x;

@@ -370,3 +370,29 @@ std::string mapWith(const std::string& objects)
            " <objectgroup id=\"1\" name=\"Objects\">\n" +
            objects + " </objectgroup>\n</map>\n";
 }
+
+namespace
+{
+// Whatever opens the join screen, then Return there; true once the match has started.
+bool startMatchAfter(GameProcess& game, const std::function<void()>& openJoinScreen)
+{
+    const auto count = [&game](const std::string& line) { return countOccurrences(game.readLog(), line); };
+    const int joinScreens = count("Join screen with");
+    const int matches = count("[JoinState]Match of");
+    openJoinScreen();
+    if (!waitUntil([&] { return count("Join screen with") > joinScreens; }, std::chrono::seconds(10)))
+        return false;
+    game.pressKey("Return");
+    return waitUntil([&] { return count("[JoinState]Match of") > matches; }, std::chrono::seconds(10));
+}
+} // namespace
+
+bool startMatchFromMenu(GameProcess& game, sf::Vector2i playButton)
+{
+    return startMatchAfter(game, [&] { game.click(playButton.x, playButton.y); });
+}
+
+bool startMatchWithReturn(GameProcess& game)
+{
+    return startMatchAfter(game, [&] { game.pressKey("Return"); });
+}

@@ -97,3 +97,10 @@ std::string settingValue(const std::string& settingsText, const std::string& key
 std::string playerObject(int id, int playerId, const std::string& texture, int x, int y);
 std::string spawnerObject(int id, int x, int y, float facingX, float facingY, float fullAngle);
 std::string mapWith(const std::string& objects);
+
+// From the main menu to a match: clicks Play at `playButton` (in design
+// pixels), or presses Return where Play has the focus, waits for the join
+// screen and starts the match there with Return, among the seats the
+// settings show joined. True once the match has started.
+bool startMatchFromMenu(GameProcess& game, sf::Vector2i playButton);
+bool startMatchWithReturn(GameProcess& game);
