@@ -228,6 +228,7 @@ bool Game::init()
     screens.gui = gui->gui.get();
     screens.quit = [this] { window.close(); };
     screens.createWindow = [this] { createWindow(); };
+    screens.shakeView = [this](float seconds) { shakeLeft = seconds; };
     screens.session = &session;
     screens.effects = &effects;
     screens.newGameSeed = [this] {
@@ -530,7 +531,20 @@ void Game::interpolateSprites()
 
 void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 {
+    // A shake moves the world a few pixels this way and that, dying away;
+    // the screen's widgets stay where they are.
+    const bool shaking = shakeLeft > 0;
+    if (shaking)
+    {
+        static const sf::Vector2f offsets[] = {{9, -6}, {-8, 7}, {6, 8}, {-9, -5}, {7, -8}, {-6, 6}};
+        const float strength = std::min(shakeLeft / shakeFadesOver, 1.0f);
+        sf::View view = makeDesignView(window.getSize());
+        view.move(offsets[framesDrawn % 6] * strength);
+        window.setView(view);
+    }
     renderManager->drawFrame(window, guiAreas);
+    if (shaking)
+        window.setView(makeDesignView(window.getSize()));
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -558,8 +572,12 @@ void Game::drawEscapeRing()
 void Game::render()
 {
     const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
-    // The ring over the screen is drawn whole, and so is the frame that takes it away.
-    const bool ringAround = escapeRingDrawn || inputManager->escapeProgress() >= ringFromProgress;
+    // The ring over the screen is drawn whole, and so is the frame that takes
+    // it away; so is a shaking world.
+    const bool ringAround = escapeRingDrawn || inputManager->escapeProgress() >= ringFromProgress || shakeLeft > 0 ||
+                            shookLastFrame;
+    shookLastFrame = shakeLeft > 0;
+    shakeLeft -= static_cast<float>(deltaTime);
     const bool inParts = gameStateManager && !gameStateManager->current()->isStill() && !ringAround &&
                          !renderManager->drawColliders && framePresenter.canShowParts(window);
     std::vector<sf::IntRect> changed;

@@ -152,6 +152,10 @@ public:
     bool redrawRequested = true;
     // The latest frame showed the Escape ring.
     bool escapeRingDrawn = false;
+    // Seconds the view of the world still shakes, in real time.
+    float shakeLeft = 0;
+    bool shookLastFrame = false;
+    static constexpr float shakeFadesOver = 0.3f;
     // Frames drawn and shown since the frame loop began, and of them those
     // that drew and showed only what changed.
     unsigned long framesDrawn = 0;

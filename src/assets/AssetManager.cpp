@@ -48,6 +48,10 @@ const EffectFile soundEffectFiles[] = {
     {SoundEffect::MenuPress, assetFiles::menuPressSound},
     {SoundEffect::GameStart, assetFiles::gameStartSound},
     {SoundEffect::Results, assetFiles::resultsSound},
+    {SoundEffect::Pause, assetFiles::pauseSound},
+    {SoundEffect::Resume, assetFiles::resumeSound},
+    {SoundEffect::DashReady, assetFiles::dashReadySound},
+    {SoundEffect::RoundWon, assetFiles::roundWonSound},
 };
 
 // The jukebox plays the playlist from the last track to the first.

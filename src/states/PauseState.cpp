@@ -1,5 +1,6 @@
 #include "states/PauseState.hpp"
 
+#include "audio/SoundManager.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/AudioComponent.hpp"
@@ -57,6 +58,7 @@ bool PauseState::init(const ScreenContext& screenContext)
         gui.add(widget, "");
     gui.setFocusedWidget(resumeButton);
     Debug::log<PauseState>("Paused", LogLevel::Info);
+    context->soundManager->play(SoundEffect::Pause);
     return true;
 }
 
@@ -108,4 +110,5 @@ void PauseState::leave()
         context->gui->remove(widget);
     overlay.clear();
     Debug::log<PauseState>("Pause over", LogLevel::Info);
+    context->soundManager->play(SoundEffect::Resume);
 }

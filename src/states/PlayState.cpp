@@ -330,7 +330,9 @@ void PlayState::updateRound(float deltaTime)
         sinceRoundEnded = 0;
         // The last fall in slow motion.
         session.speed = winnerMomentSpeed;
-        context->soundManager->play(SoundEffect::Results);
+        context->soundManager->play(SoundEffect::RoundWon);
+        if (context->settingsManager->getScreenShake() && context->shakeView)
+            context->shakeView(winnerMomentLength);
         return;
     }
     // Real time: the steps come slower while the world is slowed.

@@ -39,4 +39,6 @@ struct ScreenContext
     std::function<std::uint64_t()> newGameSeed;
     // Makes the window again from the settings, after fullscreen was switched.
     std::function<void()> createWindow;
+    // Shakes the view of the world for that many seconds.
+    std::function<void(float)> shakeView;
 };

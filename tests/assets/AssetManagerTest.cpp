@@ -249,7 +249,7 @@ TEST_F(AssetManagerTest, GuiTexturesAreSharedAndUnknownKeysThrow)
     writeFullTree();
     ASSERT_TRUE(assets->init(game));
 
-    EXPECT_EQ(assets->guiTextures.size(), 27u);
+    EXPECT_EQ(assets->guiTextures.size(), std::size(assetFiles::guiTextures));
     auto play = assets->getGuiTexture("playTexture");
     ASSERT_TRUE(play);
     EXPECT_TRUE(play->isLoaded());
@@ -282,7 +282,7 @@ TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEff
     EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Hit)]);
     EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Shot)]);
     EXPECT_EQ(sounds->buffers[static_cast<std::size_t>(SoundEffect::Dash)], assets->soundBuffers.at("Dash"));
-    EXPECT_EQ(assets->soundBuffers.size(), 6u);
+    EXPECT_EQ(assets->soundBuffers.size(), std::size(assetFiles::soundEffects) - 2);
     // Silent, not failing.
     EXPECT_FALSE(sounds->play(SoundEffect::Hit));
 }

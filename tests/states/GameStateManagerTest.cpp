@@ -228,9 +228,9 @@ TEST_F(GameStateManagerTest, TheOptionsScreenIsEnteredOnceWithTheStartedGame)
     EXPECT_EQ(options->inits, 1);
     EXPECT_EQ(options->contextSeen, &states->context);
     EXPECT_TRUE(states->isCurrent(ScreenId::Options));
-    // The back button, the three option rows, the players area and the line
-    // that tells why a key was refused.
-    EXPECT_EQ(widgets().size(), 6u);
+    // The back button, the five option rows and the plate under the match's,
+    // the players area and the line that tells why a key was refused.
+    EXPECT_EQ(widgets().size(), 9u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Jukebox", "Options"}));
 }
 

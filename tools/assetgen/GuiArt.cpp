@@ -272,6 +272,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
     const Label labels[] = {{"Fullscreen", 200, assetFiles::fullscreenLabel, assetFiles::fullscreenLabelHover},
         {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
         {"Effects", 200, assetFiles::effectsLabel, assetFiles::effectsLabelHover},
+        {"Rounds", 200, assetFiles::roundsLabel, assetFiles::roundsLabelHover},
+        {"Screen shake", 240, assetFiles::screenShakeLabel, assetFiles::screenShakeLabelHover},
         {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};
     for (const Label& label : labels)
     {
