@@ -559,7 +559,8 @@ void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 
 void Game::drawEscapeRing()
 {
-    const float progress = inputManager->escapeProgress();
+    // A game put together without its input registry holds no Escape.
+    const float progress = inputManager ? inputManager->escapeProgress() : 0;
     escapeRingDrawn = progress >= ringFromProgress;
     if (!escapeRingDrawn)
         return;
@@ -574,8 +575,8 @@ void Game::render()
     const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
     // The ring over the screen is drawn whole, and so is the frame that takes
     // it away; so is a shaking world.
-    const bool ringAround = escapeRingDrawn || inputManager->escapeProgress() >= ringFromProgress || shakeLeft > 0 ||
-                            shookLastFrame;
+    const bool ringAround = escapeRingDrawn || (inputManager && inputManager->escapeProgress() >= ringFromProgress) ||
+                            shakeLeft > 0 || shookLastFrame;
     shookLastFrame = shakeLeft > 0;
     shakeLeft -= static_cast<float>(deltaTime);
     const bool inParts = gameStateManager && !gameStateManager->current()->isStill() && !ringAround &&
