@@ -23,8 +23,10 @@
 #include "input/SettingsManager.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -143,8 +145,9 @@ bool PlayState::init(const ScreenContext& screenContext)
     sinceRoundEnded = -1;
     if (!context->session->isWatching())
     {
-        countdownLabel = screenParts::createText("3", 200, screenWidth / 2, screenHeight / 2 - 140,
-                                                 screenParts::highlight);
+        // White: in play amber is the dash gauge's colour.
+        countdownLabel = screenParts::createText("3", 200, screenWidth / 2, screenHeight / 2 - 140, sf::Color::White);
+        countdownLabel->getRenderer()->setTextStyle(sf::Text::Bold);
         gui.add(countdownLabel, "");
         if (context->session->match.roundsPlayed == 0)
             addControlsLabels();
@@ -184,11 +187,17 @@ void PlayState::addControlsLabels()
                 ? "Stick moves, " + buttonNames.at(settings.getDashButton(name)) + " dashes"
                 : key("up") + " " + key("left") + " " + key("down") + " " + key("right") + ", " + key("dash") +
                       " dashes";
-        auto label = screenParts::createText(text, 24, player->getPosition().x, player->getPosition().y + 60);
+        // Above the character, clear of its dash gauge below, and on the screen.
+        auto label = screenParts::createText(text, 24, 0, std::max(0.f, player->getPosition().y - 48));
         label->getRenderer()->setBackgroundColor(screenParts::plate);
-        label->getRenderer()->setBorderColor(screenParts::frame);
+        // A grey-blue edge: in play amber is the dash gauge's colour.
+        label->getRenderer()->setBorderColor(sf::Color(150, 160, 190));
         label->getRenderer()->setBorders(2);
         label->getRenderer()->setPadding(8, 4, 8, 4);
+        const float halfWidth = label->getSize().x / 2;
+        const float playerCentreX = player->getPosition().x + 32;
+        label->setPosition(std::clamp(playerCentreX, halfWidth, std::max(halfWidth, screenWidth - halfWidth)),
+                           label->getPosition().y);
         context->gui->add(label, "");
         controlsLabels.push_back(label);
     }

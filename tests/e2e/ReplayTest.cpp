@@ -208,15 +208,16 @@ TEST_F(ReplayTest, AFileThatHoldsNoGameToPlayIsRefusedWithOneErrorLine)
         const char* problem;
     };
     std::string otherVersion = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
+    // A bit of the seed: the file reads whole, but its check tells.
     std::string corrupt = good;
-    corrupt[good.size() / 2] = static_cast<char>(corrupt[good.size() / 2] ^ 0x10);
+    corrupt[14] = static_cast<char>(corrupt[14] ^ 0x10);
     Replay elsewhere = replay;
     elsewhere.mapHash ^= 1;
     const std::vector<Case> cases = {
         {"corrupt", corrupt, "corrupt: its content check does not match"},
         {"truncated", good.substr(0, good.size() - 20), "truncated: the file ends inside"},
-        {"other-version", otherVersion, "replay format version 2; this game reads version 1"},
+        {"other-version", otherVersion, "replay format version 3; this game reads versions 1 to 2"},
         {"another-map", ReplayFile::encode(elsewhere), "recorded on another map"},
     };
     for (const Case& c : cases)
