@@ -110,7 +110,8 @@ protected:
 
 TEST_F(ReplayTest, ALiveGameIsCheckedAndWatchedAgainToTheSameChecksumAndResults)
 {
-    tree = std::make_unique<GameTree>(withSetting(defaultSettingsText(), "fps", "30"));
+    // A match of one round: one game, kept as one replay.
+    tree = std::make_unique<GameTree>(withSetting(withSetting(defaultSettingsText(), "fps", "30"), "rounds", "1"));
     tree->writeAsset("Maps/topdowntest01.tmx", openArena());
 
     std::string liveLog;
