@@ -237,6 +237,22 @@ void JoinState::update(float deltaTime)
     }
 }
 
+bool JoinState::handleGamepad(const MenuInput::Press& press)
+{
+    switch (press.command)
+    {
+    case MenuCommand::Press:
+        // Where a pad will claim the seat it plays: takeSeat(seat, SeatKind::Pad).
+        return true;
+    case MenuCommand::Pause:
+        if (std::find(seats.begin(), seats.end(), SeatKind::Pad) == seats.end())
+            return true;
+        return startMatch();
+    default:
+        return GameState::handleGamepad(press);
+    }
+}
+
 bool JoinState::menuCommand(MenuCommand command)
 {
     switch (command)

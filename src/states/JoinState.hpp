@@ -26,6 +26,9 @@ public:
     bool init(const ScreenContext& context) override;
     void update(float deltaTime) override;
     bool handleEvent(const sf::Event& event) override;
+    // A pad's A is its claim on a seat, never a start; its Start starts the
+    // match only once a pad has a seat.
+    bool handleGamepad(const MenuInput::Press& press) override;
     bool menuCommand(MenuCommand command) override;
 
     // Every way into a seat comes here: a dash key now; a gamepad's claim or

@@ -316,8 +316,11 @@ void PlayState::updateRound(float deltaTime)
         countdownLabel->setVisible(steps < countdownSteps + stepsPerSecond && sinceRoundEnded < 0);
         countdownLabel->setText(steps < countdownSteps ? std::to_string(3 - steps / stepsPerSecond) : "Go!");
     }
+    const bool keysShown = steps < controlsSteps;
+    if (!keysShown && !controlsLabels.empty() && controlsLabels.front()->isVisible())
+        Debug::log<PlayState>("The players' keys are hidden", LogLevel::Info);
     for (const auto& label : controlsLabels)
-        label->setVisible(steps < controlsSteps);
+        label->setVisible(keysShown);
 
     // A level without players has no round to play.
     if (match.playerCount() == 0)

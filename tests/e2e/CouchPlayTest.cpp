@@ -21,8 +21,6 @@ namespace
 const sf::Vector2i restingMouse(5, 1075);
 const sf::IntRect playButton(863, 450, 194, 96);
 const sf::IntRect optionsButtonArea(863, 600, 194, 96);
-// Above the results, where the Gameover picture shows alone.
-const sf::IntRect gameoverSample(0, 0, 1920, 640);
 // The results of a one-player game: rank, portrait and score.
 const sf::IntRect oneResult(820, 680, 280, 260);
 const sf::IntRect resultScore(820, 835, 280, 70);
@@ -80,7 +78,7 @@ protected:
 
     bool showsResults()
     {
-        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file), gameoverSample);
+        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file), gameOverTitle);
     }
 
     bool showsOptions() { return sameArea(game->screenshot(), loadStagedAsset(assetFiles::optionsScreen.file), optionsSample); }

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
         ASSERT_TRUE(startMatchFromMenu(*game, playButton));
         game->moveMouse(restingMouse.x, restingMouse.y);
-        ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
+        ASSERT_TRUE(waitForTheOpeningToClear(*game));
     }
 
     bool showsMainMenu()

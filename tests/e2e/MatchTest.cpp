@@ -102,7 +102,7 @@ TEST_F(MatchTest, TwoJoinWithTheirDashKeysAndPlayRoundsWithATallyToTheWinnerAndT
     EXPECT_TRUE(waitUntil(
         [this] {
             return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
-                                    sf::IntRect(0, 0, 1920, 640)) == 0;
+                                    gameOverTitle) == 0;
         },
         5s));
     takeScreenshot(*game, "results");

@@ -114,7 +114,7 @@ protected:
     bool showsResults()
     {
         return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
-                                sf::IntRect(0, 0, 1920, 640)) == 0;
+                                gameOverTitle) == 0;
     }
 
     bool showsMainMenu()
@@ -222,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Players, PlayerCountTest, ::testing::Values(1, 2, 4),
 TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
 {
     startGame(withSetting(defaultSettingsText(), "players", "1"), mapWith(playerObject(1, 0, playerTextures[0], 300, 508)));
+    ASSERT_TRUE(waitForTheOpeningToClear(*game));
     const sf::Image sprite = loadStagedAsset(playerTextures[0]);
 
     struct Step

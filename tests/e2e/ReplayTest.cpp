@@ -34,8 +34,6 @@ namespace
 {
 
 const sf::Vector2i restingMouse(5, 1075);
-// Above the results, where the Gameover picture shows alone.
-const sf::IntRect gameoverSample(0, 0, 1920, 640);
 // The ranks, portraits, scores and times of the results, above the buttons.
 const sf::IntRect resultsArea(0, 660, 1920, 280);
 const std::string lastReplay = std::string(ReplayArchive::runtimeFolder) + "/" + ReplayArchive::lastFileName;
@@ -89,7 +87,7 @@ protected:
     bool showsResults(const GameProcess& game)
     {
         return countDifferences(game.screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
-                                gameoverSample) == 0;
+                                gameOverTitle) == 0;
     }
 
     // Runs the game with the arguments to its end; its exit status.

@@ -1,3 +1,4 @@
+#include "input/MenuInput.hpp"
 #include "input/SettingsManager.hpp"
 #include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
@@ -93,4 +94,39 @@ TEST_F(JoinStateTest, WithNobodyJoinedReturnStartsNothingAndBackspaceGoesBack)
     press(sf::Keyboard::Numpad0);
     press(sf::Keyboard::Return);
     EXPECT_EQ(SettingsManager::getInstance()->getPlayers(), 3u);
+}
+
+TEST_F(JoinStateTest, APadsPressStartsNoMatchOfKeysAloneWhileStartOnAJoinedPadDoes)
+{
+    auto padPress = [](MenuCommand command) {
+        MenuInput::Press press;
+        press.command = command;
+        GameStateManager::getInstance()->handleGamepad(press);
+        GameStateManager::getInstance()->applyRequests();
+    };
+    auto* states = GameStateManager::getInstance();
+
+    // Two seats on the keys: neither A nor Start starts their match.
+    start();
+    enter(ScreenId::Join);
+    padPress(MenuCommand::Press);
+    padPress(MenuCommand::Pause);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Join));
+    EXPECT_EQ(join().seats, (Match::Seats{K, K, E, E}));
+    // Nor with nobody joined.
+    press(sf::Keyboard::BackSpace);
+    press(sf::Keyboard::BackSpace);
+    padPress(MenuCommand::Press);
+    padPress(MenuCommand::Pause);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Join));
+
+    // Player 2 on a pad, joined: Start starts, A still does not.
+    SettingsManager::getInstance()->usesController(1) = true;
+    enter(ScreenId::MainMenu);
+    enter(ScreenId::Join);
+    EXPECT_EQ(join().seats, (Match::Seats{K, SeatKind::Pad, E, E}));
+    padPress(MenuCommand::Press);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Join));
+    padPress(MenuCommand::Pause);
+    EXPECT_TRUE(states->isCurrent(ScreenId::Play));
 }

@@ -396,3 +396,9 @@ bool startMatchWithReturn(GameProcess& game)
 {
     return startMatchAfter(game, [&] { game.pressKey("Return"); });
 }
+
+bool waitForTheOpeningToClear(GameProcess& game)
+{
+    return waitUntil([&game] { return countOccurrences(game.readLog(), "[PlayState]The players' keys are hidden") > 0; },
+                     std::chrono::seconds(10));
+}

@@ -73,6 +73,10 @@ int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color,
 const sf::Color gaugeFilling(255, 160, 40);
 const sf::Color gaugeReady(90, 235, 255);
 
+// The results' picture above the line the game writes under its title: it
+// shows there alone once the results are up.
+const sf::IntRect gameOverTitle(0, 0, 1920, 580);
+
 // The average over the area of the largest channel difference per pixel.
 double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area);
 
@@ -104,3 +108,6 @@ std::string mapWith(const std::string& objects);
 // settings show joined. True once the match has started.
 bool startMatchFromMenu(GameProcess& game, sf::Vector2i playButton);
 bool startMatchWithReturn(GameProcess& game);
+// Waits out the first round's opening, its countdown and each player's keys
+// drawn by the character, for what is lit in play to be the play alone.
+bool waitForTheOpeningToClear(GameProcess& game);
