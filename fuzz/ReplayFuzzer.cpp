@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string invalid;
     fuzzCheck(ReplayFile::isValid(replay, invalid), "an accepted replay is one the writer takes");
     const std::string written = ReplayFile::encode(replay);
-    // Only runs of equal inputs side by side can be written shorter.
-    fuzzCheck(written.size() <= bytes.size(), "a replay is written no longer than the file it came from");
+    // Only runs of equal inputs side by side can be written shorter; a file
+    // of the first version gains the fields it lacked.
+    const bool firstVersion = static_cast<unsigned char>(bytes[8]) == 1;
+    fuzzCheck(written.size() <= bytes.size() + (firstVersion ? ReplayFile::fieldsSinceFirstVersion : 0),
+              "a replay is written no longer than the file it came from");
     Replay again;
     std::string againProblem;
     fuzzCheck(ReplayFile::decode(written, again, againProblem) && again == replay,

@@ -25,6 +25,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "replay/ReplayFile.hpp"
+#include "render/HoldRing.hpp"
 #include "render/RenderManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "states/GameState.hpp"
@@ -51,6 +52,8 @@ const sf::Time stillScreenRefresh = sf::milliseconds(250);
 // A new window shows nothing that was drawn before the desktop mapped it, and
 // no event says when that happens: for this long every frame is drawn.
 const sf::Time newWindowSettling = sf::seconds(1);
+// A tap of Escape shows no ring: it appears once the hold has come this far.
+constexpr float ringFromProgress = 0.12f;
 // How often a still screen without a frame-rate limit looks for events.
 constexpr unsigned restingFps = 60;
 
@@ -181,6 +184,12 @@ bool Game::init()
         assetManager->players = session.replay.players;
         assetManager->mapFile = session.replay.mapFile;
     }
+    else
+    {
+        // Every seat the level has a place for, whoever joins the match:
+        // those who do not sit its rounds out.
+        assetManager->players = Simulation::seatCount;
+    }
     // The world is built on the first shipped level; the level the settings
     // choose replaces it once everything stands, so that one failing to
     // load gives way to the first instead of ending the start.
@@ -227,6 +236,7 @@ bool Game::init()
     screens.createWindow = [this] { createWindow(); };
     screens.requestRedraw = [this] { redrawRequested = true; };
     screens.loadLevel = [this](const std::string& path) { return loadLevel(path); };
+    screens.shakeView = [this](float seconds) { shakeLeft = seconds; };
     screens.session = &session;
     screens.effects = &effects;
     screens.online = &online;
@@ -460,8 +470,11 @@ void Game::runFrame()
     deltaTime = elapsed.asSeconds();
 
     // Holding Escape closes the game on every screen, whether or not the
-    // world steps this frame.
-    inputManager->checkEscape();
+    // world steps this frame; the ring shows how far the hold has come.
+    inputManager->checkEscape(deltaTime);
+    const bool ringShown = inputManager->escapeProgress() >= ringFromProgress;
+    if (ringShown || escapeRingDrawn)
+        redrawRequested = true;
     const std::vector<MenuInput::Press> presses = inputManager->pollMenu();
     for (const MenuInput::Press& press : presses)
     {
@@ -502,6 +515,10 @@ void Game::handleEvent(const sf::Event& event)
         applyView();
     // A tap that starts and ends between two steps still reaches the players.
     inputManager->handleEvent(event);
+    // Escape let go before it quit: the screens take it as a tap.
+    if (event.type == sf::Event::KeyReleased && event.key.code == sf::Keyboard::Escape &&
+        inputManager->escapeTapped())
+        gameStateManager->escapeTapped();
     // The screens first: one may take a key for itself or end a wait for
     // one. The GUI gets what they did not use.
     if (!gameStateManager->handleEvent(event))
@@ -531,7 +548,8 @@ void Game::rest()
 int Game::advanceSimulation(float frameTime)
 {
     physicsManager->accumulator += frameTime * session.speed;
-    const int mostSteps = maxStepsPerFrame * static_cast<int>(session.speed);
+    // Slowed down, a frame still may catch up by a step or more.
+    const int mostSteps = std::max(1, static_cast<int>(static_cast<float>(maxStepsPerFrame) * session.speed));
     int steps = 0;
     while (physicsManager->accumulator >= stepTime - stepTolerance && steps < mostSteps)
     {
@@ -631,7 +649,20 @@ void Game::interpolateSprites()
 
 void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
 {
+    // A shake moves the world a few pixels this way and that, dying away;
+    // the screen's widgets stay where they are.
+    const bool shaking = shakeLeft > 0;
+    if (shaking)
+    {
+        static const sf::Vector2f offsets[] = {{9, -6}, {-8, 7}, {6, 8}, {-9, -5}, {7, -8}, {-6, 6}};
+        const float strength = std::min(shakeLeft / shakeFadesOver, 1.0f);
+        sf::View view = makeDesignView(window.getSize());
+        view.move(offsets[framesDrawn % 6] * strength);
+        window.setView(view);
+    }
     renderManager->drawFrame(window, guiAreas);
+    if (shaking)
+        window.setView(makeDesignView(window.getSize()));
     if (renderManager->drawColliders)
     {
         for (const auto& body : renderManager->outlineList)
@@ -641,12 +672,32 @@ void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
         }
     }
     gui->gui->draw();
+    drawEscapeRing();
+}
+
+void Game::drawEscapeRing()
+{
+    // A game put together without its input registry holds no Escape.
+    const float progress = inputManager ? inputManager->escapeProgress() : 0;
+    escapeRingDrawn = progress >= ringFromProgress;
+    if (!escapeRingDrawn)
+        return;
+    HoldRing ring;
+    ring.centre = sf::Vector2f(designWidth / 2.f, designHeight - 150.f);
+    window.setView(makeDesignView(window.getSize()));
+    ring.draw(window, progress);
 }
 
 void Game::render()
 {
     const std::vector<sf::IntRect> guiAreas = areasOf(*gui->gui, window);
-    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() &&
+    // The ring over the screen is drawn whole, and so is the frame that takes
+    // it away; so is a shaking world.
+    const bool ringAround = escapeRingDrawn || (inputManager && inputManager->escapeProgress() >= ringFromProgress) ||
+                            shakeLeft > 0 || shookLastFrame;
+    shookLastFrame = shakeLeft > 0;
+    shakeLeft -= static_cast<float>(deltaTime);
+    const bool inParts = gameStateManager && !gameStateManager->current()->isStill() && !ringAround &&
                          !renderManager->drawColliders && framePresenter.canShowParts(window);
     std::vector<sf::IntRect> changed;
     if (inParts && sinceWholeFrame.getElapsedTime() < stillScreenRefresh &&

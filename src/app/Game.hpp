@@ -72,6 +72,8 @@ public:
     // Everything one frame shows, into the window's back buffer; the GUI's
     // areas go with it, so that the next frame may draw only what changed.
     void drawFrame(const std::vector<sf::IntRect>& guiAreas = {});
+    // While Escape is held, the ring that fills until the game quits.
+    void drawEscapeRing();
     // The frame drawn and shown. In play, where the driver can show parts of
     // the back buffer, only what changed is drawn and shown, and the whole
     // window a few times a second.
@@ -177,6 +179,12 @@ public:
     // Anything that changes a still screen without a window event sets this;
     // the next frame is then drawn.
     bool redrawRequested = true;
+    // The latest frame showed the Escape ring.
+    bool escapeRingDrawn = false;
+    // Seconds the view of the world still shakes, in real time.
+    float shakeLeft = 0;
+    bool shookLastFrame = false;
+    static constexpr float shakeFadesOver = 0.3f;
     // Frames drawn and shown since the frame loop began, and of them those
     // that drew and showed only what changed.
     unsigned long framesDrawn = 0;

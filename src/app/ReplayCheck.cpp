@@ -28,6 +28,8 @@ int ReplayCheck::run(const std::string& path, std::ostream& out, std::ostream& e
     // Only the end's checksum is printed.
     Simulation& simulation = world.simulation;
     simulation.checksumEveryStep = false;
+    simulation.seatsInPlay = replay.seatsInPlay;
+    simulation.holdFireSteps = replay.holdFireSteps;
     simulation.start(replay.seed);
     for (const StepInputs& inputs : replay.steps)
     {

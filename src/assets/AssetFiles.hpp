@@ -50,6 +50,10 @@ inline constexpr AssetFile effectsLabel{"effectsLabel", "Labels/Effects.png"};
 inline constexpr AssetFile effectsLabelHover{"effectsHoverLabel", "Labels/EffectsHover.png"};
 inline constexpr AssetFile rumbleLabel{"rumbleLabel", "Labels/Rumble.png"};
 inline constexpr AssetFile rumbleLabelHover{"rumbleHoverLabel", "Labels/RumbleHover.png"};
+inline constexpr AssetFile roundsLabel{"roundsLabel", "Labels/Rounds.png"};
+inline constexpr AssetFile roundsLabelHover{"roundsHoverLabel", "Labels/RoundsHover.png"};
+inline constexpr AssetFile screenShakeLabel{"screenShakeLabel", "Labels/ScreenShake.png"};
+inline constexpr AssetFile screenShakeLabelHover{"screenShakeHoverLabel", "Labels/ScreenShakeHover.png"};
 inline constexpr AssetFile sliderTrack{"sliderTrack", "Other/SliderTrack.png"};
 inline constexpr AssetFile sliderThumb{"sliderThumb", "Other/SliderThumb.png"};
 inline constexpr AssetFile controllerLabel{"controllerLabel", "Labels/Controller.png"};
@@ -65,7 +69,7 @@ inline constexpr AssetFile guiTextures[] = {
     checkboxChecked,   volumeLabel,          volumeLabelHover,  effectsLabel,         effectsLabelHover,
     sliderTrack,       sliderThumb,          controllerLabel,   controllerLabelHover, emptyKey,
     emptyButton,       emptyStick,           onlineButton,      onlineButtonHover,    rumbleLabel,
-    rumbleLabelHover,
+    rumbleLabelHover,  roundsLabel,          roundsLabelHover,  screenShakeLabel,     screenShakeLabelHover,
 };
 
 inline constexpr AssetFile music[] = {
@@ -74,7 +78,8 @@ inline constexpr AssetFile music[] = {
 };
 
 // The sound effects, in the order of the game's SoundEffect values: dash,
-// hit, shove, shot, menu hover, menu press, game start, results.
+// hit, shove, shot, menu hover, menu press, game start, results, pause,
+// resume, dash ready, round won.
 inline constexpr AssetFile dashSound{"Dash", "Audio/Effects/dash.ogg"};
 inline constexpr AssetFile hitSound{"Hit", "Audio/Effects/hit.ogg"};
 inline constexpr AssetFile shoveSound{"Shove", "Audio/Effects/shove.ogg"};
@@ -83,8 +88,13 @@ inline constexpr AssetFile menuHoverSound{"MenuHover", "Audio/Effects/hover.ogg"
 inline constexpr AssetFile menuPressSound{"MenuPress", "Audio/Effects/press.ogg"};
 inline constexpr AssetFile gameStartSound{"GameStart", "Audio/Effects/start.ogg"};
 inline constexpr AssetFile resultsSound{"Results", "Audio/Effects/results.ogg"};
-inline constexpr AssetFile soundEffects[] = {dashSound,      hitSound,       shoveSound,     shotSound,
-                                             menuHoverSound, menuPressSound, gameStartSound, resultsSound};
+inline constexpr AssetFile pauseSound{"Pause", "Audio/Effects/pause.ogg"};
+inline constexpr AssetFile resumeSound{"Resume", "Audio/Effects/resume.ogg"};
+inline constexpr AssetFile dashReadySound{"DashReady", "Audio/Effects/dash-ready.ogg"};
+inline constexpr AssetFile roundWonSound{"RoundWon", "Audio/Effects/round-won.ogg"};
+inline constexpr AssetFile soundEffects[] = {dashSound,      hitSound,       shoveSound,  shotSound,
+                                             menuHoverSound, menuPressSound, gameStartSound, resultsSound,
+                                             pauseSound,     resumeSound,    dashReadySound, roundWonSound};
 
 // The one picture every spark, trail puff and flash is drawn with.
 inline constexpr AssetFile particle{"Particle", "Other/Particle.png"};

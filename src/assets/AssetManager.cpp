@@ -59,6 +59,10 @@ const EffectFile soundEffectFiles[] = {
     {SoundEffect::MenuPress, assetFiles::menuPressSound},
     {SoundEffect::GameStart, assetFiles::gameStartSound},
     {SoundEffect::Results, assetFiles::resultsSound},
+    {SoundEffect::Pause, assetFiles::pauseSound},
+    {SoundEffect::Resume, assetFiles::resumeSound},
+    {SoundEffect::DashReady, assetFiles::dashReadySound},
+    {SoundEffect::RoundWon, assetFiles::roundWonSound},
 };
 
 // The jukebox plays the playlist from the last track to the first.
@@ -824,7 +828,7 @@ bool AssetManager::loadObjects(const TmxMap& map, const std::string& path, int b
                                          placed.sprite ? std::make_shared<sf::Sprite>(*placed.sprite) : nullptr);
                 else
                     Debug::log<AssetManager>("Player \"" + object.name + "\" with PlayerID " +
-                                                 std::to_string(placed.playerId) + " left out: the settings have " +
+                                                 std::to_string(placed.playerId) + " left out: the game seats " +
                                                  std::to_string(players) + " players",
                                              LogLevel::Warning);
             }

@@ -22,7 +22,11 @@ enum class SoundEffect
     MenuHover,
     MenuPress,
     GameStart,
-    Results
+    Results,
+    Pause,
+    Resume,
+    DashReady,
+    RoundWon
 };
 
 // Plays the sound effects on a small pool of voices at the effects volume,
@@ -31,7 +35,7 @@ enum class SoundEffect
 class SoundManager
 {
 public:
-    static constexpr std::size_t effectCount = 8;
+    static constexpr std::size_t effectCount = 12;
     static constexpr std::size_t voiceCount = 16;
     // Twelve spawners firing together must not drown everything else.
     static constexpr unsigned maximumShots = 2;

@@ -1,5 +1,7 @@
 #include "gameplay/DashGaugeComponent.hpp"
 
+#include "audio/SoundManager.hpp"
+
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -83,7 +85,15 @@ void DashGaugeComponent::addGauge(Gauge& gauge)
 
     const float sinceReady = controller.dashTimer - controller.dashCooldown;
     if (!ready)
+    {
         gauge.coolingDown = true;
+        gauge.chimed = false;
+    }
+    else if (gauge.coolingDown && !gauge.chimed)
+    {
+        gauge.chimed = true;
+        SoundManager::getInstance()->play(SoundEffect::DashReady);
+    }
     else if (gauge.coolingDown && sinceReady >= readyGlowTime)
         gauge.coolingDown = false;
     if (ready && gauge.coolingDown)

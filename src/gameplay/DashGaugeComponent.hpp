@@ -42,6 +42,8 @@ public:
         // Set while the dash cools down, so that only a dash coming back
         // glows, not the full bar a game starts with.
         bool coolingDown = false;
+        // The chime of the dash coming back has been heard.
+        bool chimed = false;
     };
     std::vector<Gauge> gauges;
 

@@ -80,6 +80,8 @@ void InputManager::clear()
     playerCheck = nullptr;
     quitAction = nullptr;
     focused = true;
+    escapeHeld = 0;
+    escapeQuit = false;
     reset();
     freeControllers.clear();
     claims.clear();
@@ -443,13 +445,34 @@ bool InputManager::pollGamepadEvents()
     return !events.empty();
 }
 
-void InputManager::checkEscape()
+void InputManager::checkEscape(float elapsed)
 {
     // Keys pressed for another window are not the players'.
     if ((focusCheck && !focusCheck()) || !device->isKeyPressed(escapeKey))
+    {
+        escapeHeld = 0;
         return;
-    if (quitAction)
-        quitAction();
+    }
+    escapeHeld += elapsed;
+    if (escapeHeld >= escapeHoldToQuit && !escapeQuit)
+    {
+        escapeQuit = true;
+        if (quitAction)
+            quitAction();
+    }
+}
+
+float InputManager::escapeProgress() const
+{
+    return std::min(escapeHeld / escapeHoldToQuit, 1.0f);
+}
+
+bool InputManager::escapeTapped()
+{
+    const bool tapped = !escapeQuit;
+    escapeHeld = 0;
+    escapeQuit = false;
+    return tapped;
 }
 
 void InputManager::update()

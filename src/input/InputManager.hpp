@@ -24,7 +24,8 @@ class Event;
 
 // Turns the polled keyboard and gamepad state into per-player callbacks.
 // Players own keys, or one gamepad with some of its buttons and sticks; only
-// players the game says are active get called. Holding Escape quits.
+// players the game says are active get called. Holding Escape for a second
+// quits; a shorter tap is the screens' to use.
 // Keys are polled in the order they were registered, and a gamepad's sticks
 // before its buttons, so one poll means the same on every standard library.
 // The game polls once per simulation step; presses that come and go between
@@ -55,8 +56,14 @@ public:
     // the next poll), since the last call; true when there was any. Called
     // once per frame with the window's events.
     bool pollGamepadEvents();
-    // Quits while Escape is down.
-    void checkEscape();
+    // Counts how long Escape has been down, `elapsed` more seconds since the
+    // last check, and quits once it reaches escapeHoldToQuit.
+    void checkEscape(float elapsed);
+    // How far the hold of Escape has come towards quitting, 0 to 1.
+    float escapeProgress() const;
+    // Escape let go (from the window's event) before it quit: a tap, which
+    // the screens take as Back or Pause. Forgets the hold.
+    bool escapeTapped();
 
     // The first player to ask keeps the key.
     void registerKey(int key, int player);
@@ -129,6 +136,7 @@ public:
     static constexpr float deadZone = 25.0f;
     static constexpr float axisRange = 100.0f;
     static constexpr int escapeKey = 36;
+    static constexpr float escapeHoldToQuit = 1.0f;
 
     std::unordered_map<int, int> keyOwners;
     // The keys of keyOwners in the order they were registered.
@@ -177,4 +185,7 @@ private:
     std::function<void()> quitAction;
     // The focus as read at the start of the current poll.
     bool focused = true;
+    // Seconds Escape has been held, and whether that hold has quit.
+    float escapeHeld = 0;
+    bool escapeQuit = false;
 };

@@ -103,6 +103,8 @@ void SettingsManager::clear()
     volume = 1;
     effects = 70;
     rumble = true;
+    rounds = 3;
+    screenShake = true;
     for (auto& dashButton : dashButtons)
         dashButton.second = Button::X;
     loadedKeyBindings.clear();
@@ -138,6 +140,8 @@ bool SettingsManager::load()
     readNumber("netDelay", netDelay, 0, maximumNetDelay);
     readNumber("netPlayers", netPlayers, 1, maximumPlayers - 1);
     settingsFile.getString("level", level);
+    readNumber("rounds", rounds, 1, maximumRounds);
+    settingsFile.getBool("screenShake", screenShake);
 
     // Shared by all twenty bindings: an absent binding takes the key of the
     // binding read just before it.
@@ -234,6 +238,8 @@ void SettingsManager::save()
     // gains no line for it.
     if (!level.empty())
         settingsFile.setString("level", level);
+    settingsFile.setUnsigned("rounds", rounds);
+    settingsFile.setBool("screenShake", screenShake);
     for (unsigned index = 0; index < maximumPlayers && index < useController.size(); ++index)
         settingsFile.setBool("player" + std::to_string(index + 1) + ".useController", useController[index]);
     // Only what was rebound: a binding the file lacks (and took from the line
@@ -338,6 +344,16 @@ bool& SettingsManager::getFullscreen()
 unsigned& SettingsManager::getVolume()
 {
     return volume;
+}
+
+unsigned& SettingsManager::getRounds()
+{
+    return rounds;
+}
+
+bool& SettingsManager::getScreenShake()
+{
+    return screenShake;
 }
 
 unsigned& SettingsManager::getEffects()

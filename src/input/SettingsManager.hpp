@@ -47,6 +47,10 @@ public:
     unsigned& getEffects();
     // Whether gamepads shake when their player dies or is shoved.
     bool& getRumble();
+    // The round wins that take a match, 1 to 9.
+    unsigned& getRounds();
+    // Whether the view shakes as a round's last player falls.
+    bool& getScreenShake();
     // index 0 is player 1; throws std::out_of_range past the last player.
     std::vector<bool>::reference usesController(std::size_t index);
     // Throws std::out_of_range for an unknown player ("player1" to "player4")
@@ -80,6 +84,9 @@ public:
     // Like the other keys, added to a file without it only when changed.
     unsigned effects = 70;
     bool rumble = true;
+    unsigned rounds = 3;
+    bool screenShake = true;
+    static constexpr unsigned maximumRounds = 9;
     // Player name to the gamepad button that dashes ("player1.dashButton").
     std::unordered_map<std::string, Button> dashButtons = {
         {"player1", Button::X}, {"player2", Button::X}, {"player3", Button::X}, {"player4", Button::X}};

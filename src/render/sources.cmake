@@ -1,6 +1,7 @@
 list(APPEND OSTREL_SOURCES
     src/render/AnimatedTilesComponent.cpp
     src/render/FramebufferCopy.cpp
+    src/render/HoldRing.cpp
     src/render/FramePresenter.cpp
     src/render/LayerCache.cpp
     src/render/LayerComponent.cpp

@@ -35,7 +35,8 @@ SeatInput Replay::input(std::size_t step, unsigned player) const
 
 bool Replay::operator==(const Replay& other) const
 {
-    return seed == other.seed && players == other.players && mapFile == other.mapFile && mapHash == other.mapHash &&
+    return seed == other.seed && players == other.players && seatsInPlay == other.seatsInPlay &&
+           holdFireSteps == other.holdFireSteps && mapFile == other.mapFile && mapHash == other.mapHash &&
            steps == other.steps;
 }
 

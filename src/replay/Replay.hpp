@@ -36,6 +36,11 @@ public:
 
     std::uint64_t seed = 0;
     unsigned players = 1;
+    // Of the players, those whose seats took part (a bit per seat), and the
+    // steps the spawners held fire from the start.
+    static constexpr std::uint8_t allSeats = 0xF;
+    std::uint8_t seatsInPlay = allSeats;
+    std::uint32_t holdFireSteps = 0;
     // The map's file name in the maps folder, and the hash of its content.
     std::string mapFile;
     std::uint64_t mapHash = 0;

@@ -23,7 +23,7 @@ namespace
 constexpr char magic[8] = {'O', 'S', 'T', 'R', 'E', 'L', 'R', 'P'};
 constexpr std::size_t runBytes = 1 + 1 + 1 + 4;
 constexpr std::size_t checkBytes = 8;
-constexpr std::size_t largestHeader = sizeof magic + 4 + 8 + 1 + 2 + ReplayFile::maxMapFileName + 8 + 4;
+constexpr std::size_t largestHeader = sizeof magic + 4 + 8 + 1 + 1 + 4 + 2 + ReplayFile::maxMapFileName + 8 + 4;
 // Far beyond any map the game loads: a larger file cannot be the one recorded.
 constexpr std::size_t hashedMapLimit = 64 * 1024 * 1024;
 
@@ -113,24 +113,35 @@ bool isPlainLean(const SeatInput& input)
     return input.stickX >= -SeatInput::stickSteps && input.stickY >= -SeatInput::stickSteps;
 }
 
-void readMagicAndVersion(Reader& in)
+std::uint32_t readMagicAndVersion(Reader& in)
 {
     const std::size_t present = std::min(in.bytes.size(), sizeof magic);
     if (std::memcmp(in.bytes.data(), magic, present) != 0)
-        return in.fail("not an Ostrel replay (wrong magic number)");
+    {
+        in.fail("not an Ostrel replay (wrong magic number)");
+        return 0;
+    }
     in.text(sizeof magic, "its magic number");
     const auto version = static_cast<std::uint32_t>(in.number(4, "its format version"));
-    if (in.problem.empty() && version != ReplayFile::version)
-        in.fail("replay format version " + std::to_string(version) + "; this game reads version " +
-                std::to_string(ReplayFile::version));
+    if (in.problem.empty() && (version < ReplayFile::oldestVersion || version > ReplayFile::version))
+        in.fail("replay format version " + std::to_string(version) + "; this game reads versions " +
+                std::to_string(ReplayFile::oldestVersion) + " to " + std::to_string(ReplayFile::version));
+    return version;
 }
 
-void readSettings(Reader& in, Replay& replay)
+void readSettings(Reader& in, Replay& replay, std::uint32_t version)
 {
     replay.seed = in.number(8, "its seed");
     replay.players = static_cast<unsigned>(in.number(1, "its player count"));
     if (in.problem.empty() && (replay.players < 1 || replay.players > Replay::maxPlayers))
         return in.fail("absurd player count " + std::to_string(replay.players) + " (1 to 4)");
+    if (version >= 2)
+    {
+        replay.seatsInPlay = static_cast<std::uint8_t>(in.number(1, "its seats in play"));
+        if (in.problem.empty() && (replay.seatsInPlay == 0 || replay.seatsInPlay > Replay::allSeats))
+            return in.fail("absurd seats in play 0x" + hexadecimal(replay.seatsInPlay).substr(14));
+        replay.holdFireSteps = static_cast<std::uint32_t>(in.number(4, "its steps of held fire"));
+    }
 
     const auto nameLength = static_cast<std::size_t>(in.number(2, "the length of its map file name"));
     if (in.problem.empty() && (nameLength < 1 || nameLength > ReplayFile::maxMapFileName))
@@ -268,6 +279,8 @@ std::string ReplayFile::encode(const Replay& replay)
     put(bytes, version, 4);
     put(bytes, replay.seed, 8);
     put(bytes, replay.players, 1);
+    put(bytes, replay.seatsInPlay, 1);
+    put(bytes, replay.holdFireSteps, 4);
     put(bytes, replay.mapFile.size(), 2);
     bytes += replay.mapFile;
     put(bytes, replay.mapHash, 8);
@@ -282,8 +295,8 @@ bool ReplayFile::decode(const std::string& bytes, Replay& replay, std::string& p
 {
     Reader in(bytes);
     Replay read;
-    readMagicAndVersion(in);
-    readSettings(in, read);
+    const std::uint32_t version = readMagicAndVersion(in);
+    readSettings(in, read, version);
     readInputs(in, read);
     readContentCheck(in);
     if (!in.problem.empty())

@@ -11,6 +11,8 @@ class Replay;
 //   u32      format version
 //   u64      seed
 //   u8       players, 1 to 4
+//   u8       seats in play, a bit per seat (version 2; version 1 had all)
+//   u32      steps the spawners held fire from the start (version 2; 0 in 1)
 //   u16      length of the map's file name, 1 to 255, then the name
 //   u64      content hash of the map file
 //   u32      steps, at most Replay::maxSteps
@@ -24,7 +26,11 @@ class Replay;
 class ReplayFile
 {
 public:
-    static constexpr std::uint32_t version = 1;
+    static constexpr std::uint32_t version = 2;
+    // The oldest version still read: games of every seat, firing at once.
+    static constexpr std::uint32_t oldestVersion = 1;
+    // The bytes a file of the first version lacks: the seats and the held fire.
+    static constexpr std::size_t fieldsSinceFirstVersion = 5;
     static constexpr std::size_t maxMapFileName = 255;
     // The largest file a valid replay makes: every step of every player a
     // run of its own.

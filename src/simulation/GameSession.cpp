@@ -11,6 +11,8 @@ void GameSession::startLive(std::uint64_t seed)
 {
     finish();
     replay = Replay(seed, players, mapFile, mapHash);
+    replay.seatsInPlay = simulation.seatsInPlay;
+    replay.holdFireSteps = simulation.holdFireSteps;
     simulation.start(seed);
     mode = Mode::Live;
 }
@@ -34,6 +36,8 @@ void GameSession::startWatching()
 {
     finish();
     watchRequested = false;
+    simulation.seatsInPlay = replay.seatsInPlay;
+    simulation.holdFireSteps = replay.holdFireSteps;
     simulation.start(replay.seed);
     mode = Mode::Watching;
 }
@@ -44,11 +48,17 @@ void GameSession::playOnlineNext(std::uint64_t seed)
     onlineRequested = true;
 }
 
-void GameSession::startOnline()
+void GameSession::startOnline(std::uint8_t seats)
 {
     finish();
     onlineRequested = false;
+    // The match's seats alone play, from the first step: an online game has
+    // no countdown.
+    simulation.seatsInPlay = seats;
+    simulation.holdFireSteps = 0;
     replay = Replay(onlineSeed, players, mapFile, mapHash);
+    replay.seatsInPlay = seats;
+    replay.holdFireSteps = 0;
     simulation.start(onlineSeed);
     mode = Mode::Online;
 }

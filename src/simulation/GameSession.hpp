@@ -2,6 +2,7 @@
 
 #include "replay/Replay.hpp"
 #include "replay/ReplayArchive.hpp"
+#include "simulation/Match.hpp"
 #include "simulation/Simulation.hpp"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ public:
     // confirmed, as they come.
     void playOnlineNext(std::uint64_t seed);
     bool playsOnlineNext() const { return onlineRequested; }
-    void startOnline();
+    void startOnline(std::uint8_t seats);
     void recordConfirmed(const StepInputs& inputs);
 
     bool inProgress() const { return mode != Mode::None; }
@@ -48,6 +49,8 @@ public:
     bool finish();
 
     Simulation simulation;
+    // The match the games are rounds of.
+    Match match;
     // The world's map and players, which every replay records.
     std::string mapFile;
     std::uint64_t mapHash = 0;

@@ -2,6 +2,7 @@
 
 #include "core/StateChecksum.hpp"
 #include "gameplay/PlayerController.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "objects/Component.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -84,6 +85,18 @@ void Simulation::start(std::uint64_t seed)
     }
     for (const auto& object : playObjects)
         object->activate();
+    for (unsigned seat = 0; seat < seatCount; ++seat)
+    {
+        if (seats[seat] && !(seatsInPlay & (1u << seat)))
+            seats[seat]->owner->setActive(false);
+    }
+    // The timers start that much behind: the first volley comes no sooner.
+    const float heldFor = static_cast<float>(holdFireSteps) * stepTime;
+    for (const auto& object : playObjects)
+    {
+        if (auto spawner = object->getComponent<SpawnerController>())
+            spawner->fireTimer -= heldFor;
+    }
     objects->nextBullet = 0;
     objects->events.clear();
     physics->forgetContacts();

@@ -34,7 +34,8 @@ public:
     void attach(GameObjectManager& objects, UpdateManager& updates, PhysicsManager& physics);
 
     // A new game on the seed: every object of play back to its start, the
-    // generator seeded, no step taken.
+    // generator seeded, no step taken. The players of seats not in play sit
+    // it out, switched off, and the spawners hold fire for holdFireSteps.
     void start(std::uint64_t seed);
     // One step of the fixed step's length: the seats' inputs steer the
     // players, then the physics pass, then every simulated component of
@@ -58,6 +59,13 @@ public:
     // What the seats' players hold for this step, from the input registry's
     // latest poll.
     StepInputs takeSeatInputs();
+
+    // What start gives the game: the seats whose players take part, a bit
+    // per seat (seat 1 the lowest), and how many steps pass before the first
+    // volley can come.
+    std::uint8_t seatsInPlay = allSeats;
+    std::uint32_t holdFireSteps = 0;
+    static constexpr std::uint8_t allSeats = 0xF;
 
     // Steps since the start.
     std::uint32_t steps = 0;

@@ -4,6 +4,7 @@
 #include "core/Constants.hpp"
 #include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Gui.hpp"
@@ -13,6 +14,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "simulation/GameSession.hpp"
+#include "simulation/Match.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/PlayState.hpp"
 #include "states/ScreenButton.hpp"
@@ -30,7 +32,9 @@ namespace
 {
 
 constexpr float screenCentreX = designWidth / 2.f;
-// Below the picture's title, one column per player.
+// Under the picture's title.
+constexpr float headingY = 595;
+// Below the heading, one column per player.
 constexpr float portraitY = 730;
 constexpr float columnWidth = 260;
 const sf::Vector2f portraitSize(100, 100);
@@ -95,6 +99,14 @@ std::string DeathState::describe(const std::vector<Result>& ranked)
     return text;
 }
 
+std::string DeathState::heading(const Match& match)
+{
+    const int winner = match.winner();
+    if (match.solo() || winner == Match::nobody)
+        return "Every player has fallen";
+    return "Player " + std::to_string(winner + 1) + " wins the match";
+}
+
 std::string DeathState::timeSurvived(int steps)
 {
     const int stepsPerSecond = static_cast<int>(std::lround(1 / stepSeconds));
@@ -106,6 +118,15 @@ bool DeathState::init(const ScreenContext& screenContext)
 {
     // The scores are read before anything is switched: a new game would zero them.
     results = rankPlayers(*screenContext.gameObjectManager);
+    // Players who sat the game out have no result.
+    const auto players = screenContext.gameObjectManager->getPlayers();
+    const std::uint8_t seatsInPlay = screenContext.session->simulation.seatsInPlay;
+    results.erase(std::remove_if(results.begin(), results.end(),
+                                 [&](const Result& result) {
+                                     const auto controller = players[result.player]->getComponent<PlayerController>();
+                                     return controller && !(seatsInPlay & (1u << controller->playerIndex));
+                                 }),
+                  results.end());
     idleTime = 0;
     Debug::log<DeathState>(describe(results), LogLevel::Info);
 
@@ -118,6 +139,7 @@ bool DeathState::init(const ScreenContext& screenContext)
 
     auto& gui = *context->gui;
     gui.removeAllWidgets();
+    gui.add(createResultLabel(heading(context->session->match), 40, screenCentreX, headingY), "");
 
     const float firstCentreX = screenCentreX - columnWidth * (static_cast<float>(results.size()) - 1) / 2;
     for (std::size_t rank = 0; rank < results.size() && rank < PlayState::portraitFiles.size(); ++rank)

@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameObjectManager;
+class Match;
 
 // The results of a game that everyone has lost: on the Gameover picture,
 // each player's portrait, final score and time survived, longest first, with
@@ -45,6 +46,9 @@ public:
     // The results as one log line: "Results: 1st player 2 (14 points, 730
     // steps), 2nd player 1 (9 points, 480 steps)".
     static std::string describe(const std::vector<Result>& ranked);
+    // The line under the title: the match's winner, or that everyone fell
+    // when one player played alone or nobody won.
+    static std::string heading(const Match& match);
     // The time survived as the results show it: seconds with one decimal,
     // cut rather than rounded ("12.3 s").
     static std::string timeSurvived(int steps);

@@ -1,5 +1,6 @@
 #include "states/GameState.hpp"
 
+#include "audio/SoundManager.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -49,6 +50,10 @@ bool GameState::menuCommand(MenuCommand command)
     if (!context)
         return false;
     gui::Gui& gui = *context->gui;
+    // Moving the focus sounds as hovering does.
+    if (command == MenuCommand::Up || command == MenuCommand::Down || command == MenuCommand::Left ||
+        command == MenuCommand::Right)
+        context->soundManager->play(SoundEffect::MenuHover);
     switch (command)
     {
     case MenuCommand::Up:
@@ -69,6 +74,11 @@ bool GameState::menuCommand(MenuCommand command)
     default:
         return false;
     }
+}
+
+bool GameState::escapeTapped()
+{
+    return menuCommand(MenuCommand::Back);
 }
 
 bool GameState::backToMainMenu()

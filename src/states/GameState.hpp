@@ -36,6 +36,9 @@ public:
     // The base moves the GUI's focus and presses the focused control; Back
     // and Pause mean nothing to it. True when the command meant something.
     virtual bool menuCommand(MenuCommand command);
+    // A tap of Escape, shorter than the hold that quits: Back on the base,
+    // which goes back in the menus. True when it meant something.
+    virtual bool escapeTapped();
     // Whether the world (physics and every object's update) goes on while
     // this screen is on top.
     virtual bool runsWorld() const { return true; }

@@ -5,11 +5,14 @@
 #include "states/DeathState.hpp"
 #include "states/LobbyState.hpp"
 #include "states/LevelPickerState.hpp"
+#include "states/JoinState.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/OnlineState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "states/TallyState.hpp"
+#include "states/WinnerState.hpp"
 
 #include <algorithm>
 
@@ -56,6 +59,9 @@ void GameStateManager::createStates()
     onlineState = std::make_shared<OnlineState>();
     lobbyState = std::make_shared<LobbyState>();
     levelPickerState = std::make_shared<LevelPickerState>();
+    joinState = std::make_shared<JoinState>();
+    tallyState = std::make_shared<TallyState>();
+    winnerState = std::make_shared<WinnerState>();
 }
 
 GameStateManager* GameStateManager::getInstance()
@@ -144,6 +150,11 @@ bool GameStateManager::handleGamepad(const MenuInput::Press& press)
     return offerFromTheTop(stack, [&press](GameState& screen) { return screen.handleGamepad(press); });
 }
 
+bool GameStateManager::escapeTapped()
+{
+    return offerFromTheTop(stack, [](GameState& screen) { return screen.escapeTapped(); });
+}
+
 void GameStateManager::update(float deltaTime)
 {
     if (!stack.empty())
@@ -182,6 +193,12 @@ std::shared_ptr<GameState> GameStateManager::screen(ScreenId id) const
         return lobbyState;
     case ScreenId::LevelPicker:
         return levelPickerState;
+    case ScreenId::Join:
+        return joinState;
+    case ScreenId::Tally:
+        return tallyState;
+    case ScreenId::Winner:
+        return winnerState;
     }
     return nullptr;
 }

@@ -17,6 +17,9 @@ class OptionsState;
 class PauseState;
 class PlayState;
 class LevelPickerState;
+class JoinState;
+class TallyState;
+class WinnerState;
 
 namespace sf
 {
@@ -57,6 +60,7 @@ public:
     // true when one did.
     bool handleEvent(const sf::Event& event);
     bool handleGamepad(const MenuInput::Press& press);
+    bool escapeTapped();
     // Only the current screen is updated.
     void update(float deltaTime);
 
@@ -76,6 +80,9 @@ public:
     std::shared_ptr<OnlineState> onlineState;
     std::shared_ptr<LobbyState> lobbyState;
     std::shared_ptr<LevelPickerState> levelPickerState;
+    std::shared_ptr<JoinState> joinState;
+    std::shared_ptr<TallyState> tallyState;
+    std::shared_ptr<WinnerState> winnerState;
     ScreenContext context;
 
 private:

@@ -17,7 +17,7 @@ class LevelPickerState : public GameState
 {
 public:
     // Where choosing a level leads.
-    static constexpr ScreenId nextScreen = ScreenId::Play;
+    static constexpr ScreenId nextScreen = ScreenId::Join;
     // As many cards as the panel holds, "Random" among them.
     static constexpr std::size_t cardsShown = 12;
 

@@ -21,6 +21,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "states/KeyCaption.hpp"
 #include "states/ScreenButton.hpp"
+#include "states/ScreenParts.hpp"
 #include "states/ScreenContext.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -179,6 +180,8 @@ bool OptionsState::init(const ScreenContext& screenContext)
     auto volumeRow = buildVolumeRow();
     auto effectsRow = buildEffectsRow();
     auto rumbleRow = buildRumbleRow(look);
+    auto roundsRow = buildRoundsRow();
+    auto screenShakeRow = buildScreenShakeRow(look);
 
     auto playersArea = createGroup({800, 200}, playersAreaSize);
     for (unsigned playerNumber = 1; playerNumber <= maximumPlayers; ++playerNumber)
@@ -190,6 +193,11 @@ bool OptionsState::init(const ScreenContext& screenContext)
     gui.add(volumeRow, "");
     gui.add(effectsRow, "");
     gui.add(playersArea, "");
+    // The match's rows on a plate of their own, under the picture's panel of
+    // the others and the line of a refused key, above the picture's foot.
+    gui.add(screenParts::createFrame({170, 648}, {560, 108}), "");
+    gui.add(roundsRow, "");
+    gui.add(screenShakeRow, "");
 
     auto messageLabel = gui::Label::create("");
     messageLabel->setTextSize(26);
@@ -257,15 +265,36 @@ std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
     });
 }
 
+std::shared_ptr<gui::Group> OptionsState::buildRoundsRow()
+{
+    return buildSliderRow({200, 652}, assetFiles::roundsLabel, assetFiles::roundsLabelHover,
+                          context->settingsManager->getRounds(), [](float) {}, 1, SettingsManager::maximumRounds);
+}
+
+std::shared_ptr<gui::Group> OptionsState::buildScreenShakeRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
+{
+    auto* settings = context->settingsManager;
+    auto row = createGroup({200, 702}, optionRowSize);
+    // Off the fullscreen box's column, so that Down from there still goes to the volume.
+    const float boxX = optionRowSize.x - checkboxSize.x - 48;
+    auto checkBox = createCheckBox(*context->assetManager, *context->soundManager, settings->getScreenShake(), look,
+                                   {boxX, rowControlY}, assetFiles::screenShakeLabel,
+                                   assetFiles::screenShakeLabelHover, {0, 0});
+    checkBox->onChange.connect([settings](bool shake) { settings->getScreenShake() = shake; });
+    row->add(checkBox, "");
+    return row;
+}
+
 std::shared_ptr<gui::Group> OptionsState::buildSliderRow(const sf::Vector2f& position, const AssetFile& plateFile,
                                                          const AssetFile& plateHoverFile, unsigned& setting,
-                                                         std::function<void(float)> apply)
+                                                         std::function<void(float)> apply, unsigned lowest,
+                                                         unsigned highest)
 {
     auto* assets = context->assetManager;
     auto row = createGroup(position, optionRowSize);
     auto label = createPicture(*assets, plateFile.key, {0, 0});
 
-    auto slider = gui::Slider::create(0, maximumVolume);
+    auto slider = gui::Slider::create(static_cast<float>(lowest), static_cast<float>(highest));
     slider->setStep(1);
     slider->setChangeValueOnScroll(true);
     slider->setValue(static_cast<float>(setting));

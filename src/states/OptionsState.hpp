@@ -94,11 +94,14 @@ private:
                                                  bool& setting, std::function<void()> apply);
     std::shared_ptr<gui::Group> buildVolumeRow();
     std::shared_ptr<gui::Group> buildEffectsRow();
-    // A label picture, a 0 ... 100 slider on the setting and its value;
-    // `apply` puts a new value to use.
+    std::shared_ptr<gui::Group> buildRoundsRow();
+    std::shared_ptr<gui::Group> buildScreenShakeRow(const std::shared_ptr<gui::CheckBoxRenderer>& look);
+    // A label picture, a slider from lowest to highest (0 ... 100 unless
+    // given) on the setting and its value; `apply` puts a new value to use.
     std::shared_ptr<gui::Group> buildSliderRow(const sf::Vector2f& position, const AssetFile& plateFile,
                                                const AssetFile& plateHoverFile, unsigned& setting,
-                                               std::function<void(float)> apply);
+                                               std::function<void(float)> apply, unsigned lowest = 0,
+                                               unsigned highest = 100);
     std::shared_ptr<gui::Group> buildPlayerPanel(unsigned playerNumber, const std::shared_ptr<gui::CheckBoxRenderer>& look);
     // The stick, the dash cap and the four face buttons, named as the pad does.
     std::shared_ptr<gui::Group> buildGamepadPicture(unsigned flagIndex, const std::string& playerName);

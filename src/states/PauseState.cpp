@@ -1,5 +1,7 @@
 #include "states/PauseState.hpp"
 
+#include "audio/SoundManager.hpp"
+#include "core/Debug.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/AudioComponent.hpp"
 #include "gui/BitmapButton.hpp"
@@ -10,6 +12,9 @@
 #include "states/GameStateManager.hpp"
 #include "states/ScreenButton.hpp"
 #include "states/ScreenContext.hpp"
+#include "states/ScreenParts.hpp"
+
+#include <SFML/Graphics/Text.hpp>
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Window/Event.hpp>
@@ -31,13 +36,14 @@ bool PauseState::init(const ScreenContext& screenContext)
     // what lies beneath.
     auto veil = gui::Label::create("Paused");
     veil->setSize(screenSize);
-    veil->setTextSize(96);
+    veil->setTextSize(110);
+    veil->getRenderer()->setTextStyle(sf::Text::Bold);
     veil->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
     veil->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
     veil->getRenderer()->setPadding(0, 300, 0, 0);
-    veil->getRenderer()->setBackgroundColor(sf::Color(0, 0, 0, 160));
+    veil->getRenderer()->setBackgroundColor(sf::Color(8, 12, 30, 190));
     veil->getRenderer()->setBorderColor(sf::Color::Transparent);
-    veil->getRenderer()->setTextColor(sf::Color::White);
+    veil->getRenderer()->setTextColor(screenParts::highlight);
 
     auto* states = context->gameStateManager;
     auto resumeButton =
@@ -45,10 +51,14 @@ bool PauseState::init(const ScreenContext& screenContext)
     auto menuButton = createTextButton("Main menu", {buttonX, 620}, buttonSize, *context->soundManager,
                                        [states] { states->replace(ScreenId::MainMenu); });
 
-    overlay = {veil, resumeButton, menuButton};
+    // The main menu's plate under its buttons.
+    auto plate = screenParts::createFrame({buttonX - 40, 460}, {buttonSize.x + 80, 284});
+    overlay = {veil, plate, resumeButton, menuButton};
     for (const auto& widget : overlay)
         gui.add(widget, "");
     gui.setFocusedWidget(resumeButton);
+    Debug::log<PauseState>("Paused", LogLevel::Info);
+    context->soundManager->play(SoundEffect::Pause);
     return true;
 }
 
@@ -99,4 +109,6 @@ void PauseState::leave()
     for (const auto& widget : overlay)
         context->gui->remove(widget);
     overlay.clear();
+    Debug::log<PauseState>("Pause over", LogLevel::Info);
+    context->soundManager->play(SoundEffect::Resume);
 }

@@ -14,20 +14,22 @@
 #include "gui/Picture.hpp"
 #include "gui/Texture.hpp"
 #include "input/InputManager.hpp"
-#include "net/NetMatch.hpp"
+#include "input/InputTypes.hpp"
 #include "input/SettingsManager.hpp"
+#include "net/NetMatch.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "render/SpriteComponent.hpp"
 #include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/ScreenContext.hpp"
+#include "states/ScreenParts.hpp"
 
 #include <SFML/Graphics/Color.hpp>
-#include <SFML/Window/Event.hpp>
-
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <algorithm>
 #include <array>
@@ -146,8 +148,14 @@ bool PlayState::init(const ScreenContext& screenContext)
 
     // Only the corners of players in the game are shown.
     shownPortraits.clear();
+    const auto players = context->gameObjectManager->getPlayers();
+    const std::uint8_t seatsInPlay = context->session->simulation.seatsInPlay;
     for (std::size_t i = 0; i < corners.size() && i < playerCount; ++i)
     {
+        fallenVeils[i] = nullptr;
+        const auto controller = players[i]->getComponent<PlayerController>();
+        if (controller && !(seatsInPlay & (1u << controller->playerIndex)))
+            continue;
         gui.add(corners[i].portrait, "");
         gui.add(corners[i].label, "");
         // A watched replay does not say who was a bot.
@@ -157,6 +165,24 @@ bool PlayState::init(const ScreenContext& screenContext)
         if (skill != BotSkill::Off)
             gui.add(botBadge(*corners[i].portrait, skill), "");
         shownPortraits.push_back(corners[i].portrait);
+        fallenVeils[i] = screenParts::createVeil(corners[i].portrait->getPosition(), corners[i].portrait->getSize(),
+                                                 sf::Color(40, 40, 40, 190));
+        fallenVeils[i]->setVisible(false);
+        gui.add(fallenVeils[i], "");
+    }
+
+    countdownLabel = nullptr;
+    controlsLabels.clear();
+    sinceRoundEnded = -1;
+    // Online games are single games without the countdown.
+    if (!context->session->isWatching() && !context->session->isOnline())
+    {
+        // White: in play amber is the dash gauge's colour.
+        countdownLabel = screenParts::createText("3", 200, screenWidth / 2, screenHeight / 2 - 140, sf::Color::White);
+        countdownLabel->getRenderer()->setTextStyle(sf::Text::Bold);
+        gui.add(countdownLabel, "");
+        if (context->session->match.roundsPlayed == 0)
+            addControlsLabels();
     }
 
     replayLabel = nullptr;
@@ -174,6 +200,63 @@ bool PlayState::init(const ScreenContext& screenContext)
     return true;
 }
 
+void PlayState::addControlsLabels()
+{
+    SettingsManager& settings = *context->settingsManager;
+    const std::uint8_t seatsInPlay = context->session->simulation.seatsInPlay;
+    for (const auto& player : context->gameObjectManager->getPlayers())
+    {
+        const auto controller = player->getComponent<PlayerController>();
+        if (!controller || !(seatsInPlay & (1u << controller->playerIndex)))
+            continue;
+        const std::string name = "player" + std::to_string(controller->playerIndex + 1);
+        const auto key = [&](const char* action) {
+            const auto found = keyCodeToName.find(settings.getKeyBinding(name, action));
+            return found == keyCodeToName.end() ? std::string("?") : found->second;
+        };
+        const std::string text =
+            settings.usesController(controller->playerIndex)
+                ? "Stick moves, " + buttonNames.at(settings.getDashButton(name)) + " dashes"
+                : key("up") + " " + key("left") + " " + key("down") + " " + key("right") + ", " + key("dash") +
+                      " dashes";
+        // Above the character, clear of its dash gauge below, and on the screen.
+        auto label = screenParts::createText(text, 24, 0, std::max(0.f, player->getPosition().y - 48));
+        label->getRenderer()->setBackgroundColor(screenParts::plate);
+        // A grey-blue edge: in play amber is the dash gauge's colour.
+        label->getRenderer()->setBorderColor(sf::Color(150, 160, 190));
+        label->getRenderer()->setBorders(2);
+        label->getRenderer()->setPadding(8, 4, 8, 4);
+        const float halfWidth = label->getSize().x / 2;
+        const float playerCentreX = player->getPosition().x + 32;
+        label->setPosition(std::clamp(playerCentreX, halfWidth, std::max(halfWidth, screenWidth - halfWidth)),
+                           label->getPosition().y);
+        context->gui->add(label, "");
+        controlsLabels.push_back(label);
+    }
+}
+
+void PlayState::prepareRound()
+{
+    Match& match = context->session->match;
+    SettingsManager& settings = *context->settingsManager;
+    Simulation& simulation = context->session->simulation;
+    if (match.playerCount() == 0)
+    {
+        Match::Seats seats{};
+        for (unsigned seat = 0; seat < Match::seatCount && seat < settings.getPlayers(); ++seat)
+        {
+            if (simulation.seat(seat))
+                seats[seat] = settings.usesController(seat) ? SeatKind::Pad : SeatKind::Keys;
+        }
+        match.start(seats, settings.getRounds());
+    }
+    else if (match.over())
+        match.start(match.seats, settings.getRounds());
+    match.startRound();
+    simulation.seatsInPlay = match.playerCount() > 0 ? match.seatsInPlay() : Simulation::allSeats;
+    simulation.holdFireSteps = countdownSteps;
+}
+
 void PlayState::startGame()
 {
     // Fresh bindings for every game: the players bind theirs again below.
@@ -182,7 +265,8 @@ void PlayState::startGame()
     session.speed = 1;
     if (session.playsOnlineNext())
     {
-        session.startOnline();
+        const unsigned onlinePlayers = std::min(context->online->players(), Simulation::seatCount);
+        session.startOnline(static_cast<std::uint8_t>((1u << onlinePlayers) - 1));
         Debug::log<PlayState>("Online game seed " + hexadecimal(session.replay.seed), LogLevel::Info);
         for (const auto& player : context->gameObjectManager->players)
         {
@@ -198,6 +282,7 @@ void PlayState::startGame()
     }
     else
     {
+        prepareRound();
         // The same seed and the same inputs give the same game.
         const std::uint64_t seed = context->newGameSeed();
         Debug::log<PlayState>("Game seed " + hexadecimal(seed), LogLevel::Info);
@@ -219,7 +304,7 @@ void PlayState::leave()
     context->session->finish();
 }
 
-void PlayState::update(float /*deltaTime*/)
+void PlayState::update(float deltaTime)
 {
     if (!context)
         return;
@@ -248,10 +333,17 @@ void PlayState::update(float /*deltaTime*/)
             context->gameStateManager->replace(ScreenId::Lobby);
             return;
         }
-        allPlayersDead = match.session.finished();
+        if (match.session.finished())
+        {
+            context->session->finish();
+            context->soundManager->play(SoundEffect::Results);
+            context->gameStateManager->replace(ScreenId::Death);
+        }
     }
+    else if (!context->session->isWatching())
+        updateRound(deltaTime);
     // A watched replay ends where its game did, or where it was left.
-    if (allPlayersDead || context->session->replayRanOut())
+    else if (allPlayersDead || context->session->replayRanOut())
     {
         context->session->finish();
         context->soundManager->play(SoundEffect::Results);
@@ -267,6 +359,9 @@ void PlayState::update(float /*deltaTime*/)
     {
         if (auto score = players[i]->getComponent<ScoreComponent>())
             labels[i]->setText(std::to_string(score->score));
+        // Greyed as soon as the player falls.
+        if (fallenVeils[i])
+            fallenVeils[i]->setVisible(!players[i]->active);
     }
     if (replayLabel)
         replayLabel->setText("Replay " + std::to_string(static_cast<int>(context->session->speed)) + "x");
@@ -303,6 +398,62 @@ void PlayState::clearPlayers()
     }
 }
 
+void PlayState::updateRound(float deltaTime)
+{
+    GameSession& session = *context->session;
+    Match& match = session.match;
+    const std::uint32_t steps = session.simulation.steps;
+    if (countdownLabel)
+    {
+        const std::uint32_t stepsPerSecond = countdownSteps / 3;
+        countdownLabel->setVisible(steps < countdownSteps + stepsPerSecond && sinceRoundEnded < 0);
+        countdownLabel->setText(steps < countdownSteps ? std::to_string(3 - steps / stepsPerSecond) : "Go!");
+    }
+    const bool keysShown = steps < controlsSteps;
+    if (!keysShown && !controlsLabels.empty() && controlsLabels.front()->isVisible())
+        Debug::log<PlayState>("The players' keys are hidden", LogLevel::Info);
+    for (const auto& label : controlsLabels)
+        label->setVisible(keysShown);
+
+    // A level without players has no round to play.
+    if (match.playerCount() == 0)
+    {
+        context->gameStateManager->replace(ScreenId::Death);
+        return;
+    }
+    if (sinceRoundEnded < 0)
+    {
+        Match::Standing standing{};
+        for (unsigned seat = 0; seat < Match::seatCount; ++seat)
+        {
+            const PlayerController* player = session.simulation.seat(seat);
+            standing[seat] = player && player->owner->active;
+        }
+        if (!match.roundOver(standing))
+            return;
+        match.endRound(standing);
+        sinceRoundEnded = 0;
+        // The last fall in slow motion.
+        session.speed = winnerMomentSpeed;
+        context->soundManager->play(SoundEffect::RoundWon);
+        if (context->settingsManager->getScreenShake() && context->shakeView)
+            context->shakeView(winnerMomentLength);
+        return;
+    }
+    // Real time: the steps come slower while the world is slowed.
+    sinceRoundEnded += deltaTime / session.speed;
+    if (sinceRoundEnded < winnerMomentLength)
+        return;
+    session.speed = 1;
+    ScreenId next = ScreenId::Tally;
+    if (match.solo())
+        next = ScreenId::Death;
+    else if (match.over())
+        next = ScreenId::Winner;
+    context->gameStateManager->replace(next);
+    sinceRoundEnded = -1;
+}
+
 bool PlayState::handleEvent(const sf::Event& event)
 {
     const bool watching = context && context->session->isWatching();
@@ -335,6 +486,11 @@ float PlayState::speedOf(sf::Keyboard::Key key)
     default:
         return 0;
     }
+}
+
+bool PlayState::escapeTapped()
+{
+    return menuCommand(MenuCommand::Pause);
 }
 
 bool PlayState::menuCommand(MenuCommand command)

@@ -6,6 +6,8 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     bool handleEvent(const sf::Event& event) override;
     // Only Pause means something here.
     bool menuCommand(MenuCommand command) override;
+    // Pauses.
+    bool escapeTapped() override;
 
     // The portraits of the first to the fourth player.
     static const std::array<std::string, 4> portraitFiles;
@@ -47,10 +51,34 @@ public:
     // beneath them: the HUD never hides a player.
     static constexpr float seeThroughOpacity = 0.3f;
 
+    // Over each corner's portrait, shown once its player has fallen.
+    std::array<std::shared_ptr<gui::Label>, 4> fallenVeils;
+    // "3", "2", "1", "Go!" as a round opens.
+    std::shared_ptr<gui::Label> countdownLabel;
+    // By each character, its controls, in the first seconds of a match.
+    std::vector<std::shared_ptr<gui::Label>> controlsLabels;
+
+    // The round opens with this countdown, while the spawners hold fire.
+    static constexpr std::uint32_t countdownSteps = 180;
+    // The controls show this long in a match's first round.
+    static constexpr std::uint32_t controlsSteps = 300;
+    // The last fall of a round slows the world to this speed for this long.
+    static constexpr float winnerMomentSpeed = 0.25f;
+    static constexpr float winnerMomentLength = 0.5f;
+    // Real time since the round ended; negative while it goes on.
+    float sinceRoundEnded = -1;
+
 private:
     void startGame();
     // Each shown corner see-through while a living player is under it.
     void clearPlayers();
+
+    void addControlsLabels();
+    // The match this round belongs to, started from the settings' players
+    // when nobody joined (a game begun without the join screen), again with
+    // the same players after one was won.
+    void prepareRound();
+    void updateRound(float deltaTime);
 
     // The shown corners' portraits, first player first.
     std::vector<std::shared_ptr<gui::Picture>> shownPortraits;

@@ -65,14 +65,15 @@ std::shared_ptr<gui::BitmapButton> createTextButton(const std::string& text, con
     auto button = gui::BitmapButton::create(text);
     button->setTextSize(36);
     const auto& renderer = button->getRenderer();
+    // The main menu's plate: night blue in an amber frame, lit gold.
     renderer->setBorders(3);
-    renderer->setBackgroundColor(sf::Color(20, 24, 36, 230));
-    renderer->setBackgroundColorHover(sf::Color(70, 96, 150, 240));
-    renderer->setBackgroundColorDown(sf::Color(40, 60, 100, 240));
-    renderer->setBorderColor(sf::Color(150, 160, 190));
-    renderer->setBorderColorHover(sf::Color::White);
+    renderer->setBackgroundColor(sf::Color(14, 18, 38, 235));
+    renderer->setBackgroundColorHover(sf::Color(44, 52, 96, 245));
+    renderer->setBackgroundColorDown(sf::Color(30, 36, 70, 245));
+    renderer->setBorderColor(sf::Color(196, 140, 64));
+    renderer->setBorderColorHover(sf::Color(255, 214, 130));
     renderer->setTextColor(sf::Color(220, 225, 235));
-    renderer->setTextColorHover(sf::Color::White);
+    renderer->setTextColorHover(sf::Color(255, 214, 130));
     button->setPosition(position.x, position.y);
     button->setSize(size);
     connectSoundsAndPress(*button, sounds, std::move(onPress));

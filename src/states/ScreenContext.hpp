@@ -49,4 +49,6 @@ struct ScreenContext
     // Draws the next frame of a still screen that changed without a window
     // event, such as a gamepad plugged in.
     std::function<void()> requestRedraw;
+    // Shakes the view of the world for that many seconds.
+    std::function<void(float)> shakeView;
 };

@@ -11,5 +11,8 @@ enum class ScreenId
     Credits,
     Online,
     Lobby,
-    LevelPicker
+    LevelPicker,
+    Join,
+    Tally,
+    Winner
 };

@@ -3,6 +3,7 @@ list(APPEND OSTREL_SOURCES
     src/states/DeathState.cpp
     src/states/GameState.cpp
     src/states/GameStateManager.cpp
+    src/states/JoinState.cpp
     src/states/KeyCaption.cpp
     src/states/LobbyState.cpp
     src/states/LevelPickerState.cpp
@@ -13,4 +14,7 @@ list(APPEND OSTREL_SOURCES
     src/states/PauseState.cpp
     src/states/PlayState.cpp
     src/states/ScreenButton.cpp
+    src/states/ScreenParts.cpp
+    src/states/TallyState.cpp
+    src/states/WinnerState.cpp
 )

@@ -19,6 +19,7 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
 #include "support/ScriptedDevice.hpp"
 #include "support/StartedGame.hpp"
 #include "support/WalledArenaMap.hpp"
@@ -684,9 +685,9 @@ TEST_F(FairPlayTest, ASecondGameScoresAsTheFirstDid)
             scores.push_back(player->getComponent<ScoreComponent>()->score);
         }
         games.push_back(scores);
-        // The player dies; the results show.
+        // The player dies; after the fall in slow motion the results show.
         player->active = false;
-        runUntil(30.1);
+        runUntil(30.1 + PlayState::winnerMomentLength);
         ASSERT_TRUE(GameStateManager::getInstance()->isCurrent(ScreenId::Death));
     }
     EXPECT_EQ(games[1], games[0]);

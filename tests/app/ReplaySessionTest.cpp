@@ -69,7 +69,10 @@ protected:
     void SetUp() override
     {
         InputManager::getInstance()->setDevice(keys);
-        start(defaultSettingsText(), openArena);
+        // A match of one round: its end leads on to the winner and the results.
+        std::string settings = defaultSettingsText();
+        settings.replace(settings.find("rounds = 3"), 10, "rounds = 1");
+        start(settings, openArena);
         states = GameStateManager::getInstance();
         game->seedSource = [] { return std::uint64_t{0xA11CE}; };
     }
@@ -167,9 +170,10 @@ TEST_F(ReplaySessionTest, StepsSimulatedAgainFromASnapshotShowSoundAndLogNothing
     {
         if (step == snapshotStep)
             simulation.save(snapshot);
-        // Player 1 walks to and fro and dashes; player 2 stands.
-        keys->keysDown = {step % 40 < 20 ? sf::Keyboard::D : sf::Keyboard::A};
-        if (step % 40 == 10)
+        // Player 1 walks to and fro, never far, and dashes once; player 2
+        // stands. Both stay in the arena, so the round goes on.
+        keys->keysDown = {step % 20 < 10 ? sf::Keyboard::D : sf::Keyboard::A};
+        if (step == 10)
             keys->keysDown.insert(sf::Keyboard::LShift);
         game->stepSimulation();
         checksums.push_back(simulation.latestChecksum);

@@ -140,7 +140,8 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
         std::vector<int> survived(players.size(), 0);
 
         int steps = 0;
-        while (states->isCurrent(ScreenId::Play) && steps < gameBoundSteps)
+        // Until the round is over: at most one player stands.
+        while (!game->session.match.roundEnded && states->isCurrent(ScreenId::Play) && steps < gameBoundSteps)
         {
             for (std::size_t p = 0; p < players.size(); ++p)
                 hands[p].play(playerKeys[p], *device);
@@ -151,7 +152,7 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
         }
         allSteps += steps;
         longestSteps = std::max(longestSteps, steps);
-        if (states->isCurrent(ScreenId::Play))
+        if (!game->session.match.roundEnded)
         {
             ++unending;
             if (firstProblem.empty())
@@ -160,6 +161,8 @@ TEST_F(SeededGamesTest, EveryGameEndsAndTheResultsRankByTimeSurvived)
             continue;
         }
 
+        // The round's results, as the match's end shows them.
+        enter(ScreenId::Death);
         // Best first: no player may be ranked above one who lived longer,
         // and those who lived equally long share a place.
         const std::vector<DeathState::Result>& results = states->deathState->results;

@@ -184,9 +184,9 @@ TEST_F(AssetManagerTest, InitBuildsEveryObjectOfTheGameInLoadingOrder)
                                 ": No such file or directory");
     expectedLines.insert(expectedLines.end(), worldMapLines.begin(), worldMapLines.end());
     expectedLines.push_back(
-        "[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the settings have 2 players");
+        "[WARNING][AssetManager]Player \"P3\" with PlayerID 3 left out: the game seats 2 players");
     expectedLines.push_back(
-        "[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the settings have 2 players");
+        "[WARNING][AssetManager]Player \"Pm\" with PlayerID -2 left out: the game seats 2 players");
     EXPECT_EQ(lines, expectedLines);
     EXPECT_TRUE(errorLines().empty());
 }
@@ -286,7 +286,7 @@ TEST_F(AssetManagerTest, EachMissingOrBrokenSoundEffectIsOneWarningAndASilentEff
     EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Hit)]);
     EXPECT_FALSE(sounds->buffers[static_cast<std::size_t>(SoundEffect::Shot)]);
     EXPECT_EQ(sounds->buffers[static_cast<std::size_t>(SoundEffect::Dash)], assets->soundBuffers.at("Dash"));
-    EXPECT_EQ(assets->soundBuffers.size(), 6u);
+    EXPECT_EQ(assets->soundBuffers.size(), std::size(assetFiles::soundEffects) - 2);
     // Silent, not failing.
     EXPECT_FALSE(sounds->play(SoundEffect::Hit));
 }

@@ -21,8 +21,6 @@ namespace
 const sf::Vector2i restingMouse(5, 1075);
 const sf::IntRect playButton(863, 450, 194, 96);
 const sf::IntRect optionsButtonArea(863, 600, 194, 96);
-// Above the results, where the Gameover picture shows alone.
-const sf::IntRect gameoverSample(0, 0, 1920, 640);
 // The results of a one-player game: rank, portrait and score.
 const sf::IntRect oneResult(820, 680, 280, 260);
 const sf::IntRect resultScore(820, 835, 280, 70);
@@ -80,7 +78,7 @@ protected:
 
     bool showsResults()
     {
-        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file), gameoverSample);
+        return sameArea(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file), gameOverTitle);
     }
 
     bool showsOptions() { return sameArea(game->screenshot(), loadStagedAsset(assetFiles::optionsScreen.file), optionsSample); }
@@ -124,8 +122,7 @@ TEST_F(CouchPlayTest, PlayHasTheFocusAndDownThreeTimesThenReturnQuits)
 TEST_F(CouchPlayTest, ReturnPlaysAndPPausesTheWorldUntilPAgain)
 {
     startGame(quietMap());
-    game->pressKey("Return");
-    playFocusedLevel(*game);
+    ASSERT_TRUE(startMatchWithReturn(*game));
     ASSERT_TRUE(waitUntil([this] { return showsPlay(); }, 5s));
 
     // In play the counter goes up every second.
@@ -162,8 +159,7 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
     // second, before a screenshot could follow the key press.
     const std::string settings = withSetting(withSetting(defaultSettingsText(), "players", "1"), "seed", "28");
     startGame(deadlyMap(), settings);
-    game->pressKey("Return");
-    playFocusedLevel(*game);
+    ASSERT_TRUE(startMatchWithReturn(*game));
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s)) << "no results";
     sf::Image results = takeScreenshot(*game, "results");
     // A portrait and a score over the picture.
@@ -176,8 +172,7 @@ TEST_F(CouchPlayTest, TheLastDeathShowsTheResultsThenTheMainMenuAndRetryPlaysAfr
     takeScreenshot(*game, "main-menu-after-results");
 
     // The next game ends the same way; Retry (which has the focus) starts a fresh one.
-    game->pressKey("Return");
-    playFocusedLevel(*game);
+    ASSERT_TRUE(startMatchWithReturn(*game));
     ASSERT_TRUE(waitUntil([this] { return showsResults(); }, 20s));
     game->pressKey("Return");
     ASSERT_TRUE(waitUntil([this] { return showsPlay(); }, 5s));
@@ -220,12 +215,13 @@ TEST_F(CouchPlayTest, AKeyCapTakesTheNextKeyRefusesTakenKeysAndEscape)
     EXPECT_GT(countDifferences(refused, loadStagedAsset(assetFiles::optionsScreen.file), refusalLine), 100);
     EXPECT_TRUE(waitUntil([&] { return sameArea(game->screenshot(), before, playerOneDownSlot); }, 5s));
 
-    // Escape is never bound: it closes the game, which saves what was bound.
+    // Escape is never bound: held, it closes the game, which saves what was bound.
     game->click(playerOneLeftCap.x, playerOneLeftCap.y);
     game->moveMouse(restingMouse.x, restingMouse.y);
     screenChangedFrom(*game, before, playerOneLeftSlot);
-    game->pressKey("Escape");
+    game->keyDown("Escape");
     ASSERT_EQ(game->waitForExit(), 0);
+    game->keyUp("Escape");
     const std::string settings = tree->readSettings();
     EXPECT_EQ(settingValue(settings, "player1.up"), "T");
     EXPECT_EQ(settingValue(settings, "player1.down"), "S");

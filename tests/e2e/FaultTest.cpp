@@ -113,13 +113,13 @@ void waitForMainMenu(GameProcess& game)
     EXPECT_TRUE(waitUntil([&] { return showsPlayButton(game.screenshot()); }, std::chrono::seconds(10)));
 }
 
-// Starts the game on the main menu, then one game with Return (Play has the
-// focus), and waits until the play screen has replaced the menu.
+// Starts the game on the main menu, then a match with Return (Play has the
+// focus) and Return again on the join screen, and waits until the play
+// screen has replaced the menu.
 void startPlaying(GameProcess& game)
 {
     waitForMainMenu(game);
-    game.pressKey("Return");
-    playFocusedLevel(game);
+    EXPECT_TRUE(startMatchWithReturn(game));
     EXPECT_TRUE(waitUntil([&] { return !showsPlayButton(game.screenshot()); }, std::chrono::seconds(10)));
 }
 
@@ -566,7 +566,7 @@ TEST(PlayerNumberFaultTest, NinePlayersAndAPlayerIdFourPlayWithoutACrash)
 
     std::string log = tree.readLog();
     EXPECT_TRUE(contains(log, "[WARNING][SettingsManager]Value \"9\" of players is outside 1 to 4; using 4\n")) << log;
-    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Player \"Player\" with PlayerID 4 left out: the settings have 4 "
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Player \"Player\" with PlayerID 4 left out: the game seats 4 "
                               "players\n"))
         << log;
     EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 1 held key W\n")) << log;
@@ -594,7 +594,7 @@ TEST(PlayerNumberFaultTest, PlayerIdsWithAGapGiveEachPlayerItsOwnKeys)
     std::string log = tree.readLog();
     EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 3 held key L\n")) << log;
     EXPECT_TRUE(contains(log, "[INFO][PlayerController]Player 1 held key D\n")) << log;
-    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Player \"Player\" with PlayerID 7 left out: the settings have 3 "
+    EXPECT_TRUE(contains(log, "[WARNING][AssetManager]Player \"Player\" with PlayerID 7 left out: the game seats 4 "
                               "players\n"))
         << log;
     EXPECT_GT(differingPixels(before, after, player3Surroundings), 500);

@@ -46,10 +46,9 @@ protected:
         game->findWindow();
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 10s)) << game->standardError();
-        game->click(playButton.x, playButton.y);
-        playFocusedLevel(*game);
+        ASSERT_TRUE(startMatchFromMenu(*game, playButton));
         game->moveMouse(restingMouse.x, restingMouse.y);
-        ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
+        ASSERT_TRUE(waitForTheOpeningToClear(*game));
     }
 
     bool showsMainMenu()

@@ -148,8 +148,7 @@ protected:
 
     void pressPlay()
     {
-        game->click(playButton.x, playButton.y);
-        playFocusedLevel(*game);
+        ASSERT_TRUE(startMatchFromMenu(*game, playButton));
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }

@@ -229,8 +229,7 @@ TEST(GameLifecycleTest, KilledMidPlayLeavesEveryLineLoggedUpToTheKill)
 
     // Player 1 walks right until the play screen has logged it, whatever
     // words the line uses.
-    game.click(playButton.x, playButton.y);
-    playFocusedLevel(game);
+    ASSERT_TRUE(startMatchFromMenu(game, playButton));
     const std::regex aboutPlayerOne("player 1", std::regex::icase);
     std::string inPlay;
     ASSERT_TRUE(waitUntil(

@@ -204,8 +204,7 @@ TEST_F(MenuScreensTest, MusicPlaysInTheMenusInPlayAndGoesOnByItselfOnTheCredits)
     game.click(back.x, back.y);
     game.moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return showsMainMenu(game); }, 5s));
-    const sf::Vector2i play = middleOf(mainMenuButtons[0].area);
-    game.click(play.x, play.y);
+    ASSERT_TRUE(startMatchFromMenu(game, middleOf(mainMenuButtons[0].area)));
     ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(game); }, 5s));
     ASSERT_TRUE(wav.load(tree.audioPath()));
     std::size_t playStart = wav.samples.size();
@@ -248,7 +247,10 @@ TEST_P(EscapeTest, HoldingEscapeClosesTheGameWithZeroAndSavesTheSettings)
     if (GetParam().button >= 0)
     {
         const sf::Vector2i button = middleOf(mainMenuButtons[static_cast<std::size_t>(GetParam().button)].area);
-        game.click(button.x, button.y);
+        if (GetParam().button == 0)
+            ASSERT_TRUE(startMatchFromMenu(game, button));
+        else
+            game.click(button.x, button.y);
         game.moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(game); }, 5s));
     }

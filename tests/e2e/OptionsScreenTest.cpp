@@ -268,8 +268,7 @@ TEST_F(OptionsScreenTest, TheFullscreenBoxRecreatesTheWindowAndTheFrameRateLimit
     // second on a loaded machine), while 20 frames a second cost about half
     // of one.
     leaveOptions();
-    game->click(playButton.x, playButton.y);
-    playFocusedLevel(*game);
+    ASSERT_TRUE(startMatchFromMenu(*game, playButton));
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     const auto pressed = std::chrono::steady_clock::now();

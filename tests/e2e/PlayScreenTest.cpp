@@ -105,8 +105,7 @@ protected:
 
     void pressPlay()
     {
-        game->click(playButton.x, playButton.y);
-        playFocusedLevel(*game);
+        ASSERT_TRUE(startMatchFromMenu(*game, playButton));
         game->moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([this] { return !showsMainMenu(); }, 5s));
     }
@@ -115,7 +114,7 @@ protected:
     bool showsResults()
     {
         return countDifferences(game->screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
-                                sf::IntRect(0, 0, 1920, 640)) == 0;
+                                gameOverTitle) == 0;
     }
 
     bool showsMainMenu()
@@ -223,6 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Players, PlayerCountTest, ::testing::Values(1, 2, 4),
 TEST_F(PlayScreenTest, APlayerMovesWithItsKeysFacesItsMotionAndDashes)
 {
     startGame(withSetting(defaultSettingsText(), "players", "1"), mapWith(playerObject(1, 0, playerTextures[0], 300, 508)));
+    ASSERT_TRUE(waitForTheOpeningToClear(*game));
     const sf::Image sprite = loadStagedAsset(playerTextures[0]);
 
     struct Step
@@ -321,8 +321,7 @@ TEST_F(PlayScreenTest, ABulletKillsThePlayerThenTheMainMenuReturnsAndASecondGame
     ASSERT_TRUE(waitUntil([this] { return showsMainMenu(); }, 20s));
     takeScreenshot(*game, "main-menu-after-the-game");
 
-    game->click(playButton.x, playButton.y);
-    playFocusedLevel(*game);
+    ASSERT_TRUE(startMatchFromMenu(*game, playButton));
     sf::Image secondStart;
     ASSERT_TRUE(waitUntil(
         [&] {

@@ -34,8 +34,6 @@ namespace
 {
 
 const sf::Vector2i restingMouse(5, 1075);
-// Above the results, where the Gameover picture shows alone.
-const sf::IntRect gameoverSample(0, 0, 1920, 640);
 // The ranks, portraits, scores and times of the results, above the buttons.
 const sf::IntRect resultsArea(0, 660, 1920, 280);
 const std::string lastReplay = std::string(ReplayArchive::runtimeFolder) + "/" + ReplayArchive::lastFileName;
@@ -89,7 +87,7 @@ protected:
     bool showsResults(const GameProcess& game)
     {
         return countDifferences(game.screenshot(), loadStagedAsset(assetFiles::gameOverScreen.file),
-                                gameoverSample) == 0;
+                                gameOverTitle) == 0;
     }
 
     // Runs the game with the arguments to its end; its exit status.
@@ -110,7 +108,8 @@ protected:
 
 TEST_F(ReplayTest, ALiveGameIsCheckedAndWatchedAgainToTheSameChecksumAndResults)
 {
-    tree = std::make_unique<GameTree>(withSetting(defaultSettingsText(), "fps", "30"));
+    // A match of one round: one game, kept as one replay.
+    tree = std::make_unique<GameTree>(withSetting(withSetting(defaultSettingsText(), "fps", "30"), "rounds", "1"));
     tree->writeAsset("Maps/topdowntest01.tmx", openArena());
 
     std::string liveLog;
@@ -120,8 +119,7 @@ TEST_F(ReplayTest, ALiveGameIsCheckedAndWatchedAgainToTheSameChecksumAndResults)
         live.findWindow();
         live.moveMouse(restingMouse.x, restingMouse.y);
         ASSERT_TRUE(waitUntil([&] { return showsReadyMainMenu(live.screenshot()); }, 10s)) << live.standardError();
-        live.pressKey("Return");
-        playFocusedLevel(live);
+        ASSERT_TRUE(startMatchWithReturn(live));
         ASSERT_TRUE(waitUntil([&] { return live.readLog().find("Game seed") != std::string::npos; }, 5s));
 
         // They walk at each other, player 1 dashes into player 2, then each
@@ -209,15 +207,16 @@ TEST_F(ReplayTest, AFileThatHoldsNoGameToPlayIsRefusedWithOneErrorLine)
         const char* problem;
     };
     std::string otherVersion = good;
-    otherVersion[8] = 2;
+    otherVersion[8] = 3;
+    // A bit of the seed: the file reads whole, but its check tells.
     std::string corrupt = good;
-    corrupt[good.size() / 2] = static_cast<char>(corrupt[good.size() / 2] ^ 0x10);
+    corrupt[14] = static_cast<char>(corrupt[14] ^ 0x10);
     Replay elsewhere = replay;
     elsewhere.mapHash ^= 1;
     const std::vector<Case> cases = {
         {"corrupt", corrupt, "corrupt: its content check does not match"},
         {"truncated", good.substr(0, good.size() - 20), "truncated: the file ends inside"},
-        {"other-version", otherVersion, "replay format version 2; this game reads version 1"},
+        {"other-version", otherVersion, "replay format version 3; this game reads versions 1 to 2"},
         {"another-map", ReplayFile::encode(elsewhere), "recorded on another map"},
     };
     for (const Case& c : cases)
@@ -248,6 +247,8 @@ TEST_F(ReplayTest, AFileThatHoldsNoGameToPlayIsRefusedWithOneErrorLine)
         << errors;
     HeadlessWorld world;
     ASSERT_TRUE(world.build(tree->path() + "/assets/", assetFiles::mapFile, replay.players, problem)) << problem;
+    world.simulation.seatsInPlay = replay.seatsInPlay;
+    world.simulation.holdFireSteps = replay.holdFireSteps;
     world.simulation.start(replay.seed);
     for (const StepInputs& inputs : replay.steps)
         world.simulation.advance(inputs);

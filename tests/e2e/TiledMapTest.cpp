@@ -289,8 +289,7 @@ protected:
         const sf::Image menu = loadStagedAsset(assetFiles::mainMenuScreen.file);
         const sf::IntRect menuSample(0, 250, 800, 300);
         EXPECT_TRUE(waitUntil([&] { return showsReadyMainMenu(game->screenshot()); }, 10s)) << game->readLog();
-        game->click(960, 498);
-        playFocusedLevel(*game);
+        EXPECT_TRUE(startMatchFromMenu(*game, {960, 498}));
         game->moveMouse(5, 1075);
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) != 0; }, 5s));
         // The player's sprite shows once the first play frame is drawn.

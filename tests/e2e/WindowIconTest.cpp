@@ -98,8 +98,7 @@ TEST_F(WindowIconTest, WithoutTheIconTheGameWarnsAndPlays)
     tree->removeAsset(iconAsset);
     runGame();
     EXPECT_EQ(icon().getSize(), sf::Vector2u(0, 0));
-    game->click(playButton.x, playButton.y);
-    playFocusedLevel(*game);
+    ASSERT_TRUE(startMatchFromMenu(*game, playButton));
     game->moveMouse(restingMouse.x, restingMouse.y);
     EXPECT_TRUE(waitUntil([this] { return !shows("Screens/Mainscreen.png", menuSample); }, 5s));
     game->requestClose();

@@ -412,8 +412,8 @@ TEST(FocusTest, KeysCountOnlyWhileTheGameHasTheFocus)
     removeSpawners(tree);
     GameProcess game(tree, display);
     game.findWindow();
-    clickDesignAndRest(game, playButton);
-    playFocusedLevel(game);
+    ASSERT_TRUE(waitUntil([&] { return showsReadyMainMenu(game.screenshot()); }, 10s));
+    ASSERT_TRUE(startMatchWithReturn(game));
     const sf::Image menuPicture = loadStagedAsset(assetFiles::mainMenuScreen.file);
     ASSERT_TRUE(waitUntil([&] { return compareScaled(game.screenshot(), menuPicture).meanDifference > 3 * scaledTolerance; }, 5s));
 

@@ -68,6 +68,7 @@ ostrel_add_e2e_test(ostrel_screens_e2e_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/GameFeelTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/CouchPlayTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/FrameRateTest.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/MatchTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/MenuScreensTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/OptionsScreenTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/PlayScreenTest.cpp

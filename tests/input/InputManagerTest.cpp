@@ -478,26 +478,49 @@ TEST_F(InputManagerTest, EscapeWithoutAGameIsHarmless)
     input->registerKey(sf::Keyboard::Escape, 0);
     recordKeys(0);
     device->keysDown = {sf::Keyboard::Escape};
-    input->checkEscape();
+    input->checkEscape(0.5f);
     input->update();
     EXPECT_EQ(takeKeyEvents(0), (Events{"Pressed Escape"}));
 }
 
-TEST_F(InputManagerTest, HoldingEscapeQuitsOnlyWhileTheWindowHasTheFocus)
+TEST_F(InputManagerTest, HoldingEscapeASecondQuitsOnlyWhileTheWindowHasTheFocus)
 {
     int quits = 0;
     bool focus = false;
     input->setQuitAction([&quits] { ++quits; });
     input->setFocusCheck([&focus] { return focus; });
     device->keysDown = {sf::Keyboard::Escape};
-    input->checkEscape();
+    input->checkEscape(2.0f);
     EXPECT_EQ(quits, 0);
+    EXPECT_EQ(input->escapeProgress(), 0);
+
     focus = true;
-    input->checkEscape();
+    input->checkEscape(0.6f);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FLOAT_EQ(input->escapeProgress(), 0.6f);
+    input->checkEscape(0.4f);
     EXPECT_EQ(quits, 1);
+    // Held on, it quits once; let go after quitting, it was no tap.
+    input->checkEscape(0.5f);
+    EXPECT_EQ(quits, 1);
+    EXPECT_FALSE(input->escapeTapped());
+}
+
+TEST_F(InputManagerTest, EscapeLetGoBeforeASecondIsATapAndStartsTheNextHoldAfresh)
+{
+    int quits = 0;
+    input->setQuitAction([&quits] { ++quits; });
+    device->keysDown = {sf::Keyboard::Escape};
+    input->checkEscape(0.9f);
     device->keysDown.clear();
-    input->checkEscape();
-    EXPECT_EQ(quits, 1);
+    input->checkEscape(0.1f);
+    EXPECT_EQ(input->escapeProgress(), 0);
+    EXPECT_TRUE(input->escapeTapped());
+
+    device->keysDown = {sf::Keyboard::Escape};
+    input->checkEscape(0.5f);
+    input->checkEscape(0.4f);
+    EXPECT_EQ(quits, 0);
 }
 
 // The window loses the focus while keys, a button and a stick are held, and

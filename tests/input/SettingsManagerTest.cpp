@@ -458,7 +458,7 @@ TEST_F(SettingsManagerTest, SaveAfterFileWasDeletedWritesEverythingSorted)
             expected += name + "." + actions[action] + " = " + keyCodeToName.at(bindingCode(player, action)) + "\n";
         expected += name + ".useController = FALSE\n";
     }
-    expected += "players = 1\nrumble = TRUE\nvolume = 1\nwidth = 720\n";
+    expected += "players = 1\nrounds = 3\nrumble = TRUE\nscreenShake = TRUE\nvolume = 1\nwidth = 720\n";
     EXPECT_EQ(folder.read("settings.txt"), expected);
 }
 

@@ -64,9 +64,12 @@ void put(std::string& bytes, std::uint64_t value, int size)
 struct FileFields
 {
     std::string magic = "OSTRELRP";
-    std::uint32_t version = 1;
+    std::uint32_t version = 2;
     std::uint64_t seed = 7;
     std::uint64_t players = 2;
+    // From version 2 on.
+    std::uint64_t seatsInPlay = 0xF;
+    std::uint64_t holdFireSteps = 0;
     std::string mapFile = "arena.tmx";
     // The name's real length unless set.
     long mapFileLength = -1;
@@ -96,6 +99,11 @@ struct FileFields
         put(out, version, 4);
         put(out, seed, 8);
         put(out, players, 1);
+        if (version >= 2)
+        {
+            put(out, seatsInPlay, 1);
+            put(out, holdFireSteps, 4);
+        }
         put(out, mapFileLength < 0 ? mapFile.size() : static_cast<std::uint64_t>(mapFileLength), 2);
         out += mapFile;
         put(out, mapHash, 8);
@@ -163,6 +171,16 @@ TEST(ReplayFileTest, TheFormatIsPinnedByteForByte)
     EXPECT_EQ(ReplayFile::encode(replay), FileFields().bytes());
 }
 
+TEST(ReplayFileTest, AFirstVersionReplayIsAGameOfEverySeatFiringAtOnce)
+{
+    FileFields first;
+    first.version = 1;
+    const Replay replay = decoded(first.bytes());
+    EXPECT_EQ(replay.seatsInPlay, Replay::allSeats);
+    EXPECT_EQ(replay.holdFireSteps, 0u);
+    EXPECT_EQ(replay.steps.size(), 6u);
+}
+
 TEST(ReplayFileTest, EveryKindOfReplayComesBackAsItWent)
 {
     Replay longest = sampleReplay();
@@ -174,8 +192,12 @@ TEST(ReplayFileTest, EveryKindOfReplayComesBackAsItWent)
         fourPlayers.recordStep({leaning(static_cast<std::int8_t>(lean), 0), held(0),
                                 leaning(0, static_cast<std::int8_t>(-lean), lean % 2 != 0), held(PlayerInput::Up)});
 
+    Replay roundOfTwoSeats = sampleReplay();
+    roundOfTwoSeats.seatsInPlay = 0b0101;
+    roundOfTwoSeats.holdFireSteps = 180;
     const std::vector<std::pair<const char*, Replay>> cases = {
         {"three players", sampleReplay()},
+        {"seats 1 and 3, fire held", roundOfTwoSeats},
         {"no step at all", Replay(5, 1, "arena.tmx", 9)},
         {"the longest map file name", longest},
         {"four players and every input", fourPlayers},
@@ -220,10 +242,12 @@ TEST(ReplayFileTest, WhatIsNotAPlayableReplayIsRefusedByName)
         {"another magic", [](FileFields& f) { f.magic = "OSTRELRQ"; }, "", "wrong magic number"},
         {"an empty file", nullptr, "", "truncated: the file ends inside its magic number"},
         {"only the magic", nullptr, "OSTREL", "truncated: the file ends inside its magic number"},
-        {"another version", [](FileFields& f) { f.version = 2; }, "",
-         "replay format version 2; this game reads version 1"},
+        {"another version", [](FileFields& f) { f.version = 3; }, "",
+         "replay format version 3; this game reads versions 1 to 2"},
+        {"no seat in play", [](FileFields& f) { f.seatsInPlay = 0; }, "", "absurd seats in play 0x00"},
+        {"a seat beyond the fourth", [](FileFields& f) { f.seatsInPlay = 0x1F; }, "", "absurd seats in play 0x1f"},
         {"cut in the seed", nullptr, valid.substr(0, 15), "truncated: the file ends inside its seed"},
-        {"cut in the map name", nullptr, valid.substr(0, 26), "truncated: the file ends inside its map file name"},
+        {"cut in the map name", nullptr, valid.substr(0, 31), "truncated: the file ends inside its map file name"},
         {"cut in the inputs", nullptr, valid.substr(0, valid.size() - 10),
          "truncated: the file ends inside the inputs of player 2"},
         {"cut in the check", nullptr, valid.substr(0, valid.size() - 3),
@@ -264,7 +288,7 @@ TEST(ReplayFileTest, WhatIsNotAPlayableReplayIsRefusedByName)
         {"runs beyond the steps", [](FileFields& f) { f.runs[0][0].steps = 0xFFFFFFFFu; }, "",
          "the inputs of player 1 do not add up to its 6 steps"},
         // 44 bytes of header and 18 of the first player's inputs.
-        {"cut after the first player", nullptr, valid.substr(0, 64),
+        {"cut after the first player", nullptr, valid.substr(0, 69),
          "truncated: the file ends inside the run count of player 2"},
     };
 

@@ -2,6 +2,7 @@
 # seeded games on the shipped level without a window; fewer games under the
 # sanitizers, which look for faults of memory, not of rollback.
 ostrel_add_test(ostrel_simulation_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/simulation/MatchTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/simulation/SimulationTest.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/simulation/SnapshotTest.cpp
 )

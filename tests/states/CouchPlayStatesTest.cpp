@@ -14,6 +14,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "simulation/Match.hpp"
 #include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCaption.hpp"
@@ -204,7 +205,8 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
 {
     startWith(withTwoPlayers());
     auto players = GameObjectManager::getInstance()->getPlayers();
-    ASSERT_EQ(players.size(), 2u);
+    // The level's four seats, two of them in play.
+    ASSERT_EQ(players.size(), 4u);
     // Shown as each result reads: place, score, time survived.
     auto resultTexts = [this] {
         std::vector<std::string> texts;
@@ -241,14 +243,17 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
             score->stepsSurvived = ending.steps[p];
             players[p]->active = false;
         }
-        updateScreen(0.016f);
-        ASSERT_TRUE(states->isCurrent(ScreenId::Death)) << ending.what;
+        // The results of the round just played, as the match's end shows them.
+        enter(ScreenId::Death);
 
         const auto& results = states->deathState->results;
         ASSERT_EQ(results.size(), 2u) << ending.what;
         EXPECT_EQ(results[0].player, ending.order[0]) << ending.what;
         EXPECT_EQ(results[1].player, ending.order[1]) << ending.what;
-        EXPECT_EQ(resultTexts(), ending.texts) << ending.what;
+        // Under the title: no match was played to a winner here.
+        std::vector<std::string> shown{"Every player has fallen"};
+        shown.insert(shown.end(), ending.texts.begin(), ending.texts.end());
+        EXPECT_EQ(resultTexts(), shown) << ending.what;
     }
     EXPECT_TRUE(GameObjectManager::getInstance()->findObject("Gameover")->active);
 
@@ -275,6 +280,24 @@ TEST_F(CouchPlayStatesTest, TheResultsRankByTimeSurvivedRetryPlaysAndIdleTimeRet
 // Nothing of the last game reaches the next: a player who dashed just
 // before dying can dash at once, spawners fire and change pattern as at the
 // first start, and nothing flies.
+TEST(ResultsHeadingTest, NamesTheMatchsWinnerAndOtherwiseSaysEveryoneFell)
+{
+    const SeatKind E = SeatKind::Empty;
+    const SeatKind K = SeatKind::Keys;
+    Match duel;
+    duel.start({K, E, K, E}, 1);
+    EXPECT_EQ(DeathState::heading(duel), "Every player has fallen");
+    duel.endRound({false, false, true, false});
+    EXPECT_EQ(DeathState::heading(duel), "Player 3 wins the match");
+
+    Match alone;
+    alone.start({K, E, E, E}, 3);
+    alone.endRound({});
+    EXPECT_EQ(DeathState::heading(alone), "Every player has fallen");
+    // A replay watched on its own has no match behind it.
+    EXPECT_EQ(DeathState::heading(Match()), "Every player has fallen");
+}
+
 TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarted)
 {
     startWith(withTwoPlayers());
@@ -310,7 +333,7 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
         player->active = false;
     device->keysDown.clear();
     game->stepSimulation();
-    ASSERT_TRUE(states->isCurrent(ScreenId::Death));
+    enter(ScreenId::Death);
 
     send(keyPress(sf::Keyboard::Space));
     ASSERT_TRUE(states->isCurrent(ScreenId::Play));
@@ -327,7 +350,8 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
     for (const auto& spawner : spawners)
     {
         EXPECT_EQ(spawner->patternTimer, 0);
-        EXPECT_GE(spawner->fireTimer, 0);
+        // Behind by the countdown, during which they hold fire.
+        EXPECT_GE(spawner->fireTimer, -static_cast<float>(PlayState::countdownSteps) * Simulation::stepTime);
         EXPECT_LT(spawner->fireTimer, spawner->fireInterval);
         EXPECT_FALSE(spawner->target);
     }

@@ -230,9 +230,9 @@ TEST_F(GameStateManagerTest, TheOptionsScreenIsEnteredOnceWithTheStartedGame)
     EXPECT_EQ(options->inits, 1);
     EXPECT_EQ(options->contextSeen, &states->context);
     EXPECT_TRUE(states->isCurrent(ScreenId::Options));
-    // The back button, the four option rows, the players area and the line
-    // that tells why a key was refused.
-    EXPECT_EQ(widgets().size(), 7u);
+    // The back button, the six option rows and the plate under the match's,
+    // the players area and the line that tells why a key was refused.
+    EXPECT_EQ(widgets().size(), 10u);
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Jukebox", "Options"}));
 }
 
@@ -252,9 +252,9 @@ TEST_F(GameStateManagerTest, ThePauseLeavesEveryObjectAsItWasAndLaysItsOverlayOv
     states->applyRequests();
     EXPECT_TRUE(states->isCurrent(ScreenId::Pause));
     EXPECT_EQ(activeFlags(), flags);
-    // The play screen's widgets stay, under the veil and the two buttons.
+    // The play screen's widgets stay, under the veil, the plate and the two buttons.
     const auto paused = widgets();
-    ASSERT_EQ(paused.size(), shown.size() + 3);
+    ASSERT_EQ(paused.size(), shown.size() + 4);
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), paused.begin()));
 
     // Resuming takes the overlay away and starts no new game.
@@ -333,7 +333,7 @@ TEST_F(GameStateManagerTest, ThePauseKeepsKeysAndTheFocusFromTheGameButTheMouseR
 
     // A click on Resume passes the play screen, which does nothing with it,
     // and reaches the button; the game goes on once the click is over.
-    const sf::FloatRect resume = states->pauseState->overlay.at(1)->getAbsoluteBounds();
+    const sf::FloatRect resume = states->pauseState->overlay.at(2)->getAbsoluteBounds();
     const sf::Vector2i pixel =
         game->window.mapCoordsToPixel({resume.left + resume.width / 2, resume.top + resume.height / 2});
     const int x = pixel.x;

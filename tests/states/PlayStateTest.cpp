@@ -52,13 +52,14 @@ TEST_F(PlayStateTest, WithoutAnyPlayerTheGameIsOverAtOnceAndTheCountersStayAlone
     EXPECT_EQ(label->getText(), "0");
 }
 
-TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
+TEST_F(PlayStateTest, TheRoundGoesOnWhileTwoStandAndEndsInTheTallyWhenAtMostOneDoes)
 {
     start();
     auto* states = GameStateManager::getInstance();
     enter(ScreenId::Play);
+    // Every seat of the level has a player; the settings' two play.
     auto players = GameObjectManager::getInstance()->getPlayers();
-    ASSERT_EQ(players.size(), 2u);
+    ASSERT_EQ(players.size(), 4u);
 
     struct Case
     {
@@ -66,12 +67,14 @@ TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
         bool secondAlive;
         bool over;
     };
-    // Each case starts a fresh game.
-    for (const Case& rule : {Case{true, true, false}, Case{false, true, false}, Case{true, false, false},
+    // Each case starts a fresh match.
+    for (const Case& rule : {Case{true, true, false}, Case{false, true, true}, Case{true, false, true},
                              Case{false, false, true}})
     {
         enter(ScreenId::MainMenu);
         enter(ScreenId::Play);
+        EXPECT_FALSE(players[2]->active) << "a seat nobody took sits the round out";
+        EXPECT_FALSE(players[3]->active);
         players[0]->active = rule.firstAlive;
         players[1]->active = rule.secondAlive;
         setScore(players[0], 7);
@@ -79,12 +82,18 @@ TEST_F(PlayStateTest, TheGameGoesOnWhileAnyPlayerLivesAndEndsWhenAllAreDead)
 
         updateScreen(0.016f);
 
-        EXPECT_EQ(play().allPlayersDead, rule.over);
-        EXPECT_TRUE(states->isCurrent(rule.over ? ScreenId::Death : ScreenId::Play));
-        // The counters follow the scores, in the frame that ends the game too.
+        EXPECT_EQ(play().sinceRoundEnded >= 0, rule.over);
+        // The last fall is seen in slow motion before the tally.
+        EXPECT_TRUE(states->isCurrent(ScreenId::Play));
+        // The counters follow the scores, in the step that ends the round too.
         EXPECT_EQ(play().topLeftLabel->getText(), "7");
         EXPECT_EQ(play().topRightLabel->getText(), "12");
         EXPECT_EQ(play().bottomLeftLabel->getText(), "0");
+        if (!rule.over)
+            continue;
+        for (int step = 0; step < 10 && states->isCurrent(ScreenId::Play); ++step)
+            updateScreen(PlayState::winnerMomentLength * PlayState::winnerMomentSpeed / 4);
+        EXPECT_TRUE(states->isCurrent(ScreenId::Tally));
     }
 }
 
@@ -101,9 +110,11 @@ TEST_F(PlayStateTest, ANewGameActivatesThePlayObjectsAtTheirSpawnsWithScoresAtZe
     enter(ScreenId::MainMenu);
     enter(ScreenId::Play);
 
-    for (const auto& player : players)
+    for (std::size_t i = 0; i < players.size(); ++i)
     {
-        EXPECT_TRUE(player->active);
+        const auto& player = players[i];
+        // The settings' two players play; the others sit out.
+        EXPECT_EQ(player->active, i < 2) << "player " << i + 1;
         EXPECT_EQ(player->getPosition(), player->spawnPosition);
         EXPECT_EQ(player->getRotation(), 0);
         EXPECT_EQ(player->getComponent<ScoreComponent>()->score, 0);

@@ -6,6 +6,7 @@ ostrel_add_test(ostrel_states_tests
     ${CMAKE_CURRENT_LIST_DIR}/GameStateManagerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OnlineStatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelPickerStateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/JoinStateTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayStateTest.cpp
 )
 target_link_libraries(ostrel_states_tests PRIVATE ostrel_screen_checks)

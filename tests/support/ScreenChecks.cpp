@@ -371,6 +371,44 @@ std::string mapWith(const std::string& objects)
            objects + " </objectgroup>\n</map>\n";
 }
 
+namespace
+{
+// Whatever opens the join screen, then Return there; true once the match has started.
+bool startMatchAfter(GameProcess& game, const std::function<void()>& openJoinScreen)
+{
+    const auto count = [&game](const std::string& line) { return countOccurrences(game.readLog(), line); };
+    const int joinScreens = count("Join screen with");
+    const int matches = count("[JoinState]Match of");
+    openJoinScreen();
+    if (!waitUntil([&] { return count("Join screen with") > joinScreens; }, std::chrono::seconds(10)))
+        return false;
+    game.pressKey("Return");
+    return waitUntil([&] { return count("[JoinState]Match of") > matches; }, std::chrono::seconds(10));
+}
+} // namespace
+
+bool startMatchFromMenu(GameProcess& game, sf::Vector2i playButton)
+{
+    return startMatchAfter(game, [&] {
+        game.click(playButton.x, playButton.y);
+        playFocusedLevel(game);
+    });
+}
+
+bool startMatchWithReturn(GameProcess& game)
+{
+    return startMatchAfter(game, [&] {
+        game.pressKey("Return");
+        playFocusedLevel(game);
+    });
+}
+
+bool waitForTheOpeningToClear(GameProcess& game)
+{
+    return waitUntil([&game] { return countOccurrences(game.readLog(), "[PlayState]The players' keys are hidden") > 0; },
+                     std::chrono::seconds(10));
+}
+
 void playFocusedLevel(GameProcess& game)
 {
     game.pressKey("Return");

@@ -77,6 +77,10 @@ int pixelsNear(const sf::Image& image, const sf::IntRect& area, sf::Color color,
 const sf::Color gaugeFilling(255, 160, 40);
 const sf::Color gaugeReady(90, 235, 255);
 
+// The results' picture above the line the game writes under its title: it
+// shows there alone once the results are up.
+const sf::IntRect gameOverTitle(0, 0, 1920, 580);
+
 // The average over the area of the largest channel difference per pixel.
 double meanDifference(const sf::Image& first, const sf::Image& second, const sf::IntRect& area);
 
@@ -101,3 +105,13 @@ std::string settingValue(const std::string& settingsText, const std::string& key
 std::string playerObject(int id, int playerId, const std::string& texture, int x, int y);
 std::string spawnerObject(int id, int x, int y, float facingX, float facingY, float fullAngle);
 std::string mapWith(const std::string& objects);
+
+// From the main menu to a match: clicks Play at `playButton` (in design
+// pixels), or presses Return where Play has the focus, waits for the join
+// screen and starts the match there with Return, among the seats the
+// settings show joined. True once the match has started.
+bool startMatchFromMenu(GameProcess& game, sf::Vector2i playButton);
+bool startMatchWithReturn(GameProcess& game);
+// Waits out the first round's opening, its countdown and each player's keys
+// drawn by the character, for what is lit in play to be the play alone.
+bool waitForTheOpeningToClear(GameProcess& game);

@@ -274,6 +274,8 @@ bool generateGui(const std::string& assetDirectory, const TextRenderer& text)
         {"Volume", 200, assetFiles::volumeLabel, assetFiles::volumeLabelHover},
         {"Effects", 200, assetFiles::effectsLabel, assetFiles::effectsLabelHover},
         {"Rumble", 200, assetFiles::rumbleLabel, assetFiles::rumbleLabelHover},
+        {"Rounds", 200, assetFiles::roundsLabel, assetFiles::roundsLabelHover},
+        {"Screen shake", 240, assetFiles::screenShakeLabel, assetFiles::screenShakeLabelHover},
         {"Controller", 170, assetFiles::controllerLabel, assetFiles::controllerLabelHover}};
     for (const Label& label : labels)
     {

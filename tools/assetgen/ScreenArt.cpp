@@ -293,8 +293,6 @@ Canvas drawGameOver(const TextRenderer& text)
     title.bottom = rgb(0xC8302A);
     title.glow = rgb(0xFF4030, 0.35f);
     drawTextCentered(canvas, text.render("Game Over", TextRenderer::Font::Bold, 170, 4.f), 960.f, 470.f, title);
-    drawTextCentered(canvas, text.render("Every player has fallen", TextRenderer::Font::Regular, 40, 2.f), 960.f, 620.f,
-        bodyStyle(rgb(0xFFFFFF), rgb(0xE0C8C8)));
     return canvas;
 }
 }

@@ -85,6 +85,38 @@ void composeResults(Synth& synth)
     synth.addGlide(Wave::Sine, 0.f, 0.08f, 220.f, 110.f, 15.f, 0.9f, 0.f, 0.f);
 }
 
+void composePause(Synth& synth)
+{
+    // Two soft falling notes: the world holds its breath.
+    synth.addNote(Instrument::Bell, 0.f, 0.18f, 76.f, 0.7f, 0.f, 0.2f);
+    synth.addNote(Instrument::Bell, 0.09f, 0.25f, 69.f, 0.6f, 0.f, 0.25f);
+}
+
+void composeResume(Synth& synth)
+{
+    // The same two notes rising again.
+    synth.addNote(Instrument::Bell, 0.f, 0.18f, 69.f, 0.6f, 0.f, 0.2f);
+    synth.addNote(Instrument::Bell, 0.09f, 0.25f, 76.f, 0.7f, 0.f, 0.25f);
+}
+
+void composeDashReady(Synth& synth)
+{
+    // A short bright tick, quiet enough to hear several times a second.
+    synth.addGlide(Wave::Sine, 0.f, 0.06f, 1760.f, 2090.f, 40.f, 0.8f, 0.f, 0.05f);
+    synth.addGlide(Wave::Square, 0.f, 0.03f, 880.f, 880.f, 60.f, 0.25f, 0.f, 0.f);
+}
+
+void composeRoundWon(Synth& synth)
+{
+    // A low hit as the last one falls, then a rising fanfare in G major.
+    synth.addGlide(Wave::Sine, 0.f, 0.5f, 140.f, 40.f, 5.f, 1.f, 0.f, 0.05f);
+    synth.addNoise(0.f, 0.2f, 4000.f, 500.f, 12.f, 0.6f, 0.f, 0.15f);
+    const float notes[] = {55.f, 59.f, 62.f, 67.f, 71.f};
+    for (int i = 0; i < 5; ++i)
+        synth.addNote(Instrument::Pluck, 0.12f + 0.08f * i, 0.45f, notes[i], 0.8f, -0.3f + 0.15f * i, 0.25f);
+    synth.addNote(Instrument::Pad, 0.52f, 0.7f, 55.f, 0.6f, 0.f, 0.3f);
+}
+
 const float effectFadeIn = 0.004f;
 
 const Effect effects[] = {
@@ -96,6 +128,10 @@ const Effect effects[] = {
     {assetFiles::menuPressSound, 0.17f, 0.85f, composeMenuPress},
     {assetFiles::gameStartSound, 1.1f, 0.87f, composeGameStart},
     {assetFiles::resultsSound, 1.6f, 0.87f, composeResults},
+    {assetFiles::pauseSound, 0.5f, 0.7f, composePause},
+    {assetFiles::resumeSound, 0.5f, 0.7f, composeResume},
+    {assetFiles::dashReadySound, 0.1f, 0.5f, composeDashReady},
+    {assetFiles::roundWonSound, 1.4f, 0.87f, composeRoundWon},
 };
 } // namespace
 
