@@ -292,6 +292,7 @@ protected:
         EXPECT_TRUE(startMatchFromMenu(*game, {960, 498}));
         game->moveMouse(5, 1075);
         EXPECT_TRUE(waitUntil([&] { return countDifferences(game->screenshot(), menu, menuSample) != 0; }, 5s));
+        EXPECT_TRUE(waitForTheOpeningToClear(*game));
         // The player's sprite shows once the first play frame is drawn.
         EXPECT_TRUE(waitUntil([&] { return litBounds(game->screenshot(), playerArea).width > 0; }, 5s));
         const sf::Image play = settledScreenshot(*game);
