@@ -102,7 +102,10 @@ bool GameSession::finish()
     const bool live = mode == Mode::Live || mode == Mode::Online;
     mode = Mode::None;
     // Under the game's name, where the log has the other lines of its run.
-    Debug::log("Game", "Game checksum " + hexadecimal(simulation.checksum()) + " after " +
+    // The world as its last step left it, before the next screen puts its
+    // objects away.
+    const std::uint64_t checksum = simulation.checksumEveryStep ? simulation.latestChecksum : simulation.checksum();
+    Debug::log("Game", "Game checksum " + hexadecimal(checksum) + " after " +
                            std::to_string(simulation.steps) + " steps",
                LogLevel::Info);
     if (!live)

@@ -81,11 +81,11 @@ void LobbyState::update(float /*deltaTime*/)
         match.phase() != NetMatch::Phase::Stopped)
     {
         const unsigned players = Packet::seatsIn(match.playingSeats);
-        if (players != context->session->players)
+        if (players > context->session->players)
         {
             match.close();
-            match.say("The host's match has " + std::to_string(players) + " players, and this arena is set for " +
-                            std::to_string(context->session->players) + " (players in the settings)");
+            match.say("The host's match has " + std::to_string(players) + " players, and this arena has places for " +
+                      std::to_string(context->session->players));
         }
         else
         {
@@ -107,10 +107,11 @@ bool LobbyState::startMatch()
 {
     NetMatch& match = *context->online;
     const unsigned players = match.players();
-    if (players != context->session->players)
+    // The match's players take the arena's first places; the others stay out.
+    if (players > context->session->players)
     {
-        match.say(std::to_string(players) + " players are connected, and this arena is set for " +
-                        std::to_string(context->session->players) + " (players in the settings)");
+        match.say(std::to_string(players) + " players are connected, and this arena has places for " +
+                  std::to_string(context->session->players));
         return false;
     }
     const std::uint64_t seed = context->newGameSeed();

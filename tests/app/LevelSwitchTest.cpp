@@ -96,7 +96,8 @@ TEST_F(LevelSwitchTest, ALevelThatCannotBeLoadedGivesTheFirstShippedOneWithAWarn
               std::string::npos)
         << tree->readLog();
     EXPECT_EQ(game->session.mapFile, "topdowntest01.tmx");
-    EXPECT_EQ(GameObjectManager::getInstance()->players.size(), 1u);
+    // Every place of the arena is built: who plays in it is the join screen's choice.
+    EXPECT_EQ(GameObjectManager::getInstance()->players.size(), 4u);
     const std::string shipped = readTextFile("../assets/Maps/topdowntest01.tmx");
     EXPECT_EQ(objectsOfType(ObjectType::Blocker), countIn(shipped, "type=\"Blocker\""));
 }
@@ -117,5 +118,6 @@ TEST_F(LevelSwitchTest, TheSettingsLevelThatCannotBeLoadedGivesTheFirstShippedOn
                                    "../assets/Maps/topdowntest01.tmx instead\n"),
               std::string::npos);
     EXPECT_EQ(game->session.mapFile, "topdowntest01.tmx");
-    EXPECT_EQ(GameObjectManager::getInstance()->players.size(), 1u);
+    // Every place of the arena is built: who plays in it is the join screen's choice.
+    EXPECT_EQ(GameObjectManager::getInstance()->players.size(), 4u);
 }

@@ -53,7 +53,9 @@ TEST_F(LiveBotTest, PlaysItsSeatThroughTheReplayAndWearsABadge)
     for (int step = 0; step < steps && states->isCurrent(ScreenId::Play); ++step)
         game->stepSimulation();
     const Replay recorded = game->session.replay;
-    const std::uint64_t liveChecksum = game->session.simulation.checksum();
+    // The world as its last step left it: the round's end then turns to the
+    // tally, which puts the arena's objects away.
+    const std::uint64_t liveChecksum = game->session.simulation.latestChecksum;
     ASSERT_FALSE(recorded.steps.empty());
     int botMoves = 0;
     for (const StepInputs& inputs : recorded.steps)

@@ -56,7 +56,7 @@ TEST_F(OnlineStatesTest, HostingFromTheTypedAddressOpensTheLobbyAndStartsTheMatc
     EXPECT_EQ(game->online.message, "Waiting for players on port " + testPort());
     auto& lobby = static_cast<LobbyState&>(*states->current());
     EXPECT_FALSE(lobby.startMatch());
-    EXPECT_EQ(game->online.message, "1 players are connected, and this arena is set for 2 (players in the settings)");
+    EXPECT_EQ(game->online.message, "Nobody has joined yet");
 
     NetMatch friendMachine;
     std::string problem;
