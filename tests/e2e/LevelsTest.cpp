@@ -144,8 +144,12 @@ protected:
 
     sf::Image playing(const std::string& name)
     {
+        // The join screen, with the settings' players joined, starts the match.
+        EXPECT_TRUE(waitUntil([this] { return game->readLog().find("Join screen with") != std::string::npos; }, 20s));
+        game->pressKey("Return");
         EXPECT_TRUE(waitUntil([this] { return game->readLog().find("Game seed") != std::string::npos; }, 20s));
-        // The first frame of play follows the seed's line.
+        // The countdown and the players' keys drawn over the arena go first.
+        EXPECT_TRUE(waitForTheOpeningToClear(*game));
         GameProcess::waitFrames(10);
         const sf::Image play = settledScreenshot(*game);
         keepScreenshot(play, name);

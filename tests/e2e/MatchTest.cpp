@@ -70,6 +70,7 @@ TEST_F(MatchTest, TwoJoinWithTheirDashKeysAndPlayRoundsWithATallyToTheWinnerAndT
 {
     start(withSetting(withSetting(defaultSettingsText(), "players", "1"), "rounds", "2"), spawnersUnderPlayerOne());
     game->click(playButton.x, playButton.y);
+    playFocusedLevel(*game);
     game->moveMouse(restingMouse.x, restingMouse.y);
     ASSERT_TRUE(logShows("Join screen with 1 seats taken"));
     // The one seat the settings show taken is given up, then both join.
