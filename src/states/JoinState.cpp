@@ -7,6 +7,8 @@
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
+#include "gui/BitmapButton.hpp"
+#include "input/InputManager.hpp"
 #include "input/InputTypes.hpp"
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
@@ -14,6 +16,7 @@
 #include "simulation/GameSession.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/KeyCaption.hpp"
+#include "states/ScreenButton.hpp"
 #include "states/ScreenContext.hpp"
 #include "states/ScreenParts.hpp"
 
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -87,6 +91,10 @@ bool JoinState::init(const ScreenContext& screenContext)
         panels[seat].veil =
             screenParts::createVeil(corner + sf::Vector2f(3, 80), {panelSize.x - 6, 320}, sf::Color(0, 0, 0, 150));
         gui.add(panels[seat].veil, "");
+        panels[seat].botButton = createTextButton("Add bot", corner + sf::Vector2f(100, panelSize.y - 70), {200, 54},
+                                                  *context->soundManager, [this, seat] { cycleBot(seat); });
+        panels[seat].botButton->setTextSize(26);
+        gui.add(panels[seat].botButton, "");
     }
     startHint = screenParts::createText("", 34, designWidth / 2.f, 870);
     gui.add(startHint, "");
@@ -94,11 +102,23 @@ bool JoinState::init(const ScreenContext& screenContext)
                                     designWidth / 2.f, 950),
             "");
 
-    const unsigned shownJoined = settings.getPlayers();
+    // The bots of the settings keep their seats; the players' count fills
+    // the first of the others.
+    unsigned shownJoined = settings.getPlayers();
     for (unsigned seat = 0; seat < Match::seatCount; ++seat)
     {
-        if (seat < shownJoined)
-            takeSeat(seat, settings.usesController(seat) ? SeatKind::Pad : SeatKind::Keys);
+        if (settings.getBotSkill(seat) == BotSkill::Off)
+            continue;
+        if (takeSeat(seat, SeatKind::Bot))
+            shownJoined -= std::min(shownJoined, 1u);
+        else
+            settings.setBotSkill(seat, BotSkill::Off);
+    }
+    for (unsigned seat = 0; seat < Match::seatCount; ++seat)
+    {
+        if (seats[seat] == SeatKind::Empty && shownJoined > 0 &&
+            takeSeat(seat, settings.usesController(seat) ? SeatKind::Pad : SeatKind::Keys))
+            --shownJoined;
         showSeat(seat);
     }
     joinedOnEntry = joined;
@@ -137,6 +157,8 @@ void JoinState::leaveSeat(unsigned seat)
 {
     if (seat >= Match::seatCount || seats[seat] == SeatKind::Empty)
         return;
+    if (seats[seat] == SeatKind::Bot)
+        context->settingsManager->setBotSkill(seat, BotSkill::Off);
     seats[seat] = SeatKind::Empty;
     unsigned kept = 0;
     for (unsigned i = 0; i < joined; ++i)
@@ -149,6 +171,32 @@ void JoinState::leaveSeat(unsigned seat)
     showSeat(seat);
 }
 
+void JoinState::cycleBot(unsigned seat)
+{
+    if (!context || !seatExists(seat))
+        return;
+    SettingsManager& settings = *context->settingsManager;
+    if (seats[seat] == SeatKind::Empty)
+    {
+        settings.setBotSkill(seat, BotSkill::Easy);
+        takeSeat(seat, SeatKind::Bot);
+    }
+    else if (seats[seat] == SeatKind::Bot)
+    {
+        const BotSkill skill = settings.getBotSkill(seat);
+        if (skill == BotSkill::Hard)
+        {
+            leaveSeat(seat);
+            return;
+        }
+        settings.setBotSkill(seat, skill == BotSkill::Easy ? BotSkill::Normal : BotSkill::Hard);
+        Debug::log<JoinState>("Player " + std::to_string(seat + 1) + " is a " +
+                                  botSkillName(settings.getBotSkill(seat)) + " bot",
+                              LogLevel::Info);
+        showSeat(seat);
+    }
+}
+
 void JoinState::showSeat(unsigned seat)
 {
     const Panel& panel = panels[seat];
@@ -159,7 +207,7 @@ void JoinState::showSeat(unsigned seat)
     if (!seatExists(seat))
         text = "No place on this level";
     else if (seats[seat] == SeatKind::Bot)
-        text = "Bot";
+        text = "Bot: " + botSkillName(context->settingsManager->getBotSkill(seat));
     else if (taken)
         text = "Ready!\nHold dash to leave";
     else if (context->settingsManager->usesController(seat))
@@ -169,6 +217,12 @@ void JoinState::showSeat(unsigned seat)
     panel.state->setText(text);
     panel.state->getRenderer()->setTextColor(taken ? screenParts::highlight : screenParts::text);
     panel.veil->setVisible(!taken);
+    if (panel.botButton)
+    {
+        // A player's seat is theirs: the button serves empty seats and bots.
+        panel.botButton->setVisible(seatExists(seat) && (!taken || seats[seat] == SeatKind::Bot));
+        panel.botButton->setText(seats[seat] == SeatKind::Bot ? "Harder / out" : "Add bot");
+    }
     if (startHint)
         startHint->setText(joined > 0 ? "Return starts the match" : "Press your dash key to join");
 }
@@ -242,12 +296,26 @@ bool JoinState::handleGamepad(const MenuInput::Press& press)
     switch (press.command)
     {
     case MenuCommand::Press:
-        // Where a pad will claim the seat it plays: takeSeat(seat, SeatKind::Pad).
-        return true;
     case MenuCommand::Pause:
-        if (std::find(seats.begin(), seats.end(), SeatKind::Pad) == seats.end())
+    {
+        // A or Start on a pad nobody has claimed takes the first empty seat.
+        std::vector<bool> waiting(Match::seatCount);
+        for (unsigned seat = 0; seat < Match::seatCount; ++seat)
+            waiting[seat] = seatExists(seat) && seats[seat] == SeatKind::Empty;
+        const int claimed = context->inputManager->claimByPress(press, waiting);
+        if (claimed >= 0)
+        {
+            const auto seat = static_cast<unsigned>(claimed);
+            context->settingsManager->usesController(seat) = true;
+            if (takeSeat(seat, SeatKind::Pad))
+                context->soundManager->play(SoundEffect::MenuPress);
+            return true;
+        }
+        if (press.command == MenuCommand::Press ||
+            std::find(seats.begin(), seats.end(), SeatKind::Pad) == seats.end())
             return true;
         return startMatch();
+    }
     default:
         return GameState::handleGamepad(press);
     }

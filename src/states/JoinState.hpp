@@ -9,8 +9,9 @@
 
 namespace gui
 {
+class BitmapButton;
 class Label;
-}
+} // namespace gui
 
 // Where the players take their seats before a match: a panel per seat with
 // its character and controls. A player joins with the seat's dash key and
@@ -36,6 +37,9 @@ public:
     // no player for, or one already taken.
     bool takeSeat(unsigned seat, SeatKind kind);
     void leaveSeat(unsigned seat);
+    // "Add bot" on an empty seat adds an Easy bot; on a bot's seat it makes
+    // the bot harder, and after Hard gives the seat up.
+    void cycleBot(unsigned seat);
     // Starts the match among the seats taken; false when none is.
     bool startMatch();
 
@@ -63,6 +67,7 @@ private:
     {
         std::shared_ptr<gui::Label> state;
         std::shared_ptr<gui::Label> veil;
+        std::shared_ptr<gui::BitmapButton> botButton;
     };
     std::array<Panel, Match::seatCount> panels{};
     std::shared_ptr<gui::Label> startHint;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -129,4 +131,32 @@ TEST_F(JoinStateTest, APadsPressStartsNoMatchOfKeysAloneWhileStartOnAJoinedPadDo
     EXPECT_TRUE(states->isCurrent(ScreenId::Join));
     padPress(MenuCommand::Pause);
     EXPECT_TRUE(states->isCurrent(ScreenId::Play));
+}
+
+TEST_F(JoinStateTest, AddBotTakesAnEmptySeatMakesItHarderAndGivesItUpAfterHardAndTheBotKeepsItsSeat)
+{
+    start();
+    enter(ScreenId::Join);
+    SettingsManager& settings = *SettingsManager::getInstance();
+    const std::vector<BotSkill> cycle = {BotSkill::Easy, BotSkill::Normal, BotSkill::Hard};
+    for (BotSkill skill : cycle)
+    {
+        join().cycleBot(2);
+        EXPECT_EQ(join().seats[2], SeatKind::Bot);
+        EXPECT_EQ(settings.getBotSkill(2), skill);
+    }
+    join().cycleBot(2);
+    EXPECT_EQ(join().seats[2], E);
+    EXPECT_EQ(settings.getBotSkill(2), BotSkill::Off);
+
+    // A player's seat is not a bot's to take; a bot added is there when the
+    // screen opens again, and plays in the match.
+    join().cycleBot(0);
+    EXPECT_EQ(join().seats[0], K);
+    EXPECT_EQ(settings.getBotSkill(0), BotSkill::Off);
+    join().cycleBot(3);
+    enter(ScreenId::Join);
+    EXPECT_EQ(join().seats, (Match::Seats{K, K, E, SeatKind::Bot}));
+    press(sf::Keyboard::Return);
+    EXPECT_EQ(game->session.simulation.seatsInPlay, 0b1011);
 }
