@@ -194,8 +194,8 @@ bool OptionsState::init(const ScreenContext& screenContext)
     gui.add(effectsRow, "");
     gui.add(playersArea, "");
     // The match's rows on a plate of their own, under the picture's panel of
-    // the others and the line of a refused key, above the picture's foot.
-    gui.add(screenParts::createFrame({170, 648}, {560, 108}), "");
+    // the others, whose last row is the effects volume.
+    gui.add(screenParts::createFrame({170, 760}, {560, 108}), "");
     gui.add(roundsRow, "");
     gui.add(screenShakeRow, "");
 
@@ -267,14 +267,14 @@ std::shared_ptr<gui::Group> OptionsState::buildEffectsRow()
 
 std::shared_ptr<gui::Group> OptionsState::buildRoundsRow()
 {
-    return buildSliderRow({200, 652}, assetFiles::roundsLabel, assetFiles::roundsLabelHover,
+    return buildSliderRow({200, 764}, assetFiles::roundsLabel, assetFiles::roundsLabelHover,
                           context->settingsManager->getRounds(), [](float) {}, 1, SettingsManager::maximumRounds);
 }
 
 std::shared_ptr<gui::Group> OptionsState::buildScreenShakeRow(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
     auto* settings = context->settingsManager;
-    auto row = createGroup({200, 702}, optionRowSize);
+    auto row = createGroup({200, 814}, optionRowSize);
     // Off the fullscreen box's column, so that Down from there still goes to the volume.
     const float boxX = optionRowSize.x - checkboxSize.x - 48;
     auto checkBox = createCheckBox(*context->assetManager, *context->soundManager, settings->getScreenShake(), look,

@@ -38,7 +38,7 @@ const sf::IntRect playerOneLeftSlot(820, 309, 48, 46);
 const sf::IntRect playerOneDownSlot(873, 309, 48, 46);
 const sf::IntRect refusalLine(200, 600, 560, 40);
 // Below every widget of the options screen.
-const sf::IntRect optionsSample(0, 760, 1920, 320);
+const sf::IntRect optionsSample(0, 880, 1920, 200);
 
 bool sameArea(const sf::Image& first, const sf::Image& second, const sf::IntRect& area)
 {

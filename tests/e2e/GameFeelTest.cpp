@@ -39,7 +39,7 @@ const sf::Vector2i optionsButton(960, 648);
 const sf::Vector2i creditsButton(960, 798);
 const sf::Vector2i backButton(147, 98);
 const sf::IntRect menuSample(0, 250, 800, 300);
-const sf::IntRect optionsSample(0, 760, 1920, 320);
+const sf::IntRect optionsSample(0, 880, 1920, 200);
 // The effects row: label, slider from x = 415 to 615, value at its right.
 const sf::IntRect effectsRow(200, 600, 500, 48);
 // The row's value, right of the slider: the one part that the hover and

@@ -44,7 +44,7 @@ const sf::Vector2i restingMouse(5, 1075);
 const sf::Vector2i playButton(960, 498);
 const sf::Vector2i optionsButton(960, 648);
 // Below every widget of the options screen.
-const sf::IntRect optionsSample(0, 760, 1920, 320);
+const sf::IntRect optionsSample(0, 880, 1920, 200);
 // The volume slider's thumb at the committed settings' 50, and where a drag
 // makes it 73.
 const sf::Vector2i volumeThumbAt50(515, 524);

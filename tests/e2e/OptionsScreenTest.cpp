@@ -48,7 +48,7 @@ const sf::Vector2i playButton(960, 498);
 const sf::Vector2i optionsButton(960, 648);
 const sf::Vector2i backButton(147, 98);
 // Below every widget of the options screen.
-const sf::IntRect optionsSample(0, 760, 1920, 320);
+const sf::IntRect optionsSample(0, 880, 1920, 200);
 
 const sf::Vector2i fullscreenBox(684, 324);
 // The volume row's slider runs from x = 415 to 615; 50 sits in the middle.

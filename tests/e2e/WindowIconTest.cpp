@@ -26,7 +26,7 @@ const sf::Vector2i playButton(960, 498);
 const sf::Vector2i optionsButton(960, 648);
 const sf::Vector2i fullscreenBox(684, 324);
 const sf::IntRect menuSample(0, 250, 800, 300);
-const sf::IntRect optionsSample(0, 760, 1920, 320);
+const sf::IntRect optionsSample(0, 880, 1920, 200);
 
 bool sameImage(const sf::Image& first, const sf::Image& second)
 {

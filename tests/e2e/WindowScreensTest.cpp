@@ -351,7 +351,7 @@ TEST(FullscreenToggleTest, ThreeTogglesOnALargerDisplayGiveOneWindowOfTheRightSi
     ASSERT_EQ(game.windowSize(), sf::Vector2u(1920, 1080));
     clickDesignAndRest(game, optionsButton);
     const sf::Image optionsPicture = loadStagedAsset(assetFiles::optionsScreen.file);
-    const sf::IntRect belowTheWidgets(0, 760, 1920, 320);
+    const sf::IntRect belowTheWidgets(0, 880, 1920, 200);
     ASSERT_TRUE(
         waitUntil([&] { return countDifferences(game.screenshot(), optionsPicture, belowTheWidgets) == 0; }, 5s));
 
