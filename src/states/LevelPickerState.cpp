@@ -17,6 +17,7 @@
 #include "states/LevelThumbnail.hpp"
 #include "states/ScreenButton.hpp"
 #include "states/ScreenContext.hpp"
+#include "states/ScreenParts.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 
@@ -81,14 +82,7 @@ sf::Image framed(const sf::Image& picture, sf::Color edge, unsigned thickness, f
 std::shared_ptr<gui::Label> cardLabel(const std::string& text, unsigned size, sf::Color colour, float centreX,
                                       float y)
 {
-    auto label = gui::Label::create(text);
-    label->setTextSize(size);
-    label->getRenderer()->setTextColor(colour);
-    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
-    label->getRenderer()->setBorderColor(sf::Color::Transparent);
-    label->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
-    label->setOrigin(0.5f, 0);
-    label->setPosition(centreX, y);
+    auto label = screenParts::createText(text, size, centreX, y, colour);
     // The cards beneath take the mouse.
     label->setTransparent(true);
     return label;
