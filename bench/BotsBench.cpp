@@ -8,11 +8,13 @@
 #include "core/BotSkill.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "simulation/HeadlessWorld.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -47,13 +49,14 @@ void botsOnOneStep(benchmark::State& state, std::array<BotSkill, 4> skills)
     bots.setSkills(skills);
     bots.restart(1);
     const GameObjectManager& objects = *GameObjectManager::getInstance();
+    const BulletPool& pool = PhysicsManager::getInstance()->bullets;
     int bullets = 0;
-    for (const auto& bullet : objects.bullets)
-        bullets += bullet->active ? 1 : 0;
+    for (std::uint32_t on : pool.active)
+        bullets += static_cast<int>(on);
     for (auto _ : state)
     {
         StepInputs inputs{};
-        bots.play(objects, inputs);
+        bots.play(objects, pool, inputs);
         benchmark::DoNotOptimize(inputs);
     }
     state.counters["bullets_active"] = bullets;

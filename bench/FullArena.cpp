@@ -3,7 +3,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
-#include "physics/RigidBodyComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -34,8 +34,10 @@ void fillArenaWithBullets()
     {
         if (object->type & ObjectType::Spawner)
             object->active = false;
-        if (!(object->type & ObjectType::Bullet))
-            continue;
+    }
+    BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+    for (std::size_t i = 0; i < bullets.size(); ++i)
+    {
         sf::Vector2f position;
         bool clear = false;
         while (!clear)
@@ -49,12 +51,13 @@ void fillArenaWithBullets()
                 clear = clear && std::sqrt(dx * dx + dy * dy) > playerClearance;
             }
         }
-        object->setPosition(position);
-        if (auto body = object->getComponent<RigidBodyComponent>())
-        {
-            body->velocity = sf::Vector2f(0, 0);
-            body->forces.clear();
-        }
-        object->active = true;
+        bullets.x[i] = position.x;
+        bullets.y[i] = position.y;
+        bullets.velocityX[i] = 0;
+        bullets.velocityY[i] = 0;
+        bullets.accelerationX[i] = 0;
+        bullets.accelerationY[i] = 0;
+        bullets.active[i] = 1;
     }
+    bullets.showOnObjects();
 }

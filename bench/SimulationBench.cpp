@@ -6,6 +6,7 @@
 #include "FullArena.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "simulation/HeadlessWorld.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +46,8 @@ struct BusyWorld
     int activeBullets() const
     {
         int active = 0;
-        for (const auto& bullet : GameObjectManager::getInstance()->bullets)
-            active += bullet->active ? 1 : 0;
+        for (std::uint32_t on : PhysicsManager::getInstance()->bullets.active)
+            active += static_cast<int>(on);
         return active;
     }
 };

@@ -619,7 +619,7 @@ void Game::playBots(StepInputs& inputs)
         bots.restart(session.replay.seed);
     }
     // The bots hold their seats as keys would: the replay keeps what they held.
-    bots.play(*gameObjectManager, inputs);
+    bots.play(*gameObjectManager, physicsManager->bullets, inputs);
 }
 
 void Game::updateCosmetics(float stepLength)
@@ -670,6 +670,7 @@ void Game::drawFrame(const std::vector<sf::IntRect>& guiAreas)
             if (body->owner->active)
                 drawColliderOutlines(window, *body);
         }
+        drawBulletOutlines(window, physicsManager->bullets);
     }
     gui->gui->draw();
     drawEscapeRing();

@@ -6,6 +6,7 @@
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "simulation/HeadlessWorld.hpp"
 
 #include <algorithm>
@@ -147,7 +148,7 @@ bool Arena::play(const ArenaOptions& options, std::vector<ArenaSeatResult>& resu
                 if (options.seats[seat] == ArenaSeat::Random)
                     inputs[seat] = randomKeys[seat].next();
             }
-            bots.play(objects, inputs);
+            bots.play(objects, PhysicsManager::getInstance()->bullets, inputs);
             simulation.advance(inputs);
             for (unsigned seat = 0; seat < seatCount; ++seat)
             {

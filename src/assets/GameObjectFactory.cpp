@@ -5,7 +5,6 @@
 #include "gameplay/AudioComponent.hpp"
 #include "gameplay/DashGaugeComponent.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -57,20 +56,22 @@ void GameObjectFactory::createPlayer(const sf::Vector2f& position, const sf::Vec
 void GameObjectFactory::createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds,
                                      std::shared_ptr<sf::Sprite> sprite)
 {
+    // The pool moves the bullet; its object only shows it.
     auto object = std::make_shared<GameObject>("Bullet", ObjectType::Play | ObjectType::Bullet,
-                                               ProjectileController::parkingPosition);
-
+                                               BulletPool::parkingPosition);
     auto spriteComponent = addSprite(object, bulletDrawOrder, std::move(sprite));
-    auto controller = std::make_shared<ProjectileController>(object, sf::Vector2f(0, -1), bulletSpeed, bounds);
-    auto body = std::make_shared<RigidBodyComponent>(object, 0.0f, bulletMass);
-    auto collider = std::make_shared<CircleCollisionComponent>(false, size.x * 0.5f, object, body);
 
-    object->addComponent(controller);
-    object->addComponent(body);
-    object->addComponent(collider);
-    body->colliders.push_back(collider);
+    BulletPool& bullets = physicsManager->bullets;
+    bullets.add(*object, size.x * 0.5f);
+    bullets.speed = bulletSpeed;
+    bullets.inverseMass = 1 / bulletMass;
+    bullets.bounds = bounds;
 
-    registerMovingObject(object, spriteComponent, body);
+    gameObjectManager->addObject(object);
+    if (spriteComponent)
+        renderManager->addDrawable(spriteComponent);
+    // For its sprite, which follows it between steps.
+    updateManager->addObject(object);
 }
 
 void GameObjectFactory::createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle)

@@ -46,7 +46,8 @@ public:
     // is not drawn.
     void createPlayer(const sf::Vector2f& position, const sf::Vector2f& size, int playerId, float speed, int drawOrder,
                       std::shared_ptr<sf::Sprite> sprite);
-    // Parked at the projectile parking position; `bounds` is the play area.
+    // One more bullet of the physics pass's pool, parked and off, and the
+    // object that shows it; `bounds` is the play area.
     void createBullet(const sf::Vector2f& size, const sf::Vector2f& bounds, std::shared_ptr<sf::Sprite> sprite);
     void createSpawner(const sf::Vector2f& position, const sf::Vector2f& facing, float fullAngle);
     void createBlocker(const sf::Vector2f& position, const sf::Vector2f& size);
@@ -74,8 +75,8 @@ private:
     // The sprite's component, first of the object's; none without a sprite.
     std::shared_ptr<SpriteComponent> addSprite(const std::shared_ptr<GameObject>& object, int drawOrder,
                                                std::shared_ptr<sf::Sprite> sprite);
-    // Players and bullets go to the same lists: the registry, the draw list
-    // (when drawn), the outlines, the update list and the physics pass.
+    // A moving object goes to every list: the registry, the draw list (when
+    // drawn), the outlines, the update list and the physics pass.
     void registerMovingObject(const std::shared_ptr<GameObject>& object,
                               const std::shared_ptr<SpriteComponent>& spriteComponent,
                               const std::shared_ptr<RigidBodyComponent>& body);

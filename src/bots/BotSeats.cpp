@@ -34,11 +34,11 @@ void BotSeats::restart(std::uint64_t seed)
     }
 }
 
-void BotSeats::play(const GameObjectManager& objects, StepInputs& inputs)
+void BotSeats::play(const GameObjectManager& objects, const BulletPool& bullets, StepInputs& inputs)
 {
     if (!any())
         return;
-    view.look(objects);
+    view.look(objects, bullets);
     for (unsigned seat = 0; seat < BotView::seatCount; ++seat)
     {
         if (bots[seat])

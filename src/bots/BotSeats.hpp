@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class BulletPool;
 class GameObjectManager;
 
 // The seats computer players hold in a game: each step they look at the
@@ -26,7 +27,7 @@ public:
     // choices (Easy's mistakes) follow from the seed.
     void restart(std::uint64_t seed);
     // The bots' inputs for this step into their seats of `inputs`.
-    void play(const GameObjectManager& objects, StepInputs& inputs);
+    void play(const GameObjectManager& objects, const BulletPool& bullets, StepInputs& inputs);
 
 private:
     std::array<BotSkill, BotView::seatCount> skills{};

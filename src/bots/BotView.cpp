@@ -2,18 +2,18 @@
 
 #include "core/DesignSize.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
+#include "physics/BulletPool.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "simulation/Simulation.hpp"
 
 namespace
 {
-// The body and its round collider, where a player or bullet has them.
+// The body and its round collider, where a player has them.
 bool seeBody(GameObject& object, SeenBody& seen, RigidBodyComponent*& body)
 {
     auto rigidBody = object.getComponent<RigidBodyComponent>();
@@ -31,7 +31,7 @@ bool seeBody(GameObject& object, SeenBody& seen, RigidBodyComponent*& body)
 }
 } // namespace
 
-void BotView::look(const GameObjectManager& objects)
+void BotView::look(const GameObjectManager& objects, const BulletPool& pool)
 {
     arena = sf::FloatRect(0, 0, static_cast<float>(designWidth), static_cast<float>(designHeight));
     players = {};
@@ -51,27 +51,13 @@ void BotView::look(const GameObjectManager& objects)
         dashSpeed = PlayerController::dashImpulse * body->inverseMass * Simulation::stepTime;
     }
 
-    // The pool never changes during a game: its bodies are found once.
-    if (pool.size() != objects.bullets.size() || (!pool.empty() && pool.front().object != objects.bullets.front().get()))
-    {
-        pool.clear();
-        for (const auto& object : objects.bullets)
-        {
-            SeenBody unused;
-            RigidBodyComponent* body = nullptr;
-            if (!seeBody(*object, unused, body))
-                continue;
-            pool.push_back({object.get(), body, body->colliders.front()->asCircle()});
-            if (auto projectile = object->getComponent<ProjectileController>())
-                bulletAcceleration = projectile->speed * body->inverseMass;
-        }
-    }
+    bulletAcceleration = pool.speed * pool.inverseMass;
     bullets.clear();
-    for (const PooledBullet& bullet : pool)
+    for (std::size_t i = 0; i < pool.size(); ++i)
     {
-        if (bullet.object->active)
-            bullets.push_back({bullet.circle->position + sf::Vector2f(bullet.circle->radius, bullet.circle->radius),
-                               bullet.body->velocity, bullet.circle->radius});
+        if (pool.active[i])
+            bullets.push_back({sf::Vector2f(pool.x[i] + pool.radius[i], pool.y[i] + pool.radius[i]),
+                               sf::Vector2f(pool.velocityX[i], pool.velocityY[i]), pool.radius[i]});
     }
 
     walls.clear();

@@ -6,10 +6,8 @@
 #include <array>
 #include <vector>
 
-class CircleCollisionComponent;
-class GameObject;
+class BulletPool;
 class GameObjectManager;
-class RigidBodyComponent;
 
 // A moving round thing as it shows on the screen: where it is, how fast it
 // goes, how big it is.
@@ -52,16 +50,7 @@ struct BotView
     float bulletAcceleration = 1000;
     float dragPerStep = 0.95f;
 
-    // Everything of the world the registries hold now, into this view
-    // (its lists keep their storage from step to step).
-    void look(const GameObjectManager& objects);
-
-private:
-    struct PooledBullet
-    {
-        const GameObject* object;
-        const RigidBodyComponent* body;
-        const CircleCollisionComponent* circle;
-    };
-    std::vector<PooledBullet> pool;
+    // Everything of the world the registries and the bullet pool hold now,
+    // into this view (its lists keep their storage from step to step).
+    void look(const GameObjectManager& objects, const BulletPool& pool);
 };

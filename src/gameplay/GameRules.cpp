@@ -104,6 +104,11 @@ void GameRules::contact(const CollisionData& contact)
     }
 }
 
+void GameRules::hitByBullet(RigidBodyComponent& player)
+{
+    kill(player, "hit by a bullet");
+}
+
 void GameRules::leftArena(RigidBodyComponent& player)
 {
     // Only a map without walls lets a player get off the screen: out of the

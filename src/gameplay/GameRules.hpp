@@ -14,5 +14,6 @@ public:
     static void registerWith(PhysicsManager& physics);
 
     void contact(const CollisionData& contact) override;
+    void hitByBullet(RigidBodyComponent& player) override;
     void leftArena(RigidBodyComponent& player) override;
 };

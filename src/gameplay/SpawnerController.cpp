@@ -2,11 +2,11 @@
 
 #include "audio/SoundManager.hpp"
 #include "core/Constants.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/StateReader.hpp"
 #include "objects/StateWriter.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/VectorMath.hpp"
 
 #include <cmath>
@@ -222,15 +222,12 @@ void SpawnerController::chooseTarget()
 
 void SpawnerController::launch(sf::Vector2f d)
 {
-    std::shared_ptr<GameObject> bullet = gameObjectManager->takeBullet();
-    if (!bullet)
+    BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+    const std::size_t bullet = bullets.fire(owner->getPosition(), d);
+    if (bullet == bullets.size())
         return;
-    bullet->setPosition(owner->getPosition());
-    if (auto projectile = bullet->getComponent<ProjectileController>())
-        projectile->fire(d.x, d.y);
-    bullet->active = true;
 
-    lastLaunched = bullet.get();
+    lastLaunched = bullets.objects[bullet];
     lastDirection = d;
 }
 

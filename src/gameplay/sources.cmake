@@ -4,7 +4,6 @@ list(APPEND OSTREL_SOURCES
     src/gameplay/DashGaugeComponent.cpp
     src/gameplay/GameRules.cpp
     src/gameplay/PlayerController.cpp
-    src/gameplay/ProjectileController.cpp
     src/gameplay/ScoreComponent.cpp
     src/gameplay/SpawnerController.cpp
     src/gameplay/WorldEffects.cpp

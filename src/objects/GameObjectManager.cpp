@@ -22,7 +22,6 @@ void GameObjectManager::clear()
     objects.clear();
     players.clear();
     bullets.clear();
-    nextBullet = 0;
     gameRandom = RandomGenerator();
     events.clear();
 }
@@ -49,13 +48,4 @@ std::shared_ptr<GameObject> GameObjectManager::findObject(const std::string& nam
 std::vector<std::shared_ptr<GameObject>> GameObjectManager::getPlayers()
 {
     return players;
-}
-
-std::shared_ptr<GameObject> GameObjectManager::takeBullet()
-{
-    if (bullets.empty())
-        return nullptr;
-    unsigned int index = nextBullet < bullets.size() ? nextBullet : 0;
-    nextBullet = index + 1;
-    return bullets[index];
 }

@@ -20,16 +20,13 @@ public:
     void addObject(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> findObject(const std::string& name);
     std::vector<std::shared_ptr<GameObject>> getPlayers();
-    // The pool is used round robin: a bullet still in flight is handed out
-    // again when its turn comes. Empty when the pool is empty.
-    std::shared_ptr<GameObject> takeBullet();
 
     std::vector<std::shared_ptr<GameObject>> objects;
     // In the order the map added them; a player's number is its controller's
     // index, not its position here.
     std::vector<std::shared_ptr<GameObject>> players;
+    // The objects that show the physics pass's bullets, in the pool's order.
     std::vector<std::shared_ptr<GameObject>> bullets;
-    unsigned int nextBullet = 0;
     // The world's only source of chance, seeded at the start of every game:
     // music and effects draw from generators of their own, so nothing
     // outside the game changes it.

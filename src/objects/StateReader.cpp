@@ -2,6 +2,7 @@
 
 #include "objects/StateWriter.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -79,6 +80,41 @@ void StateReader::read(std::vector<sf::Vector2f>& values)
     values.resize(hasFailed ? 0 : count);
     for (sf::Vector2f& value : values)
         read(value);
+}
+
+void StateReader::read(float* values, std::size_t count)
+{
+    readWords(values, count);
+}
+
+void StateReader::read(std::uint32_t* values, std::size_t count)
+{
+    readWords(values, count);
+}
+
+void StateReader::readWords(void* words, std::size_t count)
+{
+    if (count == 0)
+        return;
+    auto* bytes = static_cast<std::uint8_t*>(words);
+    const std::uint8_t* taken = take(count * 4);
+    if (!taken)
+    {
+        std::fill(bytes, bytes + count * 4, std::uint8_t{0});
+        return;
+    }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t value = static_cast<std::uint32_t>(taken[4 * i]) |
+                                    static_cast<std::uint32_t>(taken[4 * i + 1]) << 8 |
+                                    static_cast<std::uint32_t>(taken[4 * i + 2]) << 16 |
+                                    static_cast<std::uint32_t>(taken[4 * i + 3]) << 24;
+        std::memcpy(bytes + 4 * i, &value, sizeof value);
+    }
+#else
+    std::memcpy(bytes, taken, count * 4);
+#endif
 }
 
 void StateReader::readObject(std::shared_ptr<GameObject>& object)

@@ -25,6 +25,9 @@ public:
     void read(float& value);
     void read(sf::Vector2f& value);
     void read(std::vector<sf::Vector2f>& values);
+    // `count` values as the writer put them, without their count.
+    void read(float* values, std::size_t count);
+    void read(std::uint32_t* values, std::size_t count);
     void readObject(std::shared_ptr<GameObject>& object);
     void readObject(const GameObject*& object);
 
@@ -38,6 +41,8 @@ private:
     // The next `size` bytes, or null (and failed) when there are not as many.
     const std::uint8_t* take(std::size_t size);
     std::uint64_t littleEndian(std::size_t size);
+    // `count` words of four bytes as the writer put them (zeros once failed).
+    void readWords(void* words, std::size_t count);
 
     const std::vector<std::uint8_t>& bytes;
     const std::vector<std::shared_ptr<GameObject>>& objects;

@@ -80,6 +80,34 @@ void StateWriter::write(const std::vector<sf::Vector2f>& values)
         write(value);
 }
 
+void StateWriter::write(const float* values, std::size_t count)
+{
+    writeWords(values, count);
+}
+
+void StateWriter::write(const std::uint32_t* values, std::size_t count)
+{
+    writeWords(values, count);
+}
+
+void StateWriter::writeWords(const void* words, std::size_t count)
+{
+    if (count == 0)
+        return;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    const auto* bytes = static_cast<const std::uint8_t*>(words);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes + 4 * i, sizeof value);
+        put(value);
+    }
+#else
+    // A word's bits in the machine's own order are already what put writes.
+    std::memcpy(reserve(count * 4), words, count * 4);
+#endif
+}
+
 void StateWriter::writeObject(const GameObject* object)
 {
     const auto place = object ? places.find(object) : places.end();

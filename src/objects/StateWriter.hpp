@@ -32,6 +32,9 @@ public:
     void write(float value);
     void write(sf::Vector2f value);
     void write(const std::vector<sf::Vector2f>& values);
+    // `count` values one after the other, without their count.
+    void write(const float* values, std::size_t count);
+    void write(const std::uint32_t* values, std::size_t count);
     // Its place, or none for an empty pointer or an object outside the world.
     void writeObject(const GameObject* object);
 
@@ -41,6 +44,8 @@ private:
     // Room for `size` more bytes at the end of what was written.
     std::uint8_t* reserve(std::size_t size);
     void put(std::uint32_t value);
+    // `count` words of four bytes, each as put writes it.
+    void writeWords(const void* words, std::size_t count);
 
     std::vector<std::uint8_t>& bytes;
     const std::unordered_map<const GameObject*, std::uint32_t>& places;

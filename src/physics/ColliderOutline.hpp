@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 
+class BulletPool;
 class RigidBodyComponent;
 
 namespace sf
@@ -15,3 +16,7 @@ sf::Color colliderOutlineColor(int ownerType);
 
 // Outlines the colliders of one body in the debug view.
 void drawColliderOutlines(sf::RenderTarget& target, const RigidBodyComponent& body);
+
+// Outlines the bullets of the pool that are in flight, as circles on their
+// bounds in a bullet's colour.
+void drawBulletOutlines(sf::RenderTarget& target, const BulletPool& bullets);

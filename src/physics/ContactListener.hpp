@@ -17,6 +17,9 @@ public:
     // was tested: a pair the walk skips because a report before it switched
     // a body off is not reported.
     virtual void contact(const CollisionData& contact) = 0;
+    // A bullet of the pool touching the player, reported as the pair
+    // (bullet, player) would be: before every pair of bodies.
+    virtual void hitByBullet(RigidBodyComponent& player) = 0;
     // A player whose centre has left the arena, once the step has moved
     // every body.
     virtual void leftArena(RigidBodyComponent& player) = 0;

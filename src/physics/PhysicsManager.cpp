@@ -274,6 +274,7 @@ void PhysicsManager::save(StateWriter& out) const
         out.write(static_cast<std::uint32_t>(second));
         out.write(walk);
     }
+    bullets.save(out);
 }
 
 bool PhysicsManager::load(StateReader& in)
@@ -295,7 +296,7 @@ bool PhysicsManager::load(StateReader& in)
         else
             lastTouched[BodyPair(bodies[first].get(), bodies[second].get())] = walk;
     }
-    return !in.failed();
+    return bullets.load(in) && !in.failed();
 }
 
 void PhysicsManager::step(float deltaTime)
@@ -306,11 +307,13 @@ void PhysicsManager::step(float deltaTime)
     // Nothing switches a body on during a step: the bodies active as the
     // walk began are all that may move.
     integrateActive(activeBodies, deltaTime);
+    bullets.integrate(deltaTime, damping);
 }
 
 void PhysicsManager::beginDetection()
 {
     found.clear();
+    bulletHits.clear();
     ++walks;
     for (auto pair = lastTouched.begin(); pair != lastTouched.end();)
         pair = walks - pair->second > contactGapSteps ? lastTouched.erase(pair) : std::next(pair);
@@ -339,6 +342,21 @@ void PhysicsManager::detectCollisions()
     }
     if (activePlayers.empty())
         return;
+
+    targets.clear();
+    targetBodies.clear();
+    for (std::size_t player : activePlayers)
+    {
+        for (const auto& collider : bodies[player]->colliders)
+        {
+            const CircleCollisionComponent* circle = collider->asCircle();
+            if (!circle || circle->contactsDisabled)
+                continue;
+            targets.push_back(circleOf(*circle));
+            targetBodies.push_back(bodies[player].get());
+        }
+    }
+    bullets.findHits(targets, bulletHits);
 
     for (std::size_t a = 0; a < activeBodies.size(); ++a)
     {
@@ -434,6 +452,33 @@ void PhysicsManager::detectPair(const std::shared_ptr<RigidBodyComponent>& bodyA
 
 void PhysicsManager::reportContacts()
 {
+    // A bullet's hit ends the player it touches, so each is a contact that
+    // starts. Consecutive hits of one pair (a player of several circles)
+    // are taken or left together, as the walk's pairs are.
+    std::uint32_t hitBullet = 0;
+    const RigidBodyComponent* hitPlayer = nullptr;
+    bool hitActive = false;
+    for (const BulletPool::Hit& hit : bulletHits)
+    {
+        RigidBodyComponent& player = *targetBodies[hit.circle];
+        if (hit.bullet != hitBullet || &player != hitPlayer)
+        {
+            hitBullet = hit.bullet;
+            hitPlayer = &player;
+            hitActive = bullets.active[hit.bullet] && player.owner->active;
+        }
+        if (!hitActive)
+            continue;
+        WorldEvent touching;
+        touching.kind = WorldEvent::Kind::Contact;
+        touching.object = bullets.objects[hit.bullet];
+        touching.other = player.owner.get();
+        touching.position = sf::Vector2f(bullets.x[hit.bullet], bullets.y[hit.bullet]);
+        GameObjectManager::getInstance()->events.push_back(touching);
+        if (contactListener)
+            contactListener->hitByBullet(player);
+    }
+
     const RigidBodyComponent* turn = nullptr;
     bool turnActive = false;
     BodyPair pair;
@@ -506,6 +551,7 @@ void PhysicsManager::integrate(float deltaTime)
     for (std::size_t i = 0; i < bodies.size(); ++i)
         everyBody[i] = i;
     integrateActive(everyBody, deltaTime);
+    bullets.integrate(deltaTime, damping);
 }
 
 void PhysicsManager::integrateActive(const std::vector<std::size_t>& candidates, float deltaTime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "physics/BulletPool.hpp"
 #include "physics/Circle.hpp"
 #include "physics/CollisionData.hpp"
 
@@ -42,7 +43,8 @@ public:
     // What a walk over the pairs starts with: a new step for telling a
     // contact that starts from one that goes on, and nothing found yet.
     void beginDetection();
-    // Hands what the walk found to the listener in the walk's order, and
+    // Hands what the walk found to the listener in the walk's order (the
+    // bullets of the pool first), and
     // keeps the contacts the step separates; a contact that starts is noted
     // as an event for the log. A report may switch bodies off, and what follows it is read as
     // if each report had come as its pair was tested: a body switched off
@@ -52,7 +54,7 @@ public:
     // Separates the contacts in order, leaving alone those already moving apart.
     void resolveCollisions();
     // Forces and impulses into velocity, velocity into position, for active
-    // bodies. A player moves in pieces shorter than half its radius and is
+    // bodies and the pool's bullets. A player moves in pieces shorter than half its radius and is
     // pushed out of every blocker after each, so no speed carries its centre
     // into a blocker; a player found outside the arena is reported once
     // every body has moved.
@@ -66,6 +68,9 @@ public:
 
     // In the order the factory added them; never reordered.
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
+    // The spawners' bullets. They are made before any map, so the walk over
+    // the pairs meets them before every body: their hits are reported first.
+    BulletPool bullets;
     // The contacts of the latest step that are separated: players against
     // players and blockers.
     std::vector<CollisionData> contacts;
@@ -118,6 +123,11 @@ private:
     std::uint64_t walks = 0;
     // What the walk in progress has found, in its order.
     std::vector<FoundContact> found;
+    // The circles of the active players the pool's bullets are tested
+    // against, with their bodies, and the hits found.
+    std::vector<Circle> targets;
+    std::vector<RigidBodyComponent*> targetBodies;
+    std::vector<BulletPool::Hit> bulletHits;
     // The players off the arena in the step in progress.
     std::vector<RigidBodyComponent*> leftArena;
 };

@@ -1,5 +1,6 @@
 list(APPEND OSTREL_SOURCES
     src/physics/BoxCollisionComponent.cpp
+    src/physics/BulletPool.cpp
     src/physics/CircleCollisionComponent.cpp
     src/physics/ColliderOutline.cpp
     src/physics/CollisionComponent.cpp

@@ -51,5 +51,7 @@ bool HeadlessWorld::build(const std::string& assetFolder, const std::string& map
     GameRules::registerWith(*PhysicsManager::getInstance());
     simulation.attach(*GameObjectManager::getInstance(), *UpdateManager::getInstance(),
                       *PhysicsManager::getInstance());
+    // Nothing draws the bullets' objects.
+    simulation.showsBullets = false;
     return true;
 }

@@ -14,13 +14,6 @@
 
 namespace
 {
-// A bullet off in the pool keeps nothing: the launch that takes it next
-// sets everything it has (place, colliders, forces, motion).
-bool isPooled(const GameObject& object)
-{
-    return (object.type & ObjectType::Bullet) && !(object.type & ObjectType::Player);
-}
-
 // The simulated components of the object, in its order.
 std::vector<Component*> simulatedComponents(const GameObject& object)
 {
@@ -44,6 +37,8 @@ void Simulation::attach(GameObjectManager& objectManager, UpdateManager& updates
     for (const auto& object : updates.objects)
     {
         const std::vector<Component*> simulated = simulatedComponents(*object);
+        if (simulated.empty())
+            continue;
         stepped.push_back({object.get(), steppedComponents.size(), simulated.size()});
         steppedComponents.insert(steppedComponents.end(), simulated.begin(), simulated.end());
     }
@@ -75,8 +70,6 @@ void Simulation::attach(GameObjectManager& objectManager, UpdateManager& updates
 void Simulation::start(std::uint64_t seed)
 {
     objects->gameRandom.seed(seed);
-    // Bullets too: activation parks them at rest and off, so no bullet of
-    // the last game flies on or lends its speed to a volley of this one.
     std::vector<std::shared_ptr<GameObject>> playObjects;
     for (const auto& object : objects->objects)
     {
@@ -97,7 +90,10 @@ void Simulation::start(std::uint64_t seed)
         if (auto spawner = object->getComponent<SpawnerController>())
             spawner->fireTimer -= heldFor;
     }
-    objects->nextBullet = 0;
+    // Every bullet at rest and off: none of the last game flies on or lends
+    // its speed to a volley of this one.
+    physics->bullets.park();
+    physics->bullets.showOnObjects();
     objects->events.clear();
     physics->forgetContacts();
     steps = 0;
@@ -125,6 +121,9 @@ void Simulation::advance(const StepInputs& inputs)
         for (std::size_t i = 0; i < entry.componentCount; ++i)
             steppedComponents[entry.firstComponent + i]->update(stepTime);
     }
+
+    if (showsBullets)
+        physics->bullets.showOnObjects();
 
     ++steps;
     // Without any player at all, over at once.
@@ -171,14 +170,11 @@ std::size_t Simulation::writeState(std::vector<std::uint8_t>& bytes) const
     out.write(over);
     for (std::uint64_t word : objects->gameRandom.state)
         out.write(word);
-    out.write(static_cast<std::uint32_t>(objects->nextBullet));
     physics->save(out);
     for (std::size_t i = 0; i < kept.size(); ++i)
     {
         const GameObject& object = *kept[i];
         out.write(object.active);
-        if (!object.active && isPooled(object))
-            continue;
         out.write(object.getPosition());
         out.write(object.getRotation());
         for (const Component* component : keptComponents[i])
@@ -194,9 +190,6 @@ bool Simulation::load(const std::vector<std::uint8_t>& snapshot)
     in.read(over);
     for (std::uint64_t& word : objects->gameRandom.state)
         in.read(word);
-    std::uint32_t nextBullet = 0;
-    in.read(nextBullet);
-    objects->nextBullet = nextBullet;
     physics->load(in);
     for (std::size_t i = 0; i < kept.size() && !in.failed(); ++i)
     {
@@ -204,8 +197,6 @@ bool Simulation::load(const std::vector<std::uint8_t>& snapshot)
         sf::Vector2f position;
         float rotation = 0;
         in.read(object.active);
-        if (!object.active && isPooled(object))
-            continue;
         in.read(position);
         in.read(rotation);
         object.setPosition(position);
@@ -213,6 +204,7 @@ bool Simulation::load(const std::vector<std::uint8_t>& snapshot)
         for (Component* component : keptComponents[i])
             component->load(in);
     }
+    physics->bullets.showOnObjects();
     // Nothing of the step the snapshot ended shows again.
     objects->events.clear();
     if (!in.failed() && in.atEnd() && checksumEveryStep)

@@ -71,6 +71,9 @@ public:
     std::uint32_t steps = 0;
     // No player is left (or the map has none): the game is over.
     bool over = false;
+    // Whether every step puts the bullets' objects where the bullets are,
+    // for a screen to draw. A world without a screen leaves them parked.
+    bool showsBullets = true;
     // Whether advance takes the checksum of every step. A replay checked
     // for its end alone has no need of it.
     bool checksumEveryStep = true;

@@ -7,7 +7,6 @@
 #include "app/Game.hpp"
 #include "core/DesignSize.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "input/SettingsManager.hpp"
@@ -177,13 +176,10 @@ protected:
     }
 
     // A bullet launched as a spawner launches one.
-    std::shared_ptr<GameObject> launchBullet(sf::Vector2f at, sf::Vector2f direction)
+    GameObject* launchBullet(sf::Vector2f at, sf::Vector2f direction)
     {
-        auto bullet = GameObjectManager::getInstance()->takeBullet();
-        bullet->setPosition(at);
-        bullet->getComponent<ProjectileController>()->fire(direction.x, direction.y);
-        bullet->active = true;
-        return bullet;
+        BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+        return bullets.objects[bullets.fire(at, direction)];
     }
 
     // Walking right for 2 s, with a dash after 0.5 s or without; where the

@@ -6,10 +6,13 @@
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "objects/UpdateManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/SpriteComponent.hpp"
+#include "simulation/Simulation.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -55,21 +58,26 @@ TEST_F(ActivationTest, AnObjectBuiltWithoutAPositionGoesToTheOrigin)
     EXPECT_EQ(object.getRotation(), 0);
 }
 
-TEST_F(ActivationTest, ABulletIsParkedOffScreenAtRestAndStaysOff)
+TEST_F(ActivationTest, ANewGameParksEveryBulletOffScreenAtRestAndOff)
 {
     factory.createBullet(sf::Vector2f(16, 16), sf::Vector2f(1920, 1080), sprite());
     auto bullet = last();
-    auto body = bullet->getComponent<RigidBodyComponent>();
-    bullet->setPosition(500, 500);
-    body->velocity = sf::Vector2f(30, 40);
-    body->forces.push_back(sf::Vector2f(0, -1000));
+    BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+    bullets.fire({500, 500}, {0, -1});
+    bullets.velocityX[0] = 30;
+    bullets.showOnObjects();
+    ASSERT_TRUE(bullet->active);
 
-    bullet->activate();
+    Simulation simulation;
+    simulation.attach(*GameObjectManager::getInstance(), *UpdateManager::getInstance(), *PhysicsManager::getInstance());
+    simulation.start(1);
 
     EXPECT_FALSE(bullet->active);
     EXPECT_EQ(bullet->getPosition(), sf::Vector2f(-200, -200));
-    EXPECT_EQ(body->velocity, sf::Vector2f(0, 0));
-    EXPECT_TRUE(body->forces.empty());
+    EXPECT_EQ(bullets.active[0], 0u);
+    EXPECT_EQ(sf::Vector2f(bullets.x[0], bullets.y[0]), sf::Vector2f(-200, -200));
+    EXPECT_EQ(sf::Vector2f(bullets.velocityX[0], bullets.velocityY[0]), sf::Vector2f(0, 0));
+    EXPECT_EQ(sf::Vector2f(bullets.accelerationX[0], bullets.accelerationY[0]), sf::Vector2f(0, 0));
 }
 
 TEST_F(ActivationTest, APlayerStartsAtItsSpawnWithNothingPendingAndTheDashReady)

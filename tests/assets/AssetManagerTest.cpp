@@ -15,6 +15,7 @@
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "render/AnimatedTilesComponent.hpp"
 #include "render/LayerComponent.hpp"
 #include "render/ParticleComponent.hpp"
@@ -215,7 +216,11 @@ TEST_F(AssetManagerTest, EveryBulletHasItsOwnSpriteOnTheOneBulletTexture)
     EXPECT_NE(first, assets->sprites.at("Bullet"));
     EXPECT_EQ(first->getTexture(), texture);
     EXPECT_EQ(last->getTexture(), texture);
-    EXPECT_EQ(bullets.front()->getComponent<CircleCollisionComponent>()->radius, 8);
+    // The pool's bullets are as large as their picture.
+    const BulletPool& pool = PhysicsManager::getInstance()->bullets;
+    ASSERT_EQ(pool.size(), 2000u);
+    EXPECT_EQ(pool.radius.front(), 8);
+    EXPECT_EQ(pool.objects.front(), bullets.front().get());
 }
 
 TEST_F(AssetManagerTest, TheScreenPicturesFillTheDesignSizeAndTheJukeboxPlaysFromTrack04)

@@ -1,7 +1,6 @@
 #include "assets/GameObjectFactory.hpp"
 
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
@@ -122,24 +121,25 @@ TEST_F(GameObjectFactoryTest, ABulletStartsParkedAndOffAboveTheLayers)
     EXPECT_EQ(bullet->type, 0x12);
     EXPECT_FALSE(bullet->active);
     EXPECT_EQ(bullet->getPosition(), sf::Vector2f(-200, -200));
-    EXPECT_EQ(componentClasses(*bullet), (std::vector<std::string>{"SpriteComponent", "ProjectileController",
-                                                                   "RigidBodyComponent", "CircleCollisionComponent"}));
+    // The physics pass's pool moves it; the object only shows it.
+    EXPECT_EQ(componentClasses(*bullet), (std::vector<std::string>{"SpriteComponent"}));
     EXPECT_EQ(bullet->getComponent<SpriteComponent>()->drawOrder, 10);
-    auto controller = bullet->getComponent<ProjectileController>();
-    EXPECT_EQ(controller->direction, sf::Vector2f(0, -1));
-    EXPECT_EQ(controller->speed, 1000);
-    EXPECT_EQ(controller->bounds, sf::Vector2f(1920, 1080));
-    auto body = bullet->getComponent<RigidBodyComponent>();
-    EXPECT_EQ(body->mass, 1);
-    EXPECT_EQ(body->inverseMass, 1);
-    EXPECT_EQ(bullet->getComponent<CircleCollisionComponent>()->radius, 8);
+    const BulletPool& pool = physics->bullets;
+    ASSERT_EQ(pool.size(), 1u);
+    EXPECT_EQ(pool.objects[0], bullet.get());
+    EXPECT_EQ(pool.active[0], 0u);
+    EXPECT_EQ(sf::Vector2f(pool.x[0], pool.y[0]), sf::Vector2f(-200, -200));
+    EXPECT_EQ(pool.radius[0], 8);
+    EXPECT_EQ(pool.speed, 1000);
+    EXPECT_EQ(pool.inverseMass, 1);
+    EXPECT_EQ(pool.bounds, sf::Vector2f(1920, 1080));
 
     EXPECT_EQ(objects->bullets, (std::vector<std::shared_ptr<GameObject>>{bullet}));
     EXPECT_TRUE(objects->players.empty());
     EXPECT_EQ(render->drawList.size(), 1u);
-    EXPECT_EQ(render->outlineList, (std::vector<std::shared_ptr<RigidBodyComponent>>{body}));
-    EXPECT_EQ(updates->objects.size(), 1u);
-    EXPECT_EQ(physics->bodies, (std::vector<std::shared_ptr<RigidBodyComponent>>{body}));
+    EXPECT_TRUE(render->outlineList.empty());
+    EXPECT_EQ(updates->objects, (std::vector<std::shared_ptr<GameObject>>{bullet}));
+    EXPECT_TRUE(physics->bodies.empty());
 }
 
 TEST_F(GameObjectFactoryTest, ASpawnerHasOnlyItsControllerAndIsNeitherDrawnNorSimulated)

@@ -6,10 +6,10 @@
 #include "core/BotSkill.hpp"
 #include "core/SeatInput.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "simulation/HeadlessWorld.hpp"
 #include "support/FreshManagers.hpp"
 
@@ -40,17 +40,15 @@ bool survivesOneBullet(bool withBot, BotSkill skill, float away)
             object->active = false;
     }
     GameObject& player = *world.simulation.seat(0)->owner;
-    GameObject& bullet = *objects.bullets.front();
-    bullet.setPosition(player.getPosition() + sf::Vector2f(away, 0));
-    bullet.getComponent<ProjectileController>()->fire(-1, 0);
-    bullet.active = true;
+    BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+    bullets.fire(player.getPosition() + sf::Vector2f(away, 0), {-1, 0});
 
     Bot bot(0, skill, 11);
     BotView view;
     for (int step = 0; step < 180 && player.active; ++step)
     {
         StepInputs inputs{};
-        view.look(objects);
+        view.look(objects, bullets);
         if (withBot)
             inputs[0] = bot.decide(view);
         world.simulation.advance(inputs);

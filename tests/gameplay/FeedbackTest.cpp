@@ -7,6 +7,8 @@
 #include "gameplay/WorldEffects.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/ParticleComponent.hpp"
 #include "render/SpriteComponent.hpp"
@@ -171,7 +173,11 @@ TEST_F(FeedbackTest, AShoveFlashesOnThePlayerItShovesAndFollowsItAway)
 TEST_F(FeedbackTest, AVolleyOfFourBulletsIsOneShotAndOneMuzzleFlash)
 {
     for (int i = 0; i < 4; ++i)
-        GameObjectManager::getInstance()->bullets.push_back(scene::addBullet("Bullet", {-200, -200})->owner);
+    {
+        auto bullet = std::make_shared<GameObject>("Bullet", scene::bulletType, sf::Vector2f(-200, -200));
+        GameObjectManager::getInstance()->addObject(bullet);
+        PhysicsManager::getInstance()->bullets.add(*bullet, 8);
+    }
     auto spawnerObject = std::make_shared<GameObject>("Spawner", ObjectType::Play | ObjectType::Spawner,
                                                       sf::Vector2f(500, 40));
     auto spawner = std::make_shared<SpawnerController>(0.0f, spawnerObject, sf::Vector2f(0, 1), 90.0f);

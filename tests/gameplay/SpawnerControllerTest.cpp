@@ -1,36 +1,42 @@
 #include "gameplay/SpawnerController.hpp"
 
-#include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "physics/RigidBodyComponent.hpp"
+#include "objects/ObjectType.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "support/PhysicsScene.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace
 {
 constexpr double radiansToDegrees = 180 / 3.14159265358979;
 
-// A spawner at (100, 200) facing down, with a pool of pooled bullets built
-// the way the factory builds them.
+// A spawner at (100, 200) facing down, with a pool of bullets pushed as
+// the game's are.
 class SpawnerControllerTest : public testing::Test
 {
 protected:
+    static BulletPool& pool()
+    {
+        return PhysicsManager::getInstance()->bullets;
+    }
+
     void addPool(int count)
     {
-        GameObjectManager* registry = GameObjectManager::getInstance();
+        pool().speed = 1000;
+        pool().inverseMass = 1;
+        pool().bounds = {1920, 1080};
         for (int i = 0; i < count; ++i)
         {
-            auto body = scene::addBullet("Bullet" + std::to_string(i), {-200, -200});
-            body->owner->active = false;
-            auto projectile =
-                std::make_shared<ProjectileController>(body->owner, sf::Vector2f(0, -1), 1000.0f, sf::Vector2f(1920, 1080));
-            body->owner->addComponent(projectile);
-            projectile->init();
-            registry->addObject(body->owner);
+            auto object = std::make_shared<GameObject>("Bullet" + std::to_string(i),
+                                                       ObjectType::Play | ObjectType::Bullet, sf::Vector2f(-200, -200));
+            GameObjectManager::getInstance()->addObject(object);
+            pool().add(*object, 8);
         }
     }
 
@@ -46,23 +52,29 @@ protected:
         return spawner;
     }
 
-    std::shared_ptr<ProjectileController> projectile(std::size_t index)
+    // Where the bullet was launched to: its push, which is the speed along it.
+    static sf::Vector2f direction(std::size_t index)
     {
-        return GameObjectManager::getInstance()->bullets.at(index)->getComponent<ProjectileController>();
+        return sf::Vector2f(pool().accelerationX.at(index), pool().accelerationY.at(index)) / pool().speed;
+    }
+
+    static sf::Vector2f position(std::size_t index)
+    {
+        return {pool().x.at(index), pool().y.at(index)};
     }
 
     // Degrees from the facing (0, 1), clockwise on screen.
-    double launchAngle(std::size_t index)
+    static double launchAngle(std::size_t index)
     {
-        sf::Vector2f d = projectile(index)->direction;
+        sf::Vector2f d = direction(index);
         return std::atan2(-d.x, d.y) * radiansToDegrees;
     }
 
-    int activeBullets()
+    static int activeBullets()
     {
         int count = 0;
-        for (const auto& bullet : GameObjectManager::getInstance()->bullets)
-            count += bullet->active ? 1 : 0;
+        for (std::uint32_t on : pool().active)
+            count += static_cast<int>(on);
         return count;
     }
 };
@@ -110,9 +122,8 @@ TEST_P(PatternAngleTest, LaunchesAlongTheFacingRotatedByThePatternAngle)
     else
         spawner->fireSpiral();
 
-    auto bullet = GameObjectManager::getInstance()->bullets[0];
-    EXPECT_TRUE(bullet->active);
-    EXPECT_EQ(bullet->getPosition(), sf::Vector2f(100, 200));
+    EXPECT_EQ(pool().active[0], 1u);
+    EXPECT_EQ(position(0), sf::Vector2f(100, 200));
     EXPECT_NEAR(launchAngle(0), c.angle, 1e-3);
 }
 
@@ -159,13 +170,10 @@ TEST_F(SpawnerControllerTest, MultispiralLaunchesFourBulletsThatOverlapExactly)
 
     EXPECT_EQ(activeBullets(), 4);
     EXPECT_NEAR(launchAngle(0), 36 - 45, 1e-3);
-    auto& bullets = GameObjectManager::getInstance()->bullets;
     for (std::size_t i = 1; i < 4; ++i)
     {
-        EXPECT_EQ(projectile(i)->direction, projectile(0)->direction);
-        EXPECT_EQ(bullets[i]->getPosition(), bullets[0]->getPosition());
-        EXPECT_EQ(bullets[i]->getComponent<RigidBodyComponent>()->forces,
-                  bullets[0]->getComponent<RigidBodyComponent>()->forces);
+        EXPECT_EQ(direction(i), direction(0));
+        EXPECT_EQ(position(i), position(0));
     }
 }
 
@@ -174,15 +182,15 @@ TEST_F(SpawnerControllerTest, ThePoolIsTakenRoundRobinAndAFlyingBulletIsReused)
     addPool(3);
     auto spawner = makeSpawner(60);
     spawner->fireMultiline();
-    auto& bullets = GameObjectManager::getInstance()->bullets;
-    bullets[0]->setPosition(500, 500);
+    pool().x[0] = 500;
+    pool().y[0] = 500;
 
     spawner->pattern = SpawnerPattern::Line;
     spawner->fireTimer = 9.5f;
     spawner->update(0.5f);
 
-    EXPECT_EQ(GameObjectManager::getInstance()->nextBullet, 1u);
-    EXPECT_EQ(bullets[0]->getPosition(), sf::Vector2f(100, 200));
+    EXPECT_EQ(pool().next, 1u);
+    EXPECT_EQ(position(0), sf::Vector2f(100, 200));
     EXPECT_NEAR(launchAngle(0), 0, 1e-6);
     EXPECT_FLOAT_EQ(spawner->fireTimer, 0);
 }
@@ -210,14 +218,14 @@ TEST_F(SpawnerControllerTest, AimingShootsAtTheTargetAndChoosesOneWhenItHasNone)
     spawner->fireAiming();
 
     EXPECT_EQ(spawner->target, player->owner);
-    EXPECT_NEAR(projectile(0)->direction.x, 0.6f, 1e-5f);
-    EXPECT_NEAR(projectile(0)->direction.y, 0.8f, 1e-5f);
+    EXPECT_NEAR(direction(0).x, 0.6f, 1e-5f);
+    EXPECT_NEAR(direction(0).y, 0.8f, 1e-5f);
 
     // A dead target is still aimed at.
     player->owner->active = false;
     player->owner->setPosition(100, 100);
     spawner->fireAiming();
-    EXPECT_NEAR(projectile(1)->direction.y, -1, 1e-5f);
+    EXPECT_NEAR(direction(1).y, -1, 1e-5f);
 }
 
 TEST_F(SpawnerControllerTest, PatternRerollDrawsZeroToSevenAndPicksAnAimingTarget)
@@ -273,7 +281,7 @@ TEST_F(SpawnerControllerTest, AimingWithNoPlayersFiresNothing)
 
     EXPECT_EQ(spawner->target, nullptr);
     EXPECT_EQ(activeBullets(), 0);
-    EXPECT_EQ(GameObjectManager::getInstance()->nextBullet, 0u);
+    EXPECT_EQ(pool().next, 0u);
 }
 
 TEST_F(SpawnerControllerTest, RandomWithAFullAngleBelowOneDegreeFiresAtMinusTheHalfAngle)
@@ -292,7 +300,7 @@ TEST_F(SpawnerControllerTest, AnEmptyPoolFiresNothing)
     spawner->fireMultispiral();
     spawner->fireMultiline();
     spawner->fireRandom();
-    EXPECT_EQ(GameObjectManager::getInstance()->nextBullet, 0u);
+    EXPECT_EQ(pool().next, 0u);
 }
 
 TEST_F(SpawnerControllerTest, AZeroFacingGivesAZeroForce)
@@ -301,9 +309,8 @@ TEST_F(SpawnerControllerTest, AZeroFacingGivesAZeroForce)
     auto spawner = makeSpawner(60, {0, 0});
     spawner->patternTimer = 4;
     spawner->fireSweep();
-    auto body = GameObjectManager::getInstance()->bullets[0]->getComponent<RigidBodyComponent>();
-    ASSERT_EQ(body->forces.size(), 1u);
-    EXPECT_EQ(body->forces[0], sf::Vector2f(0, 0));
+    EXPECT_EQ(pool().active[0], 1u);
+    EXPECT_EQ(direction(0), sf::Vector2f(0, 0));
 }
 } // namespace
 
@@ -314,9 +321,7 @@ TEST_F(SpawnerControllerTest, ABulletReusedAfterThePoolWrapsFliesAlongItsPattern
     addPool(2);
     auto spawner = makeSpawner(0, {0, 1});
     spawner->pattern = SpawnerPattern::Line;
-    auto first = GameObjectManager::getInstance()->bullets.at(0);
     auto* physics = PhysicsManager::getInstance();
-    auto body = first->getComponent<RigidBodyComponent>();
     auto volley = [&spawner] {
         spawner->fireTimer = spawner->fireInterval;
         spawner->update(0);
@@ -324,21 +329,23 @@ TEST_F(SpawnerControllerTest, ABulletReusedAfterThePoolWrapsFliesAlongItsPattern
 
     volley();
     volley();
-    body->forces = {{1000, 0}};
-    body->velocity = {316, 0};
+    pool().accelerationX[0] = 1000;
+    pool().accelerationY[0] = 0;
+    pool().velocityX[0] = 316;
+    pool().velocityY[0] = 0;
     for (int step = 0; step < 30; ++step)
         physics->step(1.0f / 60);
-    ASSERT_TRUE(first->active);
+    ASSERT_EQ(pool().active[0], 1u);
 
     volley();
-    ASSERT_EQ(first->getPosition(), sf::Vector2f(100, 200));
+    ASSERT_EQ(position(0), sf::Vector2f(100, 200));
     // Every step of its first half second goes straight down the facing.
-    sf::Vector2f before = first->getPosition();
+    sf::Vector2f before = position(0);
     for (int step = 0; step < 30; ++step)
     {
         physics->step(1.0f / 60);
-        sf::Vector2f moved = first->getPosition() - before;
-        before = first->getPosition();
+        sf::Vector2f moved = position(0) - before;
+        before = position(0);
         EXPECT_NEAR(std::atan2(moved.x, moved.y) * radiansToDegrees, 0, 1e-3) << "step " << step;
         EXPECT_GT(moved.y, 0) << "step " << step;
     }

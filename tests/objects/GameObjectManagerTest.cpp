@@ -59,28 +59,6 @@ TEST(GameObjectManagerTest, SortsPlayersAndBulletsIntoTheirLists)
     EXPECT_EQ(manager->bullets, (std::vector<std::shared_ptr<GameObject>>{added[2], added[3]}));
 }
 
-TEST(GameObjectManagerTest, TakeBulletHandsThePoolOutRoundRobin)
-{
-    GameObjectManager* manager = GameObjectManager::getInstance();
-    EXPECT_EQ(manager->takeBullet(), nullptr);
-
-    std::vector<std::shared_ptr<GameObject>> pool;
-    for (int i = 0; i < 3; ++i)
-        pool.push_back(addObject("Bullet", ObjectType::Play | ObjectType::Bullet));
-    addObject("Player", ObjectType::Play | ObjectType::Player);
-
-    EXPECT_EQ(manager->takeBullet(), pool[0]);
-    EXPECT_EQ(manager->takeBullet(), pool[1]);
-    EXPECT_EQ(manager->takeBullet(), pool[2]);
-    EXPECT_EQ(manager->takeBullet(), pool[0]);
-    EXPECT_EQ(manager->nextBullet, 1u);
-
-    // A position past the end, whoever set it, starts again from the first.
-    manager->nextBullet = 7;
-    EXPECT_EQ(manager->takeBullet(), pool[0]);
-    EXPECT_EQ(manager->nextBullet, 1u);
-}
-
 TEST(GameObjectManagerTest, FindsTheFirstObjectOfAName)
 {
     auto first = addObject("Bullet", ObjectType::Bullet);

@@ -89,13 +89,16 @@ TEST(BulletHitTest, KillsExactlyWhenTheDrawnShapesOverlapFromEverySide)
         for (int offset = -64; offset <= 64; ++offset)
         {
             player->active = true;
-            bullet->active = true;
+            physics->bullets.active[0] = 1;
             place(*player, playerAt);
             bool overlapped = false;
             for (int pixel = 0; pixel <= 250 && player->active; ++pixel)
             {
-                place(*bullet, playerAt + side.start + side.along * static_cast<float>(pixel) +
-                                   side.across * static_cast<float>(offset));
+                const sf::Vector2f at = playerAt + side.start + side.along * static_cast<float>(pixel) +
+                                        side.across * static_cast<float>(offset);
+                physics->bullets.x[0] = at.x;
+                physics->bullets.y[0] = at.y;
+                place(*bullet, at);
                 overlapped = overlapped || drawnDiscsOverlap(*player, *bullet);
                 physics->detectCollisions();
             }

@@ -473,6 +473,12 @@ public:
         reports.push_back(contact.bodyA->owner->name + " / " + contact.bodyB->owner->name + ", bullet at " +
                           std::to_string(bullet->owner->getPosition().x));
     }
+    void hitByBullet(RigidBodyComponent& player) override
+    {
+        reports.push_back(player.owner->name + " hit by the pool's bullet at " +
+                          std::to_string(PhysicsManager::getInstance()->bullets.x.at(0)) + ", bullet at " +
+                          std::to_string(bullet->owner->getPosition().x));
+    }
     void leftArena(RigidBodyComponent& player) override
     {
         reports.push_back(player.owner->name + " off the arena, late bullet at " +
@@ -484,11 +490,17 @@ public:
     std::vector<std::string> reports;
 };
 
-// The step reports contacts before anything moves and a player off the
-// arena once everything has; it applies no rule of its own.
+// The step reports contacts before anything moves (the pool's bullets
+// first, as they come first in the walk) and a player off the arena once
+// everything has; it applies no rule of its own.
 TEST(ContactReportTest, TheStepReportsToItsListenerAndAppliesNoRuleOfItsOwn)
 {
     ReportRecorder recorder;
+    GameObject pooledBullet("Pooled bullet", scene::bulletType);
+    BulletPool& pool = physics().bullets;
+    pool.add(pooledBullet, 8);
+    pool.fire({96, 100}, {1, 0});
+    pool.velocityX[0] = 1200;
     auto hit = scene::addPlayer("Hit", {100, 100});
     recorder.bullet = scene::addBullet("Bullet", {103, 100});
     auto leaving = scene::addPlayer("Leaving", {1900, 500});
@@ -500,8 +512,10 @@ TEST(ContactReportTest, TheStepReportsToItsListenerAndAppliesNoRuleOfItsOwn)
 
     physics().step(1.0f / 60);
 
-    const std::vector<std::string> expected = {"Hit / Bullet, bullet at " + std::to_string(103.0f),
-                                               "Leaving off the arena, late bullet at " + std::to_string(519.0f)};
+    const std::vector<std::string> expected = {
+        "Hit hit by the pool's bullet at " + std::to_string(96.0f) + ", bullet at " + std::to_string(103.0f),
+        "Hit / Bullet, bullet at " + std::to_string(103.0f),
+        "Leaving off the arena, late bullet at " + std::to_string(519.0f)};
     EXPECT_EQ(recorder.reports, expected);
     EXPECT_TRUE(hit->owner->active);
     EXPECT_TRUE(leaving->owner->active);

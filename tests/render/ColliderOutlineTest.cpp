@@ -7,6 +7,7 @@
 #include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "render/RenderManager.hpp"
 #include "support/DisplayTest.hpp"
@@ -30,6 +31,7 @@ protected:
     {
         game.window.create(sf::VideoMode(windowWidth, windowHeight, 32), "Outlines", sf::Style::None);
         game.renderManager = RenderManager::getInstance();
+        game.physicsManager = PhysicsManager::getInstance();
         game.gui = &getGuiContext();
         game.gui->window = &game.window;
         game.gui->gui = std::make_shared<gui::Gui>();
@@ -97,21 +99,30 @@ TEST_F(ColliderOutlineTest, DrawsTheBoxAndCircleShapesOfABody)
     EXPECT_EQ(picture.getPixel(135, 35), sf::Color::Black);
 }
 
-TEST_F(ColliderOutlineTest, TheRenderPassOutlinesOnlyActiveBodiesAndOnlyWhenSwitchedOn)
+TEST_F(ColliderOutlineTest, TheRenderPassOutlinesOnlyActiveBodiesAndBulletsAndOnlyWhenSwitchedOn)
 {
     addBlocker(sf::Vector2f(20, 20), true);
     addBlocker(sf::Vector2f(120, 20), false);
-    sf::IntRect activeArea(15, 15, 40, 40);
-    sf::IntRect inactiveArea(115, 15, 40, 40);
+    // Two bullets of the pool, the second off; their objects are not drawn.
+    GameObject flying("Bullet", ObjectType::Play | ObjectType::Bullet);
+    GameObject parked("Bullet", ObjectType::Play | ObjectType::Bullet);
+    BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+    bullets.add(flying, 8);
+    bullets.add(parked, 8);
+    bullets.fire({20, 65}, {1, 0});
+    bullets.x[1] = 120;
+    bullets.y[1] = 65;
+    const sf::IntRect areas[] = {{15, 15, 40, 40}, {115, 15, 40, 40}, {15, 60, 26, 26}, {115, 60, 26, 26}};
+    const bool outlined[] = {true, false, true, false};
 
     game.render();
     sf::Image switchedOff = screen();
-    EXPECT_FALSE(hasColourOtherThanBlack(switchedOff, activeArea));
-    EXPECT_FALSE(hasColourOtherThanBlack(switchedOff, inactiveArea));
+    for (const sf::IntRect& area : areas)
+        EXPECT_FALSE(hasColourOtherThanBlack(switchedOff, area)) << area.left;
 
     game.renderManager->drawColliders = true;
     game.render();
     sf::Image switchedOn = screen();
-    EXPECT_TRUE(hasColourOtherThanBlack(switchedOn, activeArea));
-    EXPECT_FALSE(hasColourOtherThanBlack(switchedOn, inactiveArea));
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(hasColourOtherThanBlack(switchedOn, areas[i]), outlined[i]) << areas[i].left;
 }

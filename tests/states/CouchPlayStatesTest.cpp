@@ -13,6 +13,7 @@
 #include "input/SettingsManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "simulation/Match.hpp"
 #include "states/DeathState.hpp"
@@ -316,9 +317,9 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
     // aiming, bullets in flight; then everyone is hit.
     for (int step = 0; step < 30; ++step)
         game->stepSimulation();
-    auto flying = objects->takeBullet();
-    flying->active = true;
-    flying->getComponent<RigidBodyComponent>()->velocity = {900, 0};
+    BulletPool& bullets = PhysicsManager::getInstance()->bullets;
+    const std::size_t flying = bullets.fire({500, 500}, {1, 0});
+    bullets.velocityX[flying] = 900;
     auto controller = players[0]->getComponent<PlayerController>();
     device->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};
     game->stepSimulation();
@@ -357,8 +358,9 @@ TEST_F(CouchPlayStatesTest, RetryStartsEveryPlayerAndSpawnerAsTheFirstGameStarte
     }
     for (const auto& bullet : objects->bullets)
         EXPECT_FALSE(bullet->active);
-    EXPECT_EQ(flying->getComponent<RigidBodyComponent>()->velocity, sf::Vector2f(0, 0));
-    EXPECT_EQ(objects->nextBullet, 0u);
+    EXPECT_EQ(bullets.velocityX[flying], 0);
+    EXPECT_EQ(bullets.accelerationX[flying], 0);
+    EXPECT_EQ(bullets.next, 0u);
 
     // The first step of the new game already dashes.
     device->keysDown = {sf::Keyboard::D, sf::Keyboard::LShift};

@@ -5,7 +5,6 @@
 
 #include "app/GuiContext.hpp"
 #include "gameplay/PlayerController.hpp"
-#include "gameplay/ProjectileController.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/Group.hpp"
 #include "gui/Gui.hpp"
@@ -17,6 +16,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/WorldEvent.hpp"
 #include "physics/CollisionComponent.hpp"
+#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "simulation/Simulation.hpp"
 #include "states/GameStateManager.hpp"
@@ -369,10 +369,7 @@ TEST_F(GamepadPlayTest, APadWithMotorsShakesWhenItsPlayerIsShovedOrDiesUnlessRum
 
     // A bullet on player 1 kills it.
     auto victim = GameObjectManager::getInstance()->getPlayers().front();
-    auto bullet = GameObjectManager::getInstance()->takeBullet();
-    bullet->setPosition(victim->getPosition() + sf::Vector2f(24, 24));
-    bullet->getComponent<ProjectileController>()->fire(1, 0);
-    bullet->active = true;
+    PhysicsManager::getInstance()->bullets.fire(victim->getPosition() + sf::Vector2f(24, 24), {1, 0});
     runFrames(5);
     ASSERT_FALSE(victim->active);
     EXPECT_EQ(shakes(dasher), 1u);
