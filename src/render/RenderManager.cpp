@@ -278,14 +278,16 @@ RenderManager::DrawnFrame RenderManager::describeFrame(const sf::RenderTarget& t
     frame.viewport = view.getViewport();
     frame.fixedShown.reserve(plan.size());
     frame.movingAreas = overlayAreas;
+    std::vector<sf::FloatRect> areas;
     for (std::size_t i = 0; i < plan.size(); ++i)
     {
         const PlannedDrawable& step = plan[i];
         const bool shown = shows(step);
-        std::vector<sf::FloatRect> areas;
         // The bottom and the layers over it never move; anything else shown
-        // must say where it draws.
-        const bool moves = i > bottom && !step.layers && step.component->drawnAreas(areas);
+        // must say where it draws. What is not shown draws nowhere: the
+        // pool's thousands of bullets are off most of the time.
+        areas.clear();
+        const bool moves = shown && i > bottom && !step.layers && step.component->drawnAreas(areas);
         frame.fixedShown.push_back(!moves && shown);
         if (moves && shown)
         {
