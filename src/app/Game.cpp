@@ -136,8 +136,12 @@ bool Game::init()
     if (!settingsManager->load())
         return false;
     std::string problem;
-    const std::string mapFolder = std::string(AssetManager::defaultAssetPath) + "Maps/";
-    if (!replayToWatch.empty() && !session.watchNext(replayToWatch, mapFolder, problem))
+    if (levelFolder.empty())
+        levelFolder = assetFiles::levelFolder;
+    // A replay is of a shipped map or of one of the player's own levels.
+    const std::vector<std::string> mapFolders = {std::string(AssetManager::defaultAssetPath) + "Maps/", levelFolder};
+    std::string replayMapFolder;
+    if (!replayToWatch.empty() && !session.watchNext(replayToWatch, mapFolders, replayMapFolder, problem))
     {
         Debug::log<Game>(problem, LogLevel::Error);
         std::cerr << "Error: " << problem << std::endl;
@@ -182,6 +186,7 @@ bool Game::init()
     if (session.watchesNext())
     {
         assetManager->players = session.replay.players;
+        assetManager->mapPath = replayMapFolder;
         assetManager->mapFile = session.replay.mapFile;
     }
     else
@@ -196,8 +201,6 @@ bool Game::init()
     std::string chosenLevel;
     if (!session.watchesNext())
     {
-        if (levelFolder.empty())
-            levelFolder = assetFiles::levelFolder;
         const std::vector<Level> levels =
             LevelList::find(assetManager->mapPath, levelFolder, settingsManager->getPlayers());
         if (const Level* chosen = LevelList::choose(levels, settingsManager->getLevel()))

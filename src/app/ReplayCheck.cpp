@@ -1,5 +1,6 @@
 #include "app/ReplayCheck.hpp"
 
+#include "assets/AssetFiles.hpp"
 #include "assets/AssetManager.hpp"
 #include "core/Hexadecimal.hpp"
 #include "replay/Replay.hpp"
@@ -12,14 +13,16 @@ int ReplayCheck::run(const std::string& path, std::ostream& out, std::ostream& e
 {
     const std::string assetFolder = AssetManager::defaultAssetPath;
     Replay replay;
+    std::string mapFolder;
     std::string problem;
-    if (!ReplayFile::load(path, assetFolder + "Maps/", replay, problem))
+    // Of a shipped map or of one of the player's own levels.
+    if (!ReplayFile::load(path, {assetFolder + "Maps/", assetFiles::levelFolder}, replay, mapFolder, problem))
     {
         errors << "Error: " << problem << std::endl;
         return 1;
     }
     HeadlessWorld world;
-    if (!world.build(assetFolder, replay.mapFile, replay.players, problem))
+    if (!world.build(assetFolder, mapFolder + replay.mapFile, replay.players, problem))
     {
         errors << "Error: " << path << ": " << problem << std::endl;
         return 1;

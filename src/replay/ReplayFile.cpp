@@ -340,19 +340,28 @@ bool ReplayFile::save(const std::string& path, const Replay& replay, std::string
     return replaceFile(path, encode(replay), problem);
 }
 
-bool ReplayFile::load(const std::string& path, const std::string& mapFolder, Replay& replay, std::string& problem)
+bool ReplayFile::load(const std::string& path, const std::vector<std::string>& mapFolders, Replay& replay,
+                      std::string& mapFolder, std::string& problem)
 {
     std::string bytes;
     if (!RegularFile::read(path, maxFileSize, bytes, problem))
         return false;
     Replay read;
-    if (!decode(bytes, read, problem) || !checkMap(read, mapFolder, problem))
+    std::string found;
+    if (!decode(bytes, read, problem) || !findMap(read, mapFolders, found, problem))
     {
         problem = path + ": " + problem;
         return false;
     }
     replay = std::move(read);
+    mapFolder = found;
     return true;
+}
+
+bool ReplayFile::load(const std::string& path, const std::string& mapFolder, Replay& replay, std::string& problem)
+{
+    std::string found;
+    return load(path, std::vector<std::string>{mapFolder}, replay, found, problem);
 }
 
 bool ReplayFile::hashMap(const std::string& path, std::uint64_t& hash, std::string& problem)
@@ -364,21 +373,31 @@ bool ReplayFile::hashMap(const std::string& path, std::uint64_t& hash, std::stri
     return true;
 }
 
-bool ReplayFile::checkMap(const Replay& replay, const std::string& mapFolder, std::string& problem)
+bool ReplayFile::findMap(const Replay& replay, const std::vector<std::string>& mapFolders, std::string& mapFolder,
+                         std::string& problem)
 {
-    std::uint64_t hash = 0;
     std::string unreadable;
-    const bool endsInSlash = !mapFolder.empty() && mapFolder.back() == '/';
-    if (!hashMap(mapFolder + (endsInSlash ? "" : "/") + replay.mapFile, hash, unreadable))
+    std::string otherContent;
+    for (const std::string& folder : mapFolders)
     {
-        problem = "its map cannot be read: " + unreadable;
-        return false;
+        const bool endsInSlash = !folder.empty() && folder.back() == '/';
+        std::uint64_t hash = 0;
+        std::string reason;
+        if (!hashMap(folder + (endsInSlash ? "" : "/") + replay.mapFile, hash, reason))
+        {
+            if (unreadable.empty())
+                unreadable = reason;
+            continue;
+        }
+        if (hash == replay.mapHash)
+        {
+            mapFolder = folder;
+            return true;
+        }
+        if (otherContent.empty())
+            otherContent = "recorded on another map: " + replay.mapFile + " had the hash " +
+                           hexadecimal(replay.mapHash) + ", the one here has " + hexadecimal(hash);
     }
-    if (hash != replay.mapHash)
-    {
-        problem = "recorded on another map: " + replay.mapFile + " had the hash " + hexadecimal(replay.mapHash) +
-                  ", the one here has " + hexadecimal(hash);
-        return false;
-    }
-    return true;
+    problem = otherContent.empty() ? "its map cannot be read: " + unreadable : otherContent;
+    return false;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Replay;
 
@@ -49,13 +50,19 @@ public:
     // Writes the file atomically: it is replaced only once the new one is
     // complete on disk.
     static bool save(const std::string& path, const Replay& replay, std::string& problem);
-    // Reads and decodes the file, then checks that the map it names in
-    // `mapFolder` is the one it was recorded on.
+    // Reads and decodes the file, then finds the map it was recorded on:
+    // the first of `mapFolders` (the shipped maps, then the player's own
+    // levels) with a file of its name and its content, into `mapFolder`.
+    static bool load(const std::string& path, const std::vector<std::string>& mapFolders, Replay& replay,
+                     std::string& mapFolder, std::string& problem);
+    // The same with the map in `mapFolder` alone.
     static bool load(const std::string& path, const std::string& mapFolder, Replay& replay, std::string& problem);
 
     // The content hash of the map file at `path`, as a replay records it.
     static bool hashMap(const std::string& path, std::uint64_t& hash, std::string& problem);
-    // Whether the file the replay names in `mapFolder` has the content it
-    // was recorded on.
-    static bool checkMap(const Replay& replay, const std::string& mapFolder, std::string& problem);
+    // The first of `mapFolders` whose file of the name the replay gives has
+    // the content it was recorded on. Else the problem: the map's other
+    // content where a folder has one, or why the first could not be read.
+    static bool findMap(const Replay& replay, const std::vector<std::string>& mapFolders, std::string& mapFolder,
+                        std::string& problem);
 };

@@ -23,10 +23,11 @@ void GameSession::watchNext(Replay recorded)
     watchRequested = true;
 }
 
-bool GameSession::watchNext(const std::string& path, const std::string& mapFolder, std::string& problem)
+bool GameSession::watchNext(const std::string& path, const std::vector<std::string>& mapFolders,
+                            std::string& mapFolder, std::string& problem)
 {
     Replay recorded;
-    if (!ReplayFile::load(path, mapFolder, recorded, problem))
+    if (!ReplayFile::load(path, mapFolders, recorded, mapFolder, problem))
         return false;
     watchNext(std::move(recorded));
     return true;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The game being played or watched: a live game records what the seats
 // hold on every step and goes to the replay archive when it ends; a watched
@@ -19,9 +20,11 @@ public:
     void startLive(std::uint64_t seed);
     // The game of `replay`, which the next start of play watches.
     void watchNext(Replay recorded);
-    // The same for the replay file at `path`, recorded on a map of
-    // `mapFolder`; false, with the problem, when it holds none to play.
-    bool watchNext(const std::string& path, const std::string& mapFolder, std::string& problem);
+    // The same for the replay file at `path`, recorded on a map of one of
+    // `mapFolders`, which `mapFolder` names; false, with the problem, when
+    // it holds none to play.
+    bool watchNext(const std::string& path, const std::vector<std::string>& mapFolders, std::string& mapFolder,
+                   std::string& problem);
     // Whether the next start of play watches a replay.
     bool watchesNext() const { return watchRequested; }
     // Starts the game watchNext gave.

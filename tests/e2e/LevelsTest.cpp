@@ -1,6 +1,7 @@
 // Levels of the player's own in the runtime tree's levels/ folder, chosen on
 // the level picker or through the settings, at sizes other than the screen's.
 #include "assets/AssetFiles.hpp"
+#include "replay/ReplayArchive.hpp"
 #include "support/GameProcess.hpp"
 #include "support/GameTree.hpp"
 #include "support/ScreenChecks.hpp"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,30 @@ TEST_F(LevelsTest, AnOwnLevelIsFoundChosenThroughTheSettingsAndPlayedCentredWhen
     game->requestClose();
     EXPECT_EQ(game->waitForExit(), 0);
     EXPECT_NE(tree->readSettings().find("level = mine.tmx"), std::string::npos);
+
+    // The game's replay, checked without a window, is played again on the
+    // level it was recorded on, to where the game stopped.
+    const std::string endLog = tree->readLog();
+    const std::regex checksumLine(R"(Game checksum ([0-9a-f]{16}) after ([0-9]+) steps)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(endLog, found, checksumLine)) << endLog;
+    const std::string lastReplay = std::string(ReplayArchive::runtimeFolder) + "/" + ReplayArchive::lastFileName;
+    GameProcess check(*tree, display, {"--check-replay", lastReplay});
+    ASSERT_EQ(check.waitForExit(30s), 0) << check.standardError();
+    EXPECT_EQ(check.standardOutput(), "steps " + found[2].str() + " checksum " + found[1].str() + "\n");
+
+    // Watched in the window, four times as fast, on that level to that end.
+    GameProcess watched(*tree, display, {"--replay", lastReplay});
+    watched.findWindow();
+    watched.pressKey("4");
+    ASSERT_TRUE(waitUntil([&] { return watched.readLog().find("Game checksum") != std::string::npos; }, 30s))
+        << watched.readLog();
+    watched.requestClose();
+    EXPECT_EQ(watched.waitForExit(), 0);
+    const std::string watchedLog = tree->readLog();
+    EXPECT_NE(watchedLog.find("Loading tilemap with size: 16, 9 and tile size: 40, 40"), std::string::npos)
+        << watchedLog;
+    EXPECT_NE(watchedLog.find(found[0].str()), std::string::npos) << watchedLog;
 }
 
 TEST_F(LevelsTest, ALargerMapShowsItsFourCornerTilesAndAMapWithoutPlayersIsRefusedWithALine)

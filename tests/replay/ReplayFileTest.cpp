@@ -340,6 +340,45 @@ TEST(ReplayFileTest, SavedReplaysLoadOnlyOnTheMapTheyWereRecordedOn)
     EXPECT_EQ(loaded, sampleReplay()) << "a refused file changes nothing";
 }
 
+// A replay of one of the player's own levels is found among them, after the
+// shipped maps; a map of its name with other content does not stand in for
+// it, and is named when no folder holds the one it was recorded on.
+TEST(ReplayFileTest, ItsMapIsTheFirstOfTheFoldersWithItsNameAndContent)
+{
+    TempFolder shipped("ostrel-maps");
+    TempFolder own("ostrel-levels");
+    const std::string path = own.file("game.replay");
+    std::string problem;
+    ASSERT_TRUE(ReplayFile::save(path, sampleReplay(), problem)) << problem;
+    const std::vector<std::string> folders = {shipped.path, own.path};
+    Replay loaded;
+    std::string mapFolder;
+
+    EXPECT_FALSE(ReplayFile::load(path, folders, loaded, mapFolder, problem));
+    EXPECT_EQ(problem.rfind(path + ": its map cannot be read: ", 0), 0u) << problem;
+
+    own.write("arena.tmx", mapText);
+    ASSERT_TRUE(ReplayFile::load(path, folders, loaded, mapFolder, problem)) << problem;
+    EXPECT_EQ(mapFolder, own.path);
+    EXPECT_EQ(loaded, sampleReplay());
+
+    shipped.write("arena.tmx", mapText + " ");
+    ASSERT_TRUE(ReplayFile::load(path, folders, loaded, mapFolder, problem)) << problem;
+    EXPECT_EQ(mapFolder, own.path);
+
+    shipped.write("arena.tmx", mapText);
+    ASSERT_TRUE(ReplayFile::load(path, folders, loaded, mapFolder, problem)) << problem;
+    EXPECT_EQ(mapFolder, shipped.path);
+
+    shipped.write("arena.tmx", mapText + " ");
+    own.write("arena.tmx", mapText + "  ");
+    mapFolder = "unchanged";
+    EXPECT_FALSE(ReplayFile::load(path, folders, loaded, mapFolder, problem));
+    EXPECT_EQ(problem, path + ": recorded on another map: arena.tmx had the hash 90baf3c029df8776, the one here has " +
+                           "cd33858726d2f722");
+    EXPECT_EQ(mapFolder, "unchanged");
+}
+
 TEST(ReplayFileTest, OnlyAReplayTheReaderTakesIsWritten)
 {
     struct Case
